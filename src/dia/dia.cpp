@@ -1,0 +1,151 @@
+#include "dia/dia.h"
+
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+DiaState state;
+
+constexpr int frameColor = 1;
+constexpr int textColor = 4;
+constexpr int entryColor = 6;
+constexpr int solidFill = 1;
+
+// Stands for an extended key, which the dialogs read as one key of no use.
+constexpr int keyExtended = -1;
+
+struct Box {
+    int x, y, w, h;
+};
+
+Box centred(int w, int h) { return {(getmaxx() - w) / 2, (getmaxy() - h) / 2, w, h}; }
+
+void drawFrame(const Box& b, const char* text) {
+    getScreen(b.x, b.y, b.w, b.h);
+    setcolor(frameColor);
+    rectangle(b.x, b.y, b.x + b.w, b.y + b.h);
+    setfillstyle(solidFill, 0);
+    bar(b.x + 1, b.y + 1, b.x + b.w - 1, b.y + b.h - 1);
+    setcolor(textColor);
+    outtextxy(b.x + 10, b.y + 10, text);
+}
+
+// An extended key arrives as 0 and then its scan code. Both are read here,
+// so a scan code that happens to equal a character or Enter never passes for
+// one, and none is left behind for the main loop.
+int readKey() {
+    int code = getch();
+    if (code != 0) return code;
+    getch();
+    return keyExtended;
+}
+
+struct LineEdit {
+    char array[10] = {};
+    int count = 0;
+    int curx = 0;
+    int cury = 0;
+};
+
+void drawCaret(const LineEdit& e) { line(e.curx + 1, e.cury - 1, e.curx + 1, e.cury + 7); }
+
+void append(LineEdit& e, char c) {
+    const char cstr[2] = {c, 0};
+    setcolor(0);
+    drawCaret(e);
+    setcolor(entryColor);
+    outtextxy(e.curx, e.cury, cstr);
+    e.curx += textwidth(cstr);
+    drawCaret(e);
+    e.array[e.count++] = c;
+}
+
+void removeLast(LineEdit& e) {
+    if (e.count == 0) return;
+    const char cstr[2] = {e.array[e.count - 1], 0};
+    setcolor(0);
+    drawCaret(e);
+    e.curx -= textwidth(cstr);
+    outtextxy(e.curx, e.cury, cstr);
+    --e.count;
+    setcolor(entryColor);
+    drawCaret(e);
+}
+
+struct EntryKind {
+    int w;
+    const char* prompt;
+    int most;
+    bool (*takes)(int code);
+};
+
+// Runs one entry box to its end and returns the text typed, zero-terminated
+// and empty when cancelled.
+LineEdit runEntry(const EntryKind& kind) {
+    const Box b = centred(kind.w, 30);
+    drawFrame(b, kind.prompt);
+    setcolor(entryColor);
+    LineEdit e;
+    e.curx = b.x + textwidth(kind.prompt) + 15;
+    e.cury = b.y + 10;
+    drawCaret(e);
+    for (;;) {
+        const int code = readKey();
+        if (code == keyEnter) break;
+        if (code == keyEsc) {
+            e.array[0] = 0;
+            break;
+        }
+        if (code == keyBackspace)
+            removeLast(e);
+        else if (e.count < kind.most && kind.takes(code))
+            append(e, static_cast<char>(code));
+    }
+    e.array[e.count] = 0;
+    restoreScreen(b.x, b.y);
+    return e;
+}
+
+// Printable characters other than the space: control codes and codes beyond
+// ASCII are never part of a name.
+bool isNameChar(int code) { return code > keySpace && code < 127; }
+
+bool isDigit(int code) { return code >= '0' && code <= '9'; }
+
+}  // namespace
+
+DiaState& diaState() { return state; }
+
+void getScreen(int x, int y, int w, int h) {
+    state.screen_ptr = state.allocate(imagesize(x, y, x + w, y + h));
+    if (state.screen_ptr) getimage(x, y, x + w, y + h, state.screen_ptr);
+}
+
+void restoreScreen(int x, int y) {
+    if (!state.screen_ptr) return;
+    putimage(x, y, state.screen_ptr, 0);
+    state.release(state.screen_ptr);
+    state.screen_ptr = nullptr;
+}
+
+void dia(const char* str) {
+    const Box b = centred(textwidth(str) + 20, textheight(str) + 20);
+    drawFrame(b, str);
+    readKey();
+    restoreScreen(b.x, b.y);
+}
+
+File getfile() {
+    const LineEdit e = runEntry({225, "Enter File Name:-", 8, isNameChar});
+    File f;
+    std::strcpy(f.name, e.array);
+    return f;
+}
+
+int getInt() {
+    const LineEdit e = runEntry({250, "Enter Number of Inputs:-", 4, isDigit});
+    return std::atoi(e.array);
+}

@@ -1,0 +1,37 @@
+// The dialogs: a message box and the two one-line entry boxes. Each is drawn
+// in the middle of the screen over whatever lies there, waits on the keyboard
+// and puts the covered pixels back before it returns, so no caller redraws.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+
+// A file name of at most 9 characters and a terminating zero; an empty name
+// (name[0] == 0) means no name.
+struct File {
+    char name[10];
+};
+
+// The dialog module's state. There is one saved-screen block, so one dialog
+// is open at a time. The allocator is replaceable so that a failing heap can
+// be tried out.
+struct DiaState {
+    void* screen_ptr = nullptr;
+    void* (*allocate)(std::size_t) = &std::malloc;
+    void (*release)(void*) = &std::free;
+};
+
+DiaState& diaState();
+
+// Saves the w + 1 by h + 1 pixels from (x, y) to (x + w, y + h) in screen_ptr.
+void getScreen(int x, int y, int w, int h);
+// Puts the saved pixels back with their top-left corner at (x, y) and frees
+// the block.
+void restoreScreen(int x, int y);
+
+// Shows str in a box until any key is pressed.
+void dia(const char* str);
+// Asks for a file name of up to 8 characters; empty when cancelled.
+File getfile();
+// Asks for a number of up to 4 digits; 0 when cancelled or nothing typed.
+int getInt();
