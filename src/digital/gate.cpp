@@ -1,0 +1,278 @@
+#include "digital/gate.h"
+
+#include <utility>
+
+#include "platform/graphics.h"
+
+namespace {
+
+Point pointAt(int x, int y) { return Point{int16_t(x), int16_t(y)}; }
+
+// The state disc of switches and LEDs: yellow when on, black when off.
+void stateDisc(int x, int y, int value) {
+    int k = value == 1 ? 14 : 0;
+    setcolor(k);
+    setfillstyle(1, k);
+    pieslice(x, y, 0, 360, 4);
+}
+
+}  // namespace
+
+int near5(int x) {
+    int ret = (x / 10) * 10;
+    int rem = x % 10;
+    if (rem < 0) return ret;
+    if (rem <= 2) return ret;
+    if (rem <= 7) return ret + 5;
+    return ret + 10;
+}
+
+Gate::Gate(int s) : n(int16_t(s)), h(int16_t((s - 1) * 10 + 10)) { input.reserve(20); }
+
+void Gate::setPosition(int a, int b) {
+    ox = int16_t(a);
+    oy = int16_t(b);
+}
+
+void Gate::setInput(Gate* g) {
+    if (count < int(input.size()))
+        input[count] = g;
+    else
+        input.push_back(g);
+    ++count;
+}
+
+int Gate::evaluate(bool andCombining, bool inverting) {
+    if (flag == 1) return value;
+    flag = 1;
+    int result = andCombining ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        int v = input[i]->getOutput() != 0;
+        if (andCombining && v == 0) { result = 0; break; }
+        if (!andCombining && v == 1) { result = 1; break; }
+    }
+    value = int16_t(inverting ? 1 - result : result);
+    return value;
+}
+
+int Gate::isColumnInput(Point p) {
+    for (int i = 0; i < n; ++i)
+        if (p.x == ox + 10 && p.y == pinRow(i)) return 1;
+    return 0;
+}
+
+// --- And, Nand -------------------------------------------------------------
+
+And::And(int s) : Gate(s) {
+    type = kindAnd;
+    color = 1;
+}
+
+void And::drawBody(int colour) {
+    int half = h / 2;
+    setcolor(colour);
+    line(ox, oy - half, ox + 5, oy - half);
+    line(ox, oy + half, ox + 5, oy + half);
+    line(ox + 5, oy - half, ox + 5, oy + half);
+    for (int i = 0; i < n; ++i) line(ox + 5, pinRow(i), ox + 10, pinRow(i));
+}
+
+void And::draw(int c) {
+    drawBody(c != 0 ? 1 : 0);
+    int half = h / 2;
+    line(ox - half, oy, ox - half - 5, oy);
+    arc(ox, oy, 90, 270, half);
+}
+
+Point And::getO() { return pointAt(ox - h / 2 - 5, oy); }
+
+int And::isInside(int x, int y) {
+    return ox - h / 2 <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2;
+}
+
+Nand::Nand(int s) : And(s) {
+    type = kindNand;
+    color = 5;
+}
+
+void Nand::draw(int c) {
+    drawBody(c != 0 ? 5 : 0);
+    int half = h / 2;
+    circle(ox - half - 2, oy, 2);
+    line(ox - half - 5, oy, ox - half - 10, oy);
+    arc(ox, oy, 90, 270, half);
+}
+
+Point Nand::getO() { return pointAt(ox - h / 2 - 10, oy); }
+
+// --- Or, Nor ---------------------------------------------------------------
+
+Or::Or(int s) : Gate(s) {
+    type = kindOr;
+    color = 4;
+}
+
+void Or::drawEdges(int colour) {
+    int half = h / 2;
+    setcolor(colour);
+    line(ox, oy - half, ox + 5, oy - half);
+    line(ox, oy + half, ox + 5, oy + half);
+    for (int i = 0; i < n; ++i) line(ox + 5, pinRow(i), ox + 10, pinRow(i));
+}
+
+void Or::drawArcs() {
+    arc(ox + h - h / 7 + 5, oy, 150, 210, h);
+    arc(ox, oy + h / 2, 90, 150, h);
+    arc(ox, oy - h / 2, 210, 270, h);
+}
+
+void Or::draw(int c) {
+    drawEdges(c != 0 ? 4 : 0);
+    line(ox - tip(), oy, near5(ox - tip()) - 5, oy);
+    drawArcs();
+}
+
+Point Or::getO() { return pointAt(near5(ox - tip()) - 5, oy); }
+
+int Or::isInside(int x, int y) {
+    return ox - h <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2;
+}
+
+Nor::Nor(int s) : Or(s) {
+    type = kindNor;
+    color = 9;
+}
+
+void Nor::draw(int c) {
+    drawEdges(c != 0 ? 9 : 0);
+    circle(ox - tip() - 2, oy, 2);
+    line(ox - tip() - 5, oy, ox - near5(tip()) - 10, oy);
+    drawArcs();
+}
+
+Point Nor::getO() { return pointAt(near5(ox - tip()) - 10, oy); }
+
+// --- Not -------------------------------------------------------------------
+
+Not::Not() : Gate(1) {
+    type = kindNot;
+    color = 14;
+}
+
+void Not::draw(int c) {
+    setcolor(c != 0 ? 14 : 0);
+    circle(ox, oy, 2);
+    line(ox + 2, oy, ox + 10, oy - 4);
+    line(ox + 2, oy, ox + 10, oy + 4);
+    line(ox + 10, oy - 4, ox + 10, oy + 4);
+    line(ox + 10, oy, ox + 15, oy);
+    line(ox - 2, oy, ox - 10, oy);
+}
+
+Point Not::getO() { return pointAt(ox - 10, oy); }
+
+int Not::isInput(Point p) { return p.x == ox + 15 && p.y == oy; }
+
+int Not::isInside(int x, int y) {
+    return ox - 2 <= x && x <= ox + 10 && oy - 4 <= y && y <= oy + 4;
+}
+
+// --- Switch ----------------------------------------------------------------
+
+Switch::Switch() : Gate(0) {
+    type = kindSwitch;
+    color = 6;
+    value = 0;
+}
+
+void Switch::draw(int c) {
+    setcolor(c != 0 ? 6 : 0);
+    circle(ox, oy, 5);
+    rectangle(ox - 7, oy - 7, ox + 7, oy + 7);
+    line(ox - 7, oy, ox - 15, oy);
+    if (c == 2) stateDisc(ox, oy, value);
+}
+
+Point Switch::getO() { return pointAt(ox - 15, oy); }
+
+int Switch::isInside(int x, int y) {
+    return ox - 7 <= x && x <= ox + 7 && oy - 7 <= y && y <= oy + 7;
+}
+
+// --- Led -------------------------------------------------------------------
+
+Led::Led() : Gate(1) {
+    type = kindLed;
+    color = 6;
+}
+
+int Led::getOutput() {
+    if (flag == 1) return value;
+    evaluate(false, false);
+    draw(2);
+    return value;
+}
+
+void Led::draw(int c) {
+    setcolor(c != 0 ? 2 : 0);
+    line(ox, oy, ox - 5, oy);
+    circle(ox - 10, oy, 5);
+    if (c == 2) stateDisc(ox - 10, oy, value);
+}
+
+int Led::isInput(Point p) { return p.x == ox && p.y == oy; }
+
+int Led::isInside(int x, int y) {
+    return ox - 15 <= x && x <= ox - 5 && oy - 5 <= y && y <= oy + 5;
+}
+
+// --- Connector -------------------------------------------------------------
+
+Connector::Connector() : Gate(1) {
+    type = kindConnector;
+    color = 12;
+}
+
+void Connector::setIn(int x, int y) {
+    startx = int16_t(x);
+    starty = int16_t(y);
+}
+
+void Connector::setOut(int x, int y) {
+    endx = int16_t(x);
+    endy = int16_t(y);
+}
+
+void Connector::draw(int c) {
+    setcolor(c != 0 ? 12 : 0);
+    line(startx, starty, endx, endy);
+}
+
+Point Connector::getO() { return Point{endx, endy}; }
+
+int Connector::isInput(Point p) { return p.x == startx && p.y == starty; }
+
+int Connector::isInside(int x, int y) {
+    int leftX = startx, topY = starty, rightX = endx, downY = endy;
+    if (leftX > rightX) std::swap(leftX, rightX);
+    if (topY > downY) std::swap(topY, downY);
+    if (startx == endx) { leftX -= 5; rightX += 5; }
+    if (starty == endy) { topY -= 5; downY += 5; }
+    return leftX <= x && x <= rightX && topY <= y && y <= downY;
+}
+
+// ---------------------------------------------------------------------------
+
+Gate* makeGate(int kind, int n) {
+    switch (kind) {
+    case kindAnd: return new And(n);
+    case kindNand: return new Nand(n);
+    case kindOr: return new Or(n);
+    case kindNor: return new Nor(n);
+    case kindNot: return new Not();
+    case kindLed: return new Led();
+    case kindSwitch: return new Switch();
+    case kindConnector: return new Connector();
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,24 @@
+// The command buttons along the bottom edge, and the Clear action.
+#pragma once
+
+class Button {
+public:
+    // The third argument is the width and the fourth the height.
+    Button(int a, int b, int c, int d, int col);
+
+    void setText(const char* str) { text = str; }
+    void setFunction(int (*func)()) { f = func; }
+    // 1 gives the pressed look (red label), anything else the normal one.
+    void show(int val);
+    // On a hit: redraws by the current mask and, for the left button alone,
+    // runs the action. Returns 1 on a hit.
+    int isClicked(int a, int b);
+
+    int x, y, h, w;
+    int color;
+    const char* text = "";
+    int (*f)() = nullptr;
+};
+
+// Empties the circuit and forgets the file name. Returns 0.
+int fClear();

@@ -1,0 +1,233 @@
+#include "main/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "dia/dia.h"
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/store.h"
+#include "mouse/mouse.h"
+
+namespace {
+
+// Reads decimal numbers separated by any run of blanks and line breaks,
+// keeping count of lines so that a warning can say where a record was.
+class NumberReader {
+public:
+    explicit NumberReader(std::FILE* in) : in(in) {}
+
+    enum Result { ok, end, bad };
+
+    Result next(int& value) {
+        int ch = skipBlanks();
+        tokenLine = line;
+        if (ch == EOF) return end;
+        long v = 0;
+        bool negative = ch == '-';
+        if (ch == '-' || ch == '+') ch = std::fgetc(in);
+        if (!std::isdigit(ch)) return bad;
+        for (; std::isdigit(ch); ch = std::fgetc(in)) {
+            v = v * 10 + (ch - '0');
+            if (v > 32768) return bad;
+        }
+        if (ch != EOF) std::ungetc(ch, in);
+        if (negative) v = -v;
+        if (v < -32768 || v > 32767) return bad;
+        value = int(v);
+        return ok;
+    }
+
+    int line = 1;
+    int tokenLine = 1;  // the line the last number (or non-number) began on
+
+private:
+    int skipBlanks() {
+        int ch = std::fgetc(in);
+        while (ch != EOF && std::isspace(ch)) {
+            if (ch == '\n') ++line;
+            ch = std::fgetc(in);
+        }
+        return ch;
+    }
+
+    std::FILE* in;
+};
+
+std::string at(int line) { return "line " + std::to_string(line) + ": "; }
+
+// Reads `count` numbers. A clean end before the first is `end`; anything
+// else short of all of them is `bad`.
+NumberReader::Result readNumbers(NumberReader& r, int* v, int count, int* firstLine = nullptr) {
+    for (int i = 0; i < count; ++i) {
+        NumberReader::Result res = r.next(v[i]);
+        if (i == 0 && firstLine) *firstLine = r.tokenLine;
+        if (res == NumberReader::ok) continue;
+        return res == NumberReader::end && i == 0 ? NumberReader::end : NumberReader::bad;
+    }
+    return NumberReader::ok;
+}
+
+Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
+    int kind = rec[0], n = rec[3];
+    Gate* g = nullptr;
+    if (kind < 0 || kind > kindConnector) {
+        report.warnings.push_back(at(line) + "skipped a record of unknown kind " + std::to_string(kind));
+        return nullptr;
+    }
+    int ends[4] = {0, 0, 0, 0};
+    if (kind == kindConnector && readNumbers(r, ends, 4) != NumberReader::ok) {
+        report.warnings.push_back(at(line) + "a wire without its four end numbers; loading stopped");
+        stop = true;
+        return nullptr;
+    }
+    if (kind <= kindNor && (n < 1 || n > maxInputs)) {
+        report.warnings.push_back(at(line) + "skipped a gate with " + std::to_string(n) +
+                                  " inputs (1 to 20 allowed)");
+        return nullptr;
+    }
+    if (!storeHasRoom(kind)) {
+        report.warnings.push_back(at(line) + "the circuit is full; loading stopped");
+        report.full = true;
+        stop = true;
+        return nullptr;
+    }
+    g = makeGate(kind, n);
+    if (kind == kindConnector) {
+        auto* c = static_cast<Connector*>(g);
+        c->setIn(ends[0], ends[1]);
+        c->setOut(ends[2], ends[3]);
+    }
+    return g;
+}
+
+}  // namespace
+
+void readCircuit(std::FILE* in, LoadReport& report) {
+    NumberReader r(in);
+    for (;;) {
+        int rec[4];
+        int line = r.line;
+        NumberReader::Result res = readNumbers(r, rec, 4, &line);
+        if (res == NumberReader::end) return;
+        if (res == NumberReader::bad) {
+            report.warnings.push_back(at(line) + "a record that cannot be read whole; loading stopped");
+            return;
+        }
+        bool stop = false;
+        Gate* g = elementFor(rec, r, line, report, stop);
+        if (stop) return;
+        if (!g) continue;
+        appendGate(g);
+        g->setPosition(rec[1], rec[2]);
+        g->draw(1);
+        ++report.loaded;
+    }
+}
+
+int fOpen() {
+    Editor& ed = editor();
+    if (ed.open_flag == 0) ed.filename = getfile().name;
+    if (ed.filename.empty()) return 1;
+    std::FILE* in = std::fopen(ed.filename.c_str(), "r");
+    if (!in) {
+        dia("File could not be Opened");
+        return 1;
+    }
+    hidemouse();
+    LoadReport report;
+    readCircuit(in, report);
+    rewire();
+    showmouse();
+    std::fclose(in);
+    ed.filename.clear();
+    if (report.full) dia("Circuit is full");
+    return 1;
+}
+
+namespace {
+
+// The mode a new file gets: that of the file it replaces, or the usual one.
+mode_t modeFor(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Saving through a link replaces the file it points to, not the link.
+std::string resolvedTarget(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string s = real;
+    std::free(real);
+    return s;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeRecords(std::FILE* out) {
+    const Editor& ed = editor();
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        if (std::fprintf(out, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n) < 0) return false;
+        if (g->type == kindConnector &&
+            std::fprintf(out, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy) < 0)
+            return false;
+    }
+    return std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+}
+
+}  // namespace
+
+bool writeCircuit(const std::string& path) {
+    struct stat st;
+    std::string target = resolvedTarget(path);
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    std::string temp = folderOf(target) + "/.logicpad-save-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    std::FILE* out = ::fdopen(fd, "w");
+    if (!out) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    bool ok = ::fchmod(fd, modeFor(target)) == 0 && writeRecords(out);
+    ok = std::fclose(out) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+int fSave() {
+    Editor& ed = editor();
+    if (ed.cktcount == 0) {
+        dia("No circuit to Save");
+        return 1;
+    }
+    bool asked = false;
+    if (ed.filename.empty()) {
+        ed.filename = getfile().name;
+        asked = true;
+    }
+    if (ed.filename.empty()) return 1;
+    if (!writeCircuit(ed.filename)) {
+        dia("File could not be Saved");
+        return asked ? 1 : 0;
+    }
+    char msg[100];
+    std::snprintf(msg, sizeof msg, "Circuit saved in File \"%s\".", ed.filename.c_str());
+    dia(msg);
+    return 1;
+}

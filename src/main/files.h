@@ -1,0 +1,28 @@
+// Circuit files: one record of four numbers per element in store order, a
+// wire followed by a second record with its two ends.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// What a load passed over, for callers that want to tell the user why a
+// circuit came out smaller than its file.
+struct LoadReport {
+    std::vector<std::string> warnings;  // each starts with "line N: "
+    bool full = false;                  // stopped at a record that did not fit
+    int loaded = 0;                     // elements appended
+};
+
+// Reads records from `in` and appends them to the store, drawing each as it
+// comes. Stops at the first record that cannot be read whole or does not
+// fit; skips records of an unknown kind or an impossible number of inputs.
+void readCircuit(std::FILE* in, LoadReport& report);
+
+// Writes the store to `path` so that the old file is replaced only by a
+// complete new one. Returns false, leaving any old file untouched, on error.
+bool writeCircuit(const std::string& path);
+
+// The Open and Save actions.
+int fOpen();
+int fSave();

@@ -1,0 +1,83 @@
+#include "main/palette.h"
+
+#include "dia/dia.h"
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/store.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+
+namespace {
+
+void highlightFrame(int i, int colour) {
+    setcolor(colour);
+    rectangle(getmaxx() - 59, 51 + 50 * i, getmaxx() - 1, 99 + 50 * i);
+}
+
+bool isGateSample(int i) { return i <= kindNor; }
+
+// Asks for a gate's number of inputs; 0 when nothing is to be placed.
+int askInputs() {
+    int num = getInt();
+    if (num > maxInputs) {
+        dia("Number of Inputs must be 1 to 20");
+        return 0;
+    }
+    return num;
+}
+
+void placeNew(int kind, int num) {
+    Gate* g = makeGate(kind, num);
+    appendGate(g);
+    g->setPosition(30, 30);
+    g->draw(1);
+}
+
+}  // namespace
+
+void createSamples(Gate* m_gate[paletteSize]) {
+    int ox = getmaxx() - 25, oy = 25;
+    const int stepX[paletteSize] = {0, 0, 0, 0, -5, 15, -10, -5};
+    for (int i = 0; i < paletteSize; ++i) {
+        ox += stepX[i];
+        oy += 50;
+        m_gate[i] = makeGate(i, 2);
+        if (i == kindConnector) {
+            auto* c = static_cast<Connector*>(m_gate[i]);
+            c->setIn(getmaxx() - 45, 410);
+            c->setOut(getmaxx() - 15, 440);
+        } else {
+            m_gate[i]->setPosition(ox, oy);
+        }
+        m_gate[i]->draw(1);
+    }
+}
+
+void releaseSamples(Gate* m_gate[paletteSize]) {
+    for (int i = 0; i < paletteSize; ++i) {
+        delete m_gate[i];
+        m_gate[i] = nullptr;
+    }
+}
+
+void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
+    for (int i = 0; i < paletteSize; ++i) {
+        highlightFrame(i, 0);
+        if (!(m_gate[i]->isInside(mx, my) && editor().run_flag == 0 && cur != 0)) continue;
+        hidemouse();
+        highlightFrame(i, 14);
+        showmouse();
+        bool room = storeHasRoom(i);
+        if (!room) dia("Circuit is full");
+        if (i == kindConnector) {
+            if (room) connector();
+            rewire();
+            return;
+        }
+        if (!room) continue;
+        int num = isGateSample(i) ? askInputs() : 1;
+        if (num == 0) continue;
+        placeNew(i, num);
+        return;
+    }
+}

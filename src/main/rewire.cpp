@@ -1,0 +1,52 @@
+#include "digital/gate.h"
+#include "main/editing.h"
+#include "main/editor.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+
+void drawFrameAndGrid() {
+    setcolor(4);
+    rectangle(0, 0, getmaxx() - 70, getmaxy() - 30);
+    for (int x = 0; x < getmaxx() - 70; x += 10)
+        for (int y = 0; y < getmaxy() - 30; y += 10) putpixel(x, y, 4);
+}
+
+namespace {
+
+void repaintWorkArea() {
+    Editor& ed = editor();
+    setcolor(4);
+    setfillstyle(1, 0);
+    bar(1, 1, getmaxx() - 71, getmaxy() - 31);
+    drawFrameAndGrid();
+    for (int k = 0; k < ed.cktcount; ++k) ed.cktStore[k]->draw(1);
+}
+
+// Every ordered pair of distinct elements, receivers and sources both in
+// store order, so each input list comes out in store order of its sources.
+void inferConnections() {
+    Editor& ed = editor();
+    setcolor(4);
+    setfillstyle(1, 4);
+    for (int i = 0; i < ed.cktcount; ++i) {
+        Gate* in = ed.cktStore[i];
+        in->resetConn();
+        for (int j = 0; j < ed.cktcount; ++j) {
+            if (j == i) continue;
+            Gate* out = ed.cktStore[j];
+            Point p = out->getO();
+            if (!in->isInput(p)) continue;
+            in->setInput(out);
+            bar(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+        }
+    }
+}
+
+}  // namespace
+
+void rewire() {
+    hidemouse();
+    repaintWorkArea();
+    inferConnections();
+    showmouse();
+}

@@ -1,0 +1,47 @@
+#include "main/runmode.h"
+
+#include "main/editing.h"
+#include "main/editor.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+
+namespace {
+
+void statusLamp(int colour) {
+    setcolor(colour);
+    setfillstyle(1, colour);
+    circle(60, getmaxy() - 10, 5);
+    floodfill(60, getmaxy() - 10, colour);
+}
+
+}  // namespace
+
+int fRun() {
+    editor().run_flag = 1;
+    statusLamp(2);
+    return 0;
+}
+
+int fStop() {
+    editor().run_flag = 0;
+    statusLamp(4);
+    rewire();
+    return 0;
+}
+
+void toggleSwitches(int mx, int my) {
+    Editor& ed = editor();
+    hidemouse();
+    for (int i = 0; i < ed.switchcount; ++i) {
+        Switch* s = ed.switchStore[i];
+        if (s->isInside(mx, my)) s->toggle();
+        s->draw(2);
+    }
+    showmouse();
+}
+
+void evaluationPass() {
+    Editor& ed = editor();
+    for (int k = 0; k < ed.cktcount; ++k) ed.cktStore[k]->reset();
+    for (int i = 0; i < ed.ledcount; ++i) ed.ledStore[i]->getOutput();
+}

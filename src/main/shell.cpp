@@ -1,0 +1,134 @@
+#include "main/shell.h"
+
+#include "main/button.h"
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/files.h"
+#include "main/palette.h"
+#include "main/runmode.h"
+#include "main/store.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int buttonCount = 5;
+
+struct Shell {
+    Button buttons[buttonCount] = {
+        Button(120, 0, 60, 20, 1), Button(180, 0, 60, 20, 1), Button(240, 0, 60, 20, 1),
+        Button(300, 0, 60, 20, 1), Button(360, 0, 60, 20, 1)};
+    Gate* m_gate[paletteSize] = {};
+    int cur = 0, prev = 1;
+};
+
+void createButtons(Shell& s) {
+    const char* labels[buttonCount] = {"Clear", "Open", "Save", "Run", "Stop"};
+    int (*actions[buttonCount])() = {fClear, fOpen, fSave, fRun, fStop};
+    for (int i = 0; i < buttonCount; ++i) {
+        s.buttons[i] = Button(120 + 60 * i, getmaxy() - 20, 60, 20, 1);
+        s.buttons[i].setText(labels[i]);
+        s.buttons[i].setFunction(actions[i]);
+        s.buttons[i].show(0);
+    }
+}
+
+void drawFixedScreen() {
+    int w = getmaxx(), h = getmaxy();
+    setcolor(8);
+    rectangle(w - 60, 0, w, h);
+    setcolor(14);
+    outtextxy(w - 50, 20, "GATES");
+    drawFrameAndGrid();
+    setcolor(8);
+}
+
+void loadCommandLine(int argc, char** argv) {
+    Editor& ed = editor();
+    ed.open_flag = 1;
+    for (int i = 1; i < argc; ++i) {
+        ed.filename = argv[i];
+        fOpen();
+    }
+    ed.filename.clear();
+    ed.open_flag = 0;
+}
+
+void startUp(Shell& s, int argc, char** argv) {
+    int gd = 0, gm = 0;
+    initgraph(&gd, &gm, ".");
+    createButtons(s);
+    drawFixedScreen();
+    createSamples(s.m_gate);
+    setcolor(6);
+    outtextxy(0, getmaxy() - 14, "Status");
+    fStop();
+    loadCommandLine(argc, argv);
+    setviewport(0, 0, getmaxx() - 70, getmaxy() - 30, 0);
+    s.prev = 1;
+    s.cur = 0;
+    showmouse();
+}
+
+// The press scan over the placed elements, newest first: the first hit is
+// selected and dragged.
+void selectAndMove(int mx, int my) {
+    Editor& ed = editor();
+    for (int k = ed.cktcount - 1; k >= 0; --k) {
+        if (!ed.cktStore[k]->isInside(mx, my)) continue;
+        ed.currGate = k;
+        fMove(k);
+        rewire();
+        return;
+    }
+}
+
+void handleMaskChange(Shell& s) {
+    Editor& ed = editor();
+    int mx = mousex(), my = mousey();
+    for (Button& b : s.buttons) b.isClicked(mx, my);
+    paletteScan(s.m_gate, mx, my, s.cur);
+    if (s.cur == 0) return;
+    ed.currGate = -1;
+    if (ed.run_flag == 0) selectAndMove(mx, my);
+    if (ed.run_flag == 1) toggleSwitches(mx, my);
+}
+
+// One pass of the event loop; false once Esc has been read.
+bool pass(Shell& s) {
+    Editor& ed = editor();
+    int in = 0;
+    pollEvents();
+    s.cur = mousebtn();
+    if (s.cur != s.prev) handleMaskChange(s);
+    s.prev = s.cur;
+    if (kbhit()) in = getch();
+    if (in == 27) return false;
+    if (in == 83 && ed.run_flag == 0) {
+        cktdelete(ed.currGate);
+        rewire();
+    }
+    if (ed.run_flag == 1) evaluationPass();
+    if (ed.passHook) ed.passHook();
+    return true;
+}
+
+void shutDown(Shell& s) {
+    releaseSamples(s.m_gate);
+    releaseStore();
+    closegraph();
+}
+
+}  // namespace
+
+int editorMain(int argc, char** argv) {
+    resetEditor();
+    Shell s;
+    startUp(s, argc, argv);
+    while (pass(s)) {
+    }
+    shutDown(s);
+    return 0;
+}

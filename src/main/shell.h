@@ -1,0 +1,6 @@
+// The editor's start-up, event loop and shutdown.
+#pragma once
+
+// Runs the editor on whatever back end the platform has been given, loading
+// each argument after argv[0] as a circuit file. Returns the exit status.
+int editorMain(int argc, char** argv);

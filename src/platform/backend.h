@@ -1,0 +1,25 @@
+// The one seam between the program and what shows the screen and brings the
+// input. A back end is a short file behind this interface; its header says
+// which of these features it implements.
+#pragma once
+
+class Framebuffer;
+struct InputState;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Called by initgraph and closegraph.
+    virtual bool open(Framebuffer& screen) = 0;
+    virtual void close() = 0;
+
+    // One poll of an input loop: put a changed screen on show, wait while
+    // nothing happens, and bring the input that arrived into `input`. A back
+    // end applies at most one change of the button mask per call, so a quick
+    // click is seen as a press and then a release.
+    virtual void pump(Framebuffer& screen, InputState& input) = 0;
+
+    // Frames actually presented so far (0 for a back end without a display).
+    virtual long framesShown() const { return 0; }
+};

@@ -1,0 +1,38 @@
+// The graphics operations the program draws with, in the shape of the classic
+// 16-colour graphics library: one screen, a current colour, a fill style and
+// a viewport whose origin is always the screen's top left.
+//
+// They all act on the platform's one screen (platform.h); the window or the
+// headless back end shows or snaps it.
+#pragma once
+
+#include <cstddef>
+
+void initgraph(int* graphDriver, int* graphMode, const char* driverPath);
+void closegraph();
+
+int getmaxx();
+int getmaxy();
+
+void setcolor(int c);
+int getcolor();
+void setfillstyle(int pattern, int c);
+void setviewport(int left, int top, int right, int bottom, int clip);
+
+void line(int x1, int y1, int x2, int y2);
+void rectangle(int left, int top, int right, int bottom);
+void bar(int left, int top, int right, int bottom);
+void arc(int x, int y, int startAngle, int endAngle, int radius);
+void circle(int x, int y, int radius);
+void pieslice(int x, int y, int startAngle, int endAngle, int radius);
+void floodfill(int x, int y, int border);
+void putpixel(int x, int y, int c);
+int getpixel(int x, int y);
+
+void outtextxy(int x, int y, const char* s);
+int textwidth(const char* s);
+int textheight(const char* s);
+
+unsigned imagesize(int left, int top, int right, int bottom);
+void getimage(int left, int top, int right, int bottom, void* buf);
+void putimage(int left, int top, const void* buf, int op);

@@ -1,0 +1,64 @@
+// Headless back end: the same screen with no display, for tests and for
+// logicpad-tool.
+//
+// Implements: scripted input (pointer moves, button presses and releases,
+// key codes, typed text), PNG snaps of the screen at chosen steps, a bound on
+// how long a program may run on after its script has ended.
+// Does not implement: a display, a pointer image, waiting, frame pacing.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct ScriptStep {
+    enum Kind { Move, Down, Up, Keys, Snap } kind = Move;
+    int x = 0, y = 0;        // Move
+    int mask = 1;            // Down: the button mask held from now on
+    std::vector<int> codes;  // Keys: key codes in order
+    std::string path;        // Snap: the PNG file to write
+    int line = 0;            // the script line it came from
+};
+
+// Reads a replay script. On a line that cannot be read, returns false and
+// sets `error` to a message that starts with "line N: ".
+bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+
+// Thrown by pump when the program is still running long after its script
+// ended and it was told to quit.
+class ReplayStalled : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(std::vector<ScriptStep> steps = {});
+
+    bool open(Framebuffer& screen) override;
+    void close() override;
+    void pump(Framebuffer& screen, InputState& input) override;
+
+    // Polls allowed after the script's end before ReplayStalled is thrown.
+    void setPollLimit(long polls) { pollLimit = polls; }
+    bool scriptDone() const { return next >= steps.size(); }
+    // Snaps that could not be written, one message each.
+    const std::vector<std::string>& snapErrors() const { return errors; }
+
+private:
+    std::vector<ScriptStep> steps;
+    std::size_t next = 0;
+    long pollLimit = 1000000;
+    long pollsAfterEnd = 0;
+    std::size_t keysAtLastPoll = 0;
+    std::vector<std::string> errors;
+};
+
+// Writes the screen as an indexed PNG whose palette is the 16 colours in
+// index order, each pixel enlarged to scale x scale. Returns false on failure.
+bool writePng(const class Framebuffer& screen, const std::string& path, int scale = 1);
+
+// The 16 colours as 0xRRGGBB, in index order.
+extern const unsigned vgaPalette[16];
