@@ -1,0 +1,10 @@
+// The subcommands of logicpad-tool. Each takes the arguments after its own
+// name and returns the process's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+int replayCommand(const Args& args);

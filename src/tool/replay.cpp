@@ -1,0 +1,70 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "main/shell.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+#include "tool/commands.h"
+
+namespace {
+
+const char* replayHelp =
+    "usage: logicpad-tool replay SCRIPT [FILE...]\n"
+    "Runs the editor with no window, loading FILE... at start-up, driven by\n"
+    "SCRIPT one step a line (move X Y, down [MASK], up, click X Y [MASK],\n"
+    "drag X1 Y1 X2 Y2 [MASK], key CODE..., type TEXT, snap FILE.png).\n";
+
+bool readWhole(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// The editor's own main, as the window runs it, with argv[0] and the files.
+int runEditor(const Args& files) {
+    std::vector<std::string> store = {"logicpad"};
+    store.insert(store.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& s : store) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    return editorMain(int(store.size()), argv.data());
+}
+
+}  // namespace
+
+int replayCommand(const Args& args) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(replayHelp, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    std::string text, error;
+    if (!readWhole(args[0], text)) {
+        std::fprintf(stderr, "logicpad-tool replay: cannot read script %s\n", args[0].c_str());
+        return 2;
+    }
+    std::vector<ScriptStep> steps;
+    if (!parseScript(text, steps, error)) {
+        std::fprintf(stderr, "logicpad-tool replay: %s: %s\n", args[0].c_str(), error.c_str());
+        return 2;
+    }
+    HeadlessBackend backend(std::move(steps));
+    resetPlatform(&backend);
+    installQuitSignals();
+    int status = 0;
+    try {
+        status = runEditor(Args(args.begin() + 1, args.end()));
+    } catch (const ReplayStalled& e) {
+        std::fprintf(stderr, "logicpad-tool replay: %s\n", e.what());
+        status = 1;
+    }
+    for (const std::string& e : backend.snapErrors()) {
+        std::fprintf(stderr, "logicpad-tool replay: %s\n", e.c_str());
+        status = status ? status : 1;
+    }
+    resetPlatform(nullptr);
+    return status;
+}
