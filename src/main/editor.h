@@ -32,10 +32,6 @@ struct Editor {
     // file dialog holds at most 8 characters, but a command-line argument is
     // a path and is kept whole.
     std::string filename;
-
-    // Called at the end of every pass of the event loop, when the store is
-    // back in its resting state. Used by tests that watch a whole session.
-    void (*passHook)() = nullptr;
 };
 
 Editor& editor();

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int buttonCount = 5;
 
+void (*passHook)() = nullptr;
+
 struct Shell {
     Button buttons[buttonCount] = {
         Button(120, 0, 60, 20, 1), Button(180, 0, 60, 20, 1), Button(240, 0, 60, 20, 1),
@@ -111,7 +113,7 @@ bool pass(Shell& s) {
         rewire();
     }
     if (ed.run_flag == 1) evaluationPass();
-    if (ed.passHook) ed.passHook();
+    if (passHook) passHook();
     return true;
 }
 
@@ -122,6 +124,8 @@ void shutDown(Shell& s) {
 }
 
 }  // namespace
+
+void setPassHook(void (*hook)()) { passHook = hook; }
 
 int editorMain(int argc, char** argv) {
     resetEditor();

@@ -1,0 +1,184 @@
+#include "support/session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "main/editor.h"
+#include "main/shell.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+SessionResult* current = nullptr;
+
+int indexOf(const Editor& ed, const Gate* g) {
+    for (int k = 0; k < ed.cktcount; ++k)
+        if (ed.cktStore[k] == g) return k;
+    return -1;
+}
+
+void keepPass() {
+    current->last = viewOfStore();
+    if (current->firstProblem.empty()) current->firstProblem = storeProblems();
+    if (current->passes.capacity()) current->passes.push_back(current->last);
+}
+
+}  // namespace
+
+StoreView viewOfStore() {
+    const Editor& ed = editor();
+    StoreView v;
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        ElementView e{g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx, g->endy, g->value, {}};
+        for (int i = 0; i < g->count; ++i) e.inputs.push_back(indexOf(ed, g->input[i]));
+        v.elements.push_back(e);
+    }
+    for (int i = 0; i < ed.ledcount; ++i) v.leds.push_back(indexOf(ed, ed.ledStore[i]));
+    for (int i = 0; i < ed.switchcount; ++i) v.switches.push_back(indexOf(ed, ed.switchStore[i]));
+    v.runFlag = ed.run_flag;
+    v.currGate = ed.currGate;
+    v.filename = ed.filename;
+    return v;
+}
+
+std::string storeProblems() {
+    const Editor& ed = editor();
+    std::ostringstream why;
+    for (int k = 0; k < ed.cktcount; ++k)
+        for (int j = 0; j < k; ++j)
+            if (ed.cktStore[k] == ed.cktStore[j]) why << "store entries " << j << " and " << k << " alike; ";
+    int leds = 0, switches = 0;
+    for (int k = 0; k < ed.cktcount; ++k) {
+        Gate* g = ed.cktStore[k];
+        if (g->type == kindLed) {
+            if (leds >= ed.ledcount || ed.ledStore[leds] != g) why << "LED list wrong at " << leds << "; ";
+            if (ed.ledindex[k] >= ed.ledcount || ed.ledStore[ed.ledindex[k]] != g) why << "ledindex " << k << "; ";
+            ++leds;
+        }
+        if (g->type == kindSwitch) {
+            if (switches >= ed.switchcount || ed.switchStore[switches] != g) why << "switch list wrong; ";
+            if (ed.switchindex[k] >= ed.switchcount || ed.switchStore[ed.switchindex[k]] != g)
+                why << "switchindex " << k << "; ";
+            ++switches;
+        }
+    }
+    if (leds != ed.ledcount || switches != ed.switchcount) why << "list counts; ";
+    if (ed.currGate < -1 || ed.currGate >= ed.cktcount) why << "currGate " << ed.currGate << "; ";
+    return why.str();
+}
+
+// Every input list as the pin rule gives it. Holds only right after a
+// rewire, so it is checked by the tests that know one has just run.
+std::string inputListProblems() {
+    const Editor& ed = editor();
+    std::ostringstream why;
+    for (int i = 0; i < ed.cktcount; ++i) {
+        Gate* in = ed.cktStore[i];
+        std::vector<Gate*> expected;
+        for (int j = 0; j < ed.cktcount; ++j)
+            if (j != i && in->isInput(ed.cktStore[j]->getO())) expected.push_back(ed.cktStore[j]);
+        std::vector<Gate*> actual(in->input.begin(), in->input.begin() + in->count);
+        if (actual != expected) why << "inputs of " << i << "; ";
+    }
+    return why.str();
+}
+
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files,
+                         bool keepPasses) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
+    HeadlessBackend backend(std::move(steps));
+    backend.setPollLimit(100000);
+    resetPlatform(&backend);
+    SessionResult result;
+    if (keepPasses) result.passes.reserve(64);
+    current = &result;
+    std::vector<std::string> args = {"logicpad"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setPassHook(keepPass);
+    try {
+        result.status = editorMain(int(args.size()), argv.data());
+    } catch (const ReplayStalled&) {
+        result.stalled = true;
+    }
+    setPassHook(nullptr);
+    platform().backend = nullptr;
+    current = nullptr;
+    return result;
+}
+
+namespace gesture {
+
+namespace {
+
+// A point inside each palette sample's hit area.
+const int sampleX[] = {612, 612, 610, 610, 612, 614, 614, 610};
+const int sampleY[] = {75, 125, 175, 225, 275, 325, 375, 425};
+
+}  // namespace
+
+std::string click(int x, int y, int mask) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(mask) + "\n";
+}
+
+std::string place(int kind, int inputs) {
+    std::string s = click(sampleX[kind], sampleY[kind]);
+    if (kind <= 3) s += typeLine(std::to_string(inputs));
+    return s;
+}
+
+std::string drag(int x1, int y1, int x2, int y2) {
+    return "drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+           std::to_string(y2) + "\n";
+}
+
+std::string button(int index) { return click(150 + 60 * index, 469); }
+
+std::string wire(int x1, int y1, int x2, int y2) { return click(sampleX[7], sampleY[7]) + drag(x1, y1, x2, y2); }
+
+std::string typeLine(const std::string& text) {
+    return (text.empty() ? std::string() : "type " + text + "\n") + "key 13\n";
+}
+
+std::string anyKey() { return "key 32\n"; }
+
+std::string idle() { return "move 500 470\n"; }
+
+}  // namespace gesture
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/logicpad-test-XXXXXX";
+    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    dir = tmpl;
+    oldCwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(oldCwd, ec);
+    std::filesystem::remove_all(dir, ec);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}

@@ -1,0 +1,76 @@
+// Runs the real editor in-process on the headless back end, driven by a
+// replay script, and keeps what the store looked like after each pass.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ElementView {
+    int type, ox, oy, n;
+    int startx, starty, endx, endy;
+    int value;
+    std::vector<int> inputs;  // store indices of the feeding elements
+};
+
+struct StoreView {
+    std::vector<ElementView> elements;
+    std::vector<int> leds;      // store indices, in LED-list order
+    std::vector<int> switches;  // store indices, in switch-list order
+    int runFlag = 0;
+    int currGate = -1;
+    std::string filename;
+};
+
+// The store as it stands now.
+StoreView viewOfStore();
+
+// What is wrong with the live store: its invariants (distinct elements, the
+// LED and switch lists and their side indexes, the selection) and every
+// input list against the pin rule. Empty when all is well.
+std::string storeProblems();
+// Every input list against the pin rule; holds right after a rewire.
+std::string inputListProblems();
+
+struct SessionResult {
+    int status = 0;
+    bool stalled = false;
+    StoreView last;                // after the last pass before Esc
+    std::string firstProblem;      // the first storeProblems() seen after a pass
+    std::vector<StoreView> passes; // after every pass, when kept
+};
+
+// Runs editorMain with `files` on the command line. The screen stays as the
+// program left it, for the caller to read with getpixel.
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files = {},
+                         bool keepPasses = false);
+
+// Script snippets for the common gestures.
+namespace gesture {
+// Picks palette sample `kind`; for a gate, types its number of inputs.
+std::string place(int kind, int inputs = 2);
+std::string drag(int x1, int y1, int x2, int y2);
+std::string click(int x, int y, int mask = 1);
+// A press and release on command button 0..4 (Clear, Open, Save, Run, Stop).
+std::string button(int index);
+std::string wire(int x1, int y1, int x2, int y2);
+std::string typeLine(const std::string& text);  // the text, then Enter
+std::string anyKey();
+// One harmless step, so that at least one pass ends before the script does.
+std::string idle();
+}  // namespace gesture
+
+// A folder of its own for a test, made current while the object lives.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return dir; }
+    std::string file(const std::string& name) const { return dir + "/" + name; }
+
+private:
+    std::string dir;
+    std::string oldCwd;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
