@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/png_io.h"
+#include "platform/vga_palette.h"
 
 struct ScriptStep {
     enum Kind { Move, Down, Up, Keys, Snap } kind = Move;
@@ -48,6 +50,10 @@ public:
     const std::vector<std::string>& snapErrors() const { return errors; }
 
 private:
+    void step(Framebuffer& screen, InputState& input);
+    static void apply(const ScriptStep& s, InputState& input);
+    void snap(const Framebuffer& screen, const ScriptStep& s);
+
     std::vector<ScriptStep> steps;
     std::size_t next = 0;
     long pollLimit = 1000000;
@@ -55,10 +61,3 @@ private:
     std::size_t keysAtLastPoll = 0;
     std::vector<std::string> errors;
 };
-
-// Writes the screen as an indexed PNG whose palette is the 16 colours in
-// index order, each pixel enlarged to scale x scale. Returns false on failure.
-bool writePng(const class Framebuffer& screen, const std::string& path, int scale = 1);
-
-// The 16 colours as 0xRRGGBB, in index order.
-extern const unsigned vgaPalette[16];
