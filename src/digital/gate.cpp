@@ -55,6 +55,14 @@ int Gate::evaluate(bool andCombining, bool inverting) {
     return value;
 }
 
+void Gate::drawEdgesAndStubs(int colour) {
+    int half = h / 2;
+    setcolor(colour);
+    line(ox, oy - half, ox + 5, oy - half);
+    line(ox, oy + half, ox + 5, oy + half);
+    for (int i = 0; i < n; ++i) line(ox + 5, pinRow(i), ox + 10, pinRow(i));
+}
+
 int Gate::isColumnInput(Point p) {
     for (int i = 0; i < n; ++i)
         if (p.x == ox + 10 && p.y == pinRow(i)) return 1;
@@ -68,13 +76,10 @@ And::And(int s) : Gate(s) {
     color = 1;
 }
 
+// All in one colour, so the order of the lines does not change the pixels.
 void And::drawBody(int colour) {
-    int half = h / 2;
-    setcolor(colour);
-    line(ox, oy - half, ox + 5, oy - half);
-    line(ox, oy + half, ox + 5, oy + half);
-    line(ox + 5, oy - half, ox + 5, oy + half);
-    for (int i = 0; i < n; ++i) line(ox + 5, pinRow(i), ox + 10, pinRow(i));
+    drawEdgesAndStubs(colour);
+    line(ox + 5, oy - h / 2, ox + 5, oy + h / 2);
 }
 
 void And::draw(int c) {
@@ -112,14 +117,6 @@ Or::Or(int s) : Gate(s) {
     color = 4;
 }
 
-void Or::drawEdges(int colour) {
-    int half = h / 2;
-    setcolor(colour);
-    line(ox, oy - half, ox + 5, oy - half);
-    line(ox, oy + half, ox + 5, oy + half);
-    for (int i = 0; i < n; ++i) line(ox + 5, pinRow(i), ox + 10, pinRow(i));
-}
-
 void Or::drawArcs() {
     arc(ox + h - h / 7 + 5, oy, 150, 210, h);
     arc(ox, oy + h / 2, 90, 150, h);
@@ -127,7 +124,7 @@ void Or::drawArcs() {
 }
 
 void Or::draw(int c) {
-    drawEdges(c != 0 ? 4 : 0);
+    drawEdgesAndStubs(c != 0 ? 4 : 0);
     line(ox - tip(), oy, near5(ox - tip()) - 5, oy);
     drawArcs();
 }
@@ -144,7 +141,7 @@ Nor::Nor(int s) : Or(s) {
 }
 
 void Nor::draw(int c) {
-    drawEdges(c != 0 ? 9 : 0);
+    drawEdgesAndStubs(c != 0 ? 9 : 0);
     circle(ox - tip() - 2, oy, 2);
     line(ox - tip() - 5, oy, ox - near5(tip()) - 10, oy);
     drawArcs();

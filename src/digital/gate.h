@@ -66,6 +66,9 @@ protected:
     // Input pin i of the gates with a column of pins on their right.
     int16_t pinRow(int i) const { return int16_t(oy - h / 2 + 10 * i + 5); }
     int isColumnInput(Point p);
+    // The top and bottom edges and the input stubs of the gates with a
+    // column of pins.
+    void drawEdgesAndStubs(int colour);
 };
 
 class And : public Gate {
@@ -101,7 +104,6 @@ public:
 protected:
     // The horizontal distance from the anchor to the point of the body.
     int tip() const { return (86 * h - 1) / 100; }
-    void drawEdges(int colour);
     void drawArcs();
 };
 
