@@ -1,0 +1,275 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/framebuffer.h"
+#include "platform/input.h"
+#include "platform/keyboard.h"
+#include "platform/vga_palette.h"
+
+namespace {
+
+constexpr std::uint64_t frameInterval = 16;  // milliseconds: about 60 frames a second
+// The longest wait of an idle poll: short enough that a run-mode circuit
+// still steps on and a quit signal is seen at once, long enough to cost
+// nothing.
+constexpr int idleWait = 50;
+
+int maskBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return buttonLeft;
+    case SDL_BUTTON_RIGHT: return buttonRight;
+    case SDL_BUTTON_MIDDLE: return buttonMiddle;
+    default: return 0;
+    }
+}
+
+// The console codes of a key that gives no text; empty for the others.
+std::vector<int> specialKeyCodes(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE: return {keyEsc};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return {keyEnter};
+    case SDLK_BACKSPACE: return {keyBackspace};
+    case SDLK_TAB: return {keyTab};
+    case SDLK_DELETE: return {0, scanDelete};
+    case SDLK_UP: return {0, scanUp};
+    case SDLK_LEFT: return {0, scanLeft};
+    case SDLK_RIGHT: return {0, scanRight};
+    case SDLK_DOWN: return {0, scanDown};
+    case SDLK_HOME: return {0, scanHome};
+    case SDLK_END: return {0, scanEnd};
+    case SDLK_INSERT: return {0, scanInsert};
+    case SDLK_PAGEUP: return {0, scanPageUp};
+    case SDLK_PAGEDOWN: return {0, scanPageDown};
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) return {0, scanF1 + int(key - SDLK_F1)};
+    return {};
+}
+
+std::vector<int> textCodes(const char* text) {
+    std::vector<int> codes;
+    for (const char* p = text; *p; ++p)
+        if (*p >= 32 && *p <= 126) codes.push_back(*p);
+    return codes;
+}
+
+int clampX(int x) { return std::clamp(x, 0, screenWidth - 1); }
+int clampY(int y) { return std::clamp(y, 0, screenHeight - 1); }
+
+// The largest whole-number scale of the screen that fits the usable part of
+// the display, at least 1.
+int scaleToFit() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
+    return std::max(1, std::min(r.w / screenWidth, r.h / screenHeight));
+}
+
+void reportFailure(const char* what) { std::fprintf(stderr, "logicpad: %s: %s\n", what, SDL_GetError()); }
+
+}  // namespace
+
+SdlBackend::~SdlBackend() { close(); }
+
+bool SdlBackend::open(Framebuffer&) {
+    if (window) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program turns signals into a quit itself
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Left to itself SDL puts the software renderer's window surface on an
+    // OpenGL texture, which under a plain X server is a software GL costing
+    // ten times the frame; the X server's shared memory is the cheap road.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        reportFailure("cannot start the display");
+        return false;
+    }
+    const int scale = scaleToFit();
+    window = SDL_CreateWindow("logicpad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+                              screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    // The software renderer: under a plain X server it costs a fraction of
+    // what a GL one does per frame. The texture has no alpha, so it is
+    // copied, not blended.
+    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
+                                    screenHeight);
+    if (!texture) {
+        reportFailure("cannot open the window");
+        close();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+    fitToWindow();
+    SDL_ShowCursor(SDL_DISABLE);  // a fresh pointer starts hidden
+    pointerShown = 0;
+    SDL_StartTextInput();
+    exposed = true;
+    return true;
+}
+
+void SdlBackend::close() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+    pending.clear();
+    shownPixels.clear();
+    heldMask = 0;
+    pointerShown = -1;
+}
+
+void SdlBackend::pump(Framebuffer& screen, InputState& input) {
+    if (!window) {  // nothing can ever come in: let the program wind up
+        input.quit = true;
+        return;
+    }
+    showPointer(input);
+    takeAll(input);
+    if (pending.empty() && input.keys.empty() && !input.quit) waitForWork(screen, input);
+    presentIfDue(screen);
+    applyPending(input);
+}
+
+void SdlBackend::takeAll(InputState& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) take(e, input);
+}
+
+void SdlBackend::take(const SDL_Event& e, InputState& input) {
+    switch (e.type) {
+    case SDL_QUIT: input.quit = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            exposed = true;
+        break;
+    case SDL_MOUSEMOTION: pending.push_back({Pending::Motion, clampX(e.motion.x), clampY(e.motion.y), 0, {}}); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int bit = maskBit(e.button.button);
+        if (!bit) break;
+        heldMask = e.type == SDL_MOUSEBUTTONDOWN ? heldMask | bit : heldMask & ~bit;
+        pending.push_back({Pending::Buttons, clampX(e.button.x), clampY(e.button.y), heldMask, {}});
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (auto codes = textCodes(e.text.text); !codes.empty())
+            pending.push_back({Pending::Keys, 0, 0, 0, std::move(codes)});
+        break;
+    case SDL_KEYDOWN:
+        if (auto codes = specialKeyCodes(e.key.keysym.sym); !codes.empty())
+            pending.push_back({Pending::Keys, 0, 0, 0, std::move(codes)});
+        break;
+    default: break;
+    }
+}
+
+// Nothing to do: sleep until an event comes or, when a changed picture is
+// waiting for its frame, until that frame is due.
+void SdlBackend::waitForWork(const Framebuffer& screen, InputState& input) {
+    int wait = idleWait;
+    if (frameWanted(screen)) {
+        const std::uint64_t now = SDL_GetTicks64(), due = lastFrame + frameInterval;
+        if (now >= due) return;
+        wait = int(due - now);
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait)) {
+        take(e, input);
+        takeAll(input);
+    }
+}
+
+bool SdlBackend::frameWanted(const Framebuffer& screen) const { return exposed || screen.changed(); }
+
+bool SdlBackend::differsFromShown(const Framebuffer& screen) const {
+    const std::size_t size = std::size_t(screenWidth) * screenHeight;
+    return shownPixels.size() != size || std::memcmp(shownPixels.data(), screen.data(), size) != 0;
+}
+
+void SdlBackend::upload(const Framebuffer& screen) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    const std::uint8_t* src = screen.data();
+    for (int y = 0; y < screenHeight; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + std::ptrdiff_t(y) * pitch);
+        for (int x = 0; x < screenWidth; ++x) row[x] = vgaPalette[src[y * screenWidth + x] & 15];
+    }
+    SDL_UnlockTexture(texture);
+    shownPixels.assign(src, src + std::size_t(screenWidth) * screenHeight);
+}
+
+// At most one frame per interval. A picture that was changed and changed
+// back (an element erased and drawn again on the same spot) costs no frame,
+// but still takes its turn, so a program that repaints on every pass is
+// paced to the frame rate either way.
+void SdlBackend::presentIfDue(Framebuffer& screen) {
+    if (!frameWanted(screen)) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now < lastFrame + frameInterval) return;
+    lastFrame = now;
+    const bool newPicture = screen.changed() && differsFromShown(screen);
+    screen.markShown();
+    if (!newPicture && !exposed) return;
+    if (newPicture) upload(screen);
+    // The bars around the picture keep their black between frames; they
+    // need it again only after an expose or a resize.
+    if (exposed) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    exposed = false;
+    ++frames;
+}
+
+// Brings queued input in up to and including one change of the button mask,
+// so a press and a release that came together reach the program on two
+// polls; what follows that change waits for the next poll.
+void SdlBackend::applyPending(InputState& input) {
+    while (!pending.empty()) {
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        switch (p.kind) {
+        case Pending::Motion:
+            input.x = p.x;
+            input.y = p.y;
+            break;
+        case Pending::Keys: input.keys.insert(input.keys.end(), p.codes.begin(), p.codes.end()); break;
+        case Pending::Buttons: {
+            const bool change = p.mask != input.buttons;
+            input.x = p.x;
+            input.y = p.y;
+            input.buttons = p.mask;
+            if (change) return;
+            break;
+        }
+        }
+    }
+}
+
+void SdlBackend::showPointer(const InputState& input) {
+    const int want = input.visibility >= 0 ? 1 : 0;
+    if (want == pointerShown) return;
+    SDL_ShowCursor(want ? SDL_ENABLE : SDL_DISABLE);
+    pointerShown = want;
+}
+
+// Whole-number scale while the window can hold the screen at least once;
+// below that a fractional one, so the whole screen stays in view.
+void SdlBackend::fitToWindow() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_RenderSetIntegerScale(renderer, w >= screenWidth && h >= screenHeight ? SDL_TRUE : SDL_FALSE);
+}
