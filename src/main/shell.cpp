@@ -1,5 +1,7 @@
 #include "main/shell.h"
 
+#include <cstdio>
+
 #include "main/button.h"
 #include "main/editing.h"
 #include "main/editor.h"
@@ -58,9 +60,12 @@ void loadCommandLine(int argc, char** argv) {
     ed.open_flag = 0;
 }
 
-void startUp(Shell& s, int argc, char** argv) {
+// False when there is no screen to work on; the program then ends at once
+// rather than run blind.
+bool startUp(Shell& s, int argc, char** argv) {
     int gd = 0, gm = 0;
     initgraph(&gd, &gm, ".");
+    if (graphresult() != 0) return false;
     createButtons(s);
     drawFixedScreen();
     createSamples(s.m_gate);
@@ -72,6 +77,7 @@ void startUp(Shell& s, int argc, char** argv) {
     s.prev = 1;
     s.cur = 0;
     showmouse();
+    return true;
 }
 
 // The press scan over the placed elements, newest first: the first hit is
@@ -130,7 +136,10 @@ void setPassHook(void (*hook)()) { passHook = hook; }
 int editorMain(int argc, char** argv) {
     resetEditor();
     Shell s;
-    startUp(s, argc, argv);
+    if (!startUp(s, argc, argv)) {
+        std::fputs("logicpad: graphics mode could not be entered\n", stderr);
+        return 1;
+    }
     while (pass(s)) {
     }
     shutDown(s);

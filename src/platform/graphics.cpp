@@ -18,8 +18,7 @@ void initgraph(int* graphDriver, int* graphMode, const char*) {
     Platform& p = platform();
     p.painter = Painter(p.screen);
     p.screen.clear(0);
-    p.graphicsOn = true;
-    if (p.backend) p.backend->open(p.screen);
+    p.graphicsOn = !p.backend || p.backend->open(p.screen);
     if (graphDriver && *graphDriver == autoDetect) *graphDriver = vgaDriver;
     if (graphMode) *graphMode = vgaHighMode;
 }
@@ -29,6 +28,8 @@ void closegraph() {
     if (p.backend) p.backend->close();
     p.graphicsOn = false;
 }
+
+int graphresult() { return platform().graphicsOn ? 0 : -1; }
 
 int getmaxx() { return platform().screen.width() - 1; }
 int getmaxy() { return platform().screen.height() - 1; }

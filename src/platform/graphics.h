@@ -10,6 +10,9 @@
 
 void initgraph(int* graphDriver, int* graphMode, const char* driverPath);
 void closegraph();
+// 0 when graphics mode was entered, negative when the screen could not be
+// had (no display, say).
+int graphresult();
 
 int getmaxx();
 int getmaxy();
