@@ -70,6 +70,10 @@ int scaleToFit() {
     return std::max(1, std::min(r.w / screenWidth, r.h / screenHeight));
 }
 
+bool showsOnADisplay(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 void reportFailure(const char* what) { std::fprintf(stderr, "logicpad: %s: %s\n", what, SDL_GetError()); }
 
 }  // namespace
@@ -86,6 +90,13 @@ bool SdlBackend::open(Framebuffer&) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reportFailure("cannot start the display");
+        return false;
+    }
+    // With no display SDL falls back to drivers that draw nowhere; a window
+    // nobody can see or close would only leave the program waiting forever.
+    if (!showsOnADisplay(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "logicpad: no display to open the window on (is DISPLAY set?)\n");
+        SDL_Quit();
         return false;
     }
     const int scale = scaleToFit();

@@ -1,0 +1,36 @@
+# Shared by ./run and ./test: the Debian packages each needs, installing the
+# absent ones, and the incremental build into build/.
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir="$repo_root/build"
+
+# To build the editor, the headless tool and the unit tests.
+build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev)
+# To run every test: the real window under a virtual X server, driven by
+# xdotool and compared with ImageMagick; Verilog export checked with Icarus
+# Verilog; the benchmarks; clang for the fuzzers.
+test_packages=(xvfb xdotool imagemagick iverilog libbenchmark-dev clang)
+
+# Installs those of the named packages that are not installed yet.
+ensure_packages() {
+    local missing=() p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+            missing+=("$p")
+        fi
+    done
+    ((${#missing[@]} == 0)) && return 0
+    echo "Installing ${missing[*]}" >&2
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+# Configures build/ the first time, then builds what changed.
+build_all() {
+    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+        cmake -S "$repo_root" -B "$build_dir" >&2
+    fi
+    cmake --build "$build_dir" -j "$(nproc)" >&2
+}
