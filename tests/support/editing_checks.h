@@ -1,0 +1,152 @@
+// Checks shared by the editing tests: pictures of the screen (live or from a
+// snap step), the palette's highlight frames, connection markers, message
+// boxes, the empty work area, and the pin rule over a kept store view.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "digital/gate.h"
+#include "platform/graphics.h"
+#include "platform/headless/png_io.h"
+#include "support/session.h"
+
+namespace editing {
+
+// The screen as colour numbers: read from a snap's PNG or from the screen
+// the last session left behind.
+struct Picture {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+
+    int at(int x, int y) const { return px[std::size_t(y) * w + x]; }
+};
+
+inline Picture snapped(const std::string& path) {
+    Picture p;
+    EXPECT_TRUE(readPng(path, p.px, p.w, p.h)) << "no snap " << path;
+    if (p.px.empty()) p = Picture{std::vector<uint8_t>(640 * 480, 255), 640, 480};
+    return p;
+}
+
+inline Picture screenNow() {
+    Picture p;
+    p.w = getmaxx() + 1;
+    p.h = getmaxy() + 1;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) p.px.push_back(uint8_t(getpixel(x, y)));
+    return p;
+}
+
+// Script pieces beyond the common gestures.
+inline std::string snapStep(const std::string& path) { return "snap " + path + "\n"; }
+inline std::string press(int x, int y, int mask = 1) {
+    return "move " + std::to_string(x) + " " + std::to_string(y) + "\ndown " + std::to_string(mask) + "\n";
+}
+inline std::string release() { return "up\n"; }
+
+inline std::string repeated(const std::string& line, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += line;
+    return s;
+}
+
+// A point inside the hit area of palette sample i.
+struct At {
+    int x, y;
+};
+inline At samplePoint(int i) {
+    const At points[] = {{612, 75}, {612, 125}, {610, 175}, {610, 225},
+                         {612, 275}, {614, 325}, {614, 375}, {610, 425}};
+    return points[i];
+}
+
+// How many pixels of the rectangle's outline are not `colour`.
+inline int outlineMisses(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
+    int misses = 0;
+    for (int x = x1; x <= x2; ++x) misses += (p.at(x, y1) != colour) + (p.at(x, y2) != colour);
+    for (int y = y1 + 1; y < y2; ++y) misses += (p.at(x1, y) != colour) + (p.at(x2, y) != colour);
+    return misses;
+}
+
+// The highlight frame of sample i is wholly in `colour`.
+inline bool frameIs(const Picture& p, int i, int colour) {
+    return outlineMisses(p, 580, 51 + 50 * i, 638, 99 + 50 * i, colour) == 0;
+}
+
+// A message box of one line of `chars` characters has its blue border where
+// its width puts it, centred on the 640 x 480 screen.
+inline bool messageBoxShown(const Picture& p, int chars) {
+    int w = 8 * chars + 20;
+    int x = (639 - w) / 2, y = (479 - 28) / 2;
+    return outlineMisses(p, x, y, x + w, y + 28, 1) == 0;
+}
+
+// The number dialog's left border column.
+inline bool numberDialogShown(const Picture& p) {
+    for (int y = 224; y <= 254; ++y)
+        if (p.at(194, y) != 1) return false;
+    return true;
+}
+
+// A whole 3 x 3 red connection marker centred on (x, y).
+inline bool markerAt(const Picture& p, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (p.at(x + dx, y + dy) != 4) return false;
+    return true;
+}
+
+// No red at any diagonal neighbour of (x, y), where a marker would have put it.
+inline bool noMarkerAt(const Picture& p, int x, int y) {
+    for (int dx : {-1, 1})
+        for (int dy : {-1, 1})
+            if (p.at(x + dx, y + dy) == 4) return false;
+    return true;
+}
+
+// The work area holds its frame and dot grid and nothing else.
+inline std::string workAreaProblems(const Picture& p) {
+    std::ostringstream why;
+    int wrong = 0;
+    for (int x = 0; x <= 569; ++x)
+        for (int y = 0; y <= 449; ++y) {
+            bool frame = x == 0 || y == 0 || x == 569 || y == 449;
+            bool dot = x % 10 == 0 && y % 10 == 0;
+            int want = frame || dot ? 4 : 0;
+            if (p.at(x, y) != want && wrong++ < 5) why << "(" << x << "," << y << ")=" << p.at(x, y) << " ";
+        }
+    return why.str();
+}
+
+// Every input list of the view against the pin rule: element i is fed by
+// exactly the others whose output pin lies on one of its input pins, in
+// store order.
+inline std::string pinRuleProblems(const StoreView& v) {
+    std::vector<std::unique_ptr<Gate>> gates;
+    for (const ElementView& e : v.elements) {
+        Gate* g = makeGate(e.type, e.n);
+        g->setPosition(e.ox, e.oy);
+        if (e.type == kindConnector) {
+            auto* c = static_cast<Connector*>(g);
+            c->setIn(e.startx, e.starty);
+            c->setOut(e.endx, e.endy);
+        }
+        gates.emplace_back(g);
+    }
+    std::ostringstream why;
+    for (std::size_t i = 0; i < gates.size(); ++i) {
+        std::vector<int> expected;
+        for (std::size_t j = 0; j < gates.size(); ++j)
+            if (j != i && gates[i]->isInput(gates[j]->getO())) expected.push_back(int(j));
+        if (expected != v.elements[i].inputs) why << "inputs of " << i << "; ";
+    }
+    return why.str();
+}
+
+}  // namespace editing
