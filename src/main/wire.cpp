@@ -15,8 +15,10 @@ bool takeTwoPoints(int x[2], int y[2]) {
     int count = 0;
     int prev = mousebtn();
     while (count < 3) {
-        if (quitRequested()) return false;
         pollEvents();
+        // A closed window reads as released buttons; that release is no
+        // second point, so the gesture is dropped before it is looked at.
+        if (quitRequested()) return false;
         int btn = mousebtn();
         if (btn == prev) continue;
         if (count == 0) {
