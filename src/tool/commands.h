@@ -8,3 +8,8 @@
 using Args = std::vector<std::string>;
 
 int replayCommand(const Args& args);
+int tableCommand(const Args& args);
+int evalCommand(const Args& args);
+int testCommand(const Args& args);
+int renderCommand(const Args& args);
+int verilogCommand(const Args& args);

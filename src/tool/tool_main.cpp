@@ -14,6 +14,11 @@ struct Command {
 
 const Command commands[] = {
     {"replay", replayCommand, "run the editor without a window, driven by a script"},
+    {"table", tableCommand, "print the truth table of circuit files"},
+    {"eval", evalCommand, "print one row of the truth table for given switch states"},
+    {"test", testCommand, "check circuit files against test vectors"},
+    {"render", renderCommand, "draw the editor's screen with circuit files as a PNG"},
+    {"verilog", verilogCommand, "write the circuit as a Verilog-2001 module"},
 };
 
 int usage(std::FILE* to) {

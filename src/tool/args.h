@@ -1,0 +1,33 @@
+// The command line of a subcommand: circuit files, flags and options with a
+// value, in any order. "--opt VALUE" and "--opt=VALUE" both work, and "--"
+// makes everything after it a file name.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "tool/commands.h"
+
+struct CommandLine {
+    Args files;
+    std::set<std::string> flags;                 // e.g. "--csv"
+    std::map<std::string, std::string> options;  // e.g. "--set" -> "0110"
+    bool help = false;
+
+    bool has(const std::string& name) const { return flags.count(name) || options.count(name); }
+    const std::string& value(const std::string& name) const { return options.at(name); }
+};
+
+struct OptionSpec {
+    std::set<std::string> flags;
+    std::set<std::string> valued;
+};
+
+// Splits `args` by `spec`. On a word it does not know, or an option without
+// its value, returns false with the reason in `error`.
+bool parseCommandLine(const Args& args, const OptionSpec& spec, CommandLine& out, std::string& error);
+
+// The usual ending of a subcommand whose command line is wrong: the reason
+// and a pointer to --help on standard error; returns exit status 2.
+int usageError(const char* command, const std::string& error);

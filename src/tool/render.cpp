@@ -1,0 +1,168 @@
+// The editor's screen as a PNG. The editor itself runs, headless, with the
+// files on its command line, exactly as the window would start it; with
+// --run the Run button and the switches are pressed like a person would
+// press them, and the picture is taken once a pass has changed nothing.
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+#include "main/editor.h"
+#include "main/shell.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "tool/clicks.h"
+#include "tool/commands.h"
+#include "tool/ports.h"
+#include "tool/row_text.h"
+#include "tool/subcommand.h"
+
+namespace {
+
+const char* renderHelp =
+    "usage: logicpad-tool render FILE... -o OUT.png [--run BITS] [--scale N]\n"
+    "Writes the editor's screen after start-up with FILE... on its command\n"
+    "line as an indexed PNG. With --run BITS the Run button is pressed, then\n"
+    "the switches that BITS (one digit per switch, S1 first) turns on are\n"
+    "pressed, and the picture is taken once an evaluation pass has changed\n"
+    "nothing (or after as many passes as table allows, if it never settles).\n"
+    "  -o OUT.png   the file to write\n"
+    "  --scale N    enlarge every pixel to N x N (1 to 16; default 1)\n";
+
+constexpr Point runButton{330, 469};
+constexpr int maxScale = 16;
+
+// Feeds the editor its script, then lets it run on untouched until a pass
+// changes nothing, takes the picture, and ends the session.
+class RenderBackend : public Backend {
+public:
+    RenderBackend(std::vector<ScriptStep> steps, std::string out, int scale, long passLimit)
+        : script(std::move(steps)), out(std::move(out)), scale(scale), passesLeft(passLimit) {}
+
+    bool open(Framebuffer& screen) override { return script.open(screen); }
+    void close() override { script.close(); }
+
+    void pump(Framebuffer& screen, InputState& input) override {
+        if (!script.scriptDone()) {
+            script.pump(screen, input);
+            return;
+        }
+        if (!taken && (editor().run_flag == 0 || settled || passesLeft-- <= 0)) {
+            taken = true;
+            written = writePng(screen, out, scale);
+        }
+        if (taken) {
+            input.quit = true;
+            input.buttons = 0;
+        }
+    }
+
+    // Called after every pass of the event loop.
+    void afterPass() {
+        const Editor& ed = editor();
+        std::vector<int16_t> now;
+        for (int k = 0; k < ed.cktcount; ++k) now.push_back(ed.cktStore[k]->value);
+        settled = script.scriptDone() && now == lastValues;
+        lastValues = std::move(now);
+    }
+
+    bool wasTaken() const { return taken; }
+    bool wasWritten() const { return written; }
+
+private:
+    HeadlessBackend script;
+    std::string out;
+    int scale;
+    long passesLeft;
+    std::vector<int16_t> lastValues;
+    bool settled = false, taken = false, written = false;
+};
+
+RenderBackend* session = nullptr;
+
+void afterPass() { session->afterPass(); }
+
+void addPress(std::vector<ScriptStep>& steps, Point p) {
+    ScriptStep move;
+    move.kind = ScriptStep::Move;
+    move.x = p.x;
+    move.y = p.y;
+    ScriptStep down;
+    down.kind = ScriptStep::Down;
+    down.mask = buttonLeft;
+    ScriptStep up;
+    up.kind = ScriptStep::Up;
+    steps.insert(steps.end(), {move, down, up});
+}
+
+// Any key closes the message box the editor shows for a file that did not
+// fit, which would otherwise take the first press.
+void addKeys(std::vector<ScriptStep>& steps, int messages) {
+    for (int i = 0; i < messages; ++i) {
+        ScriptStep key;
+        key.kind = ScriptStep::Keys;
+        key.codes = {13};
+        steps.push_back(key);
+    }
+}
+
+int runEditor(const Args& files, RenderBackend& backend) {
+    resetPlatform(&backend);
+    session = &backend;
+    setPassHook(afterPass);
+    std::vector<std::string> store = {"logicpad"};
+    store.insert(store.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& s : store) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int status = editorMain(int(store.size()), argv.data());
+    setPassHook(nullptr);
+    session = nullptr;
+    resetPlatform(nullptr);
+    return status;
+}
+
+bool readScale(const std::string& text, int& scale) {
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    return err == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= maxScale;
+}
+
+}  // namespace
+
+int renderCommand(const Args& args) {
+    CommandLine line;
+    int overflowing = 0;
+    int status = startSubcommand("render", renderHelp, args, OptionSpec{{}, {"-o", "--run", "--scale"}}, line,
+                                 &overflowing);
+    if (status >= 0) return status;
+    if (!line.has("-o")) return usageError("render", "-o OUT.png is required");
+    int scale = 1;
+    if (line.has("--scale") && !readScale(line.value("--scale"), scale))
+        return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(maxScale));
+
+    std::vector<ScriptStep> steps;
+    addKeys(steps, overflowing);
+    if (line.has("--run")) {
+        Ports ports = namePorts();
+        std::vector<char> target;
+        std::vector<Point> presses;
+        std::string error;
+        if (!readBits(line.value("--run"), ports.inputs.size(), target, error)) return usageError("render", error);
+        if (!planPresses(ports, target, runButton, presses)) {
+            std::fputs("logicpad-tool render: no presses give the switches those states: switches that "
+                       "overlap toggle together\n",
+                       stderr);
+            return 2;
+        }
+        addPress(steps, runButton);
+        for (Point p : presses) addPress(steps, p);
+    }
+    const long passLimit = 2L * (4L * editor().cktcount + 4);
+    RenderBackend backend(std::move(steps), line.value("-o"), scale, passLimit);
+    runEditor(line.files, backend);
+    if (!backend.wasTaken() || !backend.wasWritten()) {
+        std::fprintf(stderr, "logicpad-tool render: %s could not be written\n", line.value("-o").c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,191 @@
+// The circuit as a Verilog-2001 module. Every net comes straight from the
+// input lists that rewire built, so pins are not modelled a second time:
+// a gate's unconnected pins are simply absent from its list, several
+// sources on one pin are several entries combined by the receiver's rule,
+// and an element with an empty list gives its combining rule's start value.
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "main/editor.h"
+#include "tool/commands.h"
+#include "tool/ports.h"
+#include "tool/row_text.h"
+#include "tool/subcommand.h"
+
+namespace {
+
+const char* verilogHelp =
+    "usage: logicpad-tool verilog FILE... [--module NAME]\n"
+    "Writes the circuit as a Verilog-2001 module (named circuit unless\n"
+    "--module NAME says otherwise) with an input per switch, S1, S2, ..., and\n"
+    "an output per LED, L1, L2, ..., numbered as table numbers them. The logic\n"
+    "is the circuit's: AND, NAND, OR, NOR and NOT over the connected inputs\n"
+    "only, a wire passes on the AND of what feeds it (1 when nothing does), and\n"
+    "an LED shows the OR of what reaches it. A feedback loop that an LED\n"
+    "depends on has no such form; the circuit is then refused (exit status 2)\n"
+    "and one element of the loop is named.\n";
+
+const std::set<std::string> keywords = {
+    "always", "and", "assign", "automatic", "begin", "buf", "bufif0", "bufif1", "case", "casex", "casez",
+    "cell", "cmos", "config", "deassign", "default", "defparam", "design", "disable", "edge", "else", "end",
+    "endcase", "endconfig", "endfunction", "endgenerate", "endmodule", "endprimitive", "endspecify",
+    "endtable", "endtask", "event", "for", "force", "forever", "fork", "function", "generate", "genvar",
+    "highz0", "highz1", "if", "ifnone", "incdir", "include", "initial", "inout", "input", "instance",
+    "integer", "join", "large", "liblist", "library", "localparam", "macromodule", "medium", "module",
+    "nand", "negedge", "nmos", "nor", "noshowcancelled", "not", "notif0", "notif1", "or", "output",
+    "parameter", "pmos", "posedge", "primitive", "pull0", "pull1", "pulldown", "pullup",
+    "pulsestyle_onevent", "pulsestyle_ondetect", "rcmos", "real", "realtime", "reg", "release", "repeat",
+    "rnmos", "rpmos", "rtran", "rtranif0", "rtranif1", "scalared", "showcancelled", "signed", "small",
+    "specify", "specparam", "strong0", "strong1", "supply0", "supply1", "table", "task", "time", "tran",
+    "tranif0", "tranif1", "tri", "tri0", "tri1", "triand", "trior", "trireg", "unsigned", "use", "vectored",
+    "wait", "wand", "weak0", "weak1", "while", "wire", "wor", "xnor", "xor"};
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A simple (not escaped) Verilog identifier that is no keyword.
+bool isIdentifier(const std::string& s) {
+    if (s.empty() || s.size() > 1024 || !isLetter(s[0]) || keywords.count(s)) return false;
+    for (char c : s)
+        if (!isLetter(c) && !isDigit(c) && c != '$') return false;
+    return true;
+}
+
+const char* kindName(int type) {
+    static const char* names[] = {"And", "Nand", "Or", "Nor", "Not", "Led", "Switch", "Wire"};
+    return type >= 0 && type <= kindConnector ? names[type] : "Element";
+}
+
+std::string pointText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// How a user finds the element on the screen: a wire by its ends, since
+// its anchor is not where it lies; everything else by its anchor.
+std::string describe(const Gate* g) {
+    if (g->type == kindConnector)
+        return std::string("Wire from ") + pointText(g->startx, g->starty) + " to " + pointText(g->endx, g->endy);
+    return std::string(kindName(g->type)) + " at " + pointText(g->ox, g->oy);
+}
+
+class Exporter {
+public:
+    explicit Exporter(const Ports& ports) : ports(ports) {
+        const Editor& ed = editor();
+        for (int k = 0; k < ed.cktcount; ++k) storeIndex[ed.cktStore[k]] = k;
+        for (std::size_t i = 0; i < ports.inputs.size(); ++i) netNames[ports.inputs[i]] = inputName(i);
+    }
+
+    // Orders everything the LEDs depend on, sources first. False when a
+    // loop is found; `loopElement` then names one of its elements.
+    bool order() {
+        for (Led* led : ports.outputs)
+            if (!visit(led)) return false;
+        return true;
+    }
+
+    const Gate* loopElement = nullptr;
+
+    std::string moduleText(const std::string& name) const {
+        std::string out = "// Exported by logicpad-tool verilog.\nmodule " + name;
+        out += portList();
+        for (const Gate* g : ordered)
+            if (g->type != kindSwitch && g->type != kindLed)
+                out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
+        for (std::size_t i = 0; i < ports.outputs.size(); ++i)
+            out += "    // " + describe(ports.outputs[i]) + "\n    assign " + outputName(i) + " = " +
+                   expression(ports.outputs[i]) + ";\n";
+        return out + "endmodule\n";
+    }
+
+private:
+    enum Mark { unseen, open, done };
+
+    bool visit(const Gate* g) {
+        Mark& m = marks[g];
+        if (m == done) return true;
+        if (m == open) {
+            loopElement = pickFromLoop(g);
+            return false;
+        }
+        m = open;
+        path.push_back(g);
+        for (int i = 0; i < g->count; ++i)
+            if (!visit(g->input[i])) return false;
+        path.pop_back();
+        marks[g] = done;
+        ordered.push_back(g);
+        return true;
+    }
+
+    // The loop is the path from g's first appearance to its end; a gate is
+    // easier to find on the screen than a wire, so one is named if there is.
+    const Gate* pickFromLoop(const Gate* g) const {
+        std::size_t from = 0;
+        while (path[from] != g) ++from;
+        for (std::size_t i = from; i < path.size(); ++i)
+            if (path[i]->type != kindConnector) return path[i];
+        return g;
+    }
+
+    std::string portList() const {
+        std::vector<std::string> decls;
+        for (std::size_t i = 0; i < ports.inputs.size(); ++i) decls.push_back("input  wire " + inputName(i));
+        for (std::size_t i = 0; i < ports.outputs.size(); ++i) decls.push_back("output wire " + outputName(i));
+        if (decls.empty()) return ";\n";
+        std::string s = " (\n";
+        for (std::size_t i = 0; i < decls.size(); ++i) s += "    " + decls[i] + (i + 1 < decls.size() ? ",\n" : "\n");
+        return s + ");\n";
+    }
+
+    std::string netName(const Gate* g) const {
+        auto named = netNames.find(g);
+        if (named != netNames.end()) return named->second;
+        return "e" + std::to_string(storeIndex.at(g));
+    }
+
+    // The receiver's combining rule over its input list.
+    std::string expression(const Gate* g) const {
+        const bool andCombining = g->type == kindAnd || g->type == kindNand || g->type == kindNot ||
+                                  g->type == kindConnector;
+        const bool inverting = g->type == kindNand || g->type == kindNor || g->type == kindNot;
+        if (g->count == 0) return (andCombining != inverting) ? "1'b1" : "1'b0";
+        std::string e;
+        for (int i = 0; i < g->count; ++i) {
+            if (i) e += andCombining ? " & " : " | ";
+            e += netName(g->input[i]);
+        }
+        return inverting ? "~(" + e + ")" : e;
+    }
+
+    const Ports& ports;
+    std::map<const Gate*, int> storeIndex;
+    std::map<const Gate*, std::string> netNames;
+    std::map<const Gate*, Mark> marks;
+    std::vector<const Gate*> path;
+    std::vector<const Gate*> ordered;
+};
+
+}  // namespace
+
+int verilogCommand(const Args& args) {
+    CommandLine line;
+    int status = startSubcommand("verilog", verilogHelp, args, OptionSpec{{}, {"--module"}}, line);
+    if (status >= 0) return status;
+    const std::string name = line.has("--module") ? line.value("--module") : "circuit";
+    if (!isIdentifier(name))
+        return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
+    Ports ports = namePorts();
+    Exporter exporter(ports);
+    if (!exporter.order()) {
+        std::fprintf(stderr,
+                     "logicpad-tool verilog: an LED depends on a feedback loop through %s; "
+                     "a loop has no Verilog form here\n",
+                     describe(exporter.loopElement).c_str());
+        return 2;
+    }
+    if (!writeOut(exporter.moduleText(name))) {
+        std::fputs("logicpad-tool verilog: the module could not be written\n", stderr);
+        return 1;
+    }
+    return 0;
+}
