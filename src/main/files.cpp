@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -170,6 +171,16 @@ std::string resolvedTarget(const std::string& path) {
     return s;
 }
 
+// A file that could not be opened for writing is not replaced by a rename
+// either: the rename needs only the folder's permission, and would otherwise
+// overwrite a file its owner made read-only.
+bool mayWrite(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    ::close(fd);
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -194,6 +205,7 @@ bool writeCircuit(const std::string& path) {
     struct stat st;
     std::string target = resolvedTarget(path);
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    if (!mayWrite(target)) return false;
     std::string temp = folderOf(target) + "/.logicpad-save-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
