@@ -131,11 +131,27 @@ void readCircuit(std::FILE* in, LoadReport& report) {
     }
 }
 
+namespace {
+
+// A folder opens for reading here but gives nothing to read; it is no more
+// a circuit file than a name that does not exist.
+std::FILE* openForReading(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    struct stat st;
+    if (in && ::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        return nullptr;
+    }
+    return in;
+}
+
+}  // namespace
+
 int fOpen() {
     Editor& ed = editor();
     if (ed.open_flag == 0) ed.filename = getfile().name;
     if (ed.filename.empty()) return 1;
-    std::FILE* in = std::fopen(ed.filename.c_str(), "r");
+    std::FILE* in = openForReading(ed.filename);
     if (!in) {
         dia("File could not be Opened");
         return 1;

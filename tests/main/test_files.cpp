@@ -160,6 +160,28 @@ TEST(OpenAndSave, MissingFileIsReportedAndItsNameIsTheNextSavesName) {
     EXPECT_EQ(r.last.filename, "newc");
 }
 
+TEST(OpenAndSave, AFolderIsReportedAsAFileThatCannotBeOpened) {
+    struct Case {
+        const char* how;
+        std::string script;
+        std::vector<std::string> args;
+        const char* nameAfter;
+    };
+    const Case cases[] = {
+        {"through the dialog", button(1) + typeLine("d") + snap("message.png") + anyKey() + idle(), {}, "d"},
+        {"on the command line", snap("message.png") + anyKey() + idle(), {"d"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir dir;
+        std::filesystem::create_directory("d");
+        SessionResult r = runSession(c.script, c.args);
+        ASSERT_FALSE(r.stalled);
+        EXPECT_TRUE(showsMessage(Picture("message.png"), "File could not be Opened"));
+        EXPECT_EQ(r.last.filename, c.nameAfter);
+    }
+}
+
 TEST(OpenAndSave, EmptyStoreIsNeverSavedWithOrWithoutAName) {
     TempDir dir;
     std::string script = button(2) + snap("noname.png") + anyKey() +
