@@ -47,25 +47,199 @@ start_xvfb() {
 }
 
 # Starts build/logicpad with the given arguments and waits until its window
-# is mapped; sets $app_pid and $window.
+# is mapped; sets $app_pid, $window and $scale.
 start_editor() {
     "$build/logicpad" "$@" >"$work/editor.log" 2>&1 &
     app_pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^logicpad$' | head -n1) || true
     [ -n "$window" ] || { cat "$work/editor.log" >&2; fail "no logicpad window appeared"; }
+    scale=$(window_scale)
 }
 
 # The headless snap of the editor after SCRIPT's steps: writes OUT.png.
 headless_snap() {
     local out=$1
     shift
+    headless_snap_loading "" "$out" "$@"
+}
+
+# As headless_snap, with the circuit FILE loaded at start-up ("" for none).
+# The replay runs in a folder of its own, so that a Save among its steps
+# writes there and not where the window's session saves.
+headless_snap_loading() {
+    local file=$1 out=$2
+    shift 2
+    local files=()
+    [ -z "$file" ] || files=("$(cd "$(dirname "$file")" && pwd)/$(basename "$file")")
+    case $out in /*) ;; *) out="$PWD/$out" ;; esac
+    mkdir -p "$work/replay"
     { printf '%s\n' "$@"; printf 'snap %s\n' "$out"; } >"$work/snap-script"
-    "$build/logicpad-tool" replay "$work/snap-script" || fail "the headless replay failed"
+    (cd "$work/replay" && "$build/logicpad-tool" replay "$work/snap-script" "${files[@]}") ||
+        fail "the headless replay failed"
 }
 
 window_size() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "$WIDTH $HEIGHT"
+}
+
+# The whole number by which the window enlarges the 640 x 480 screen.
+window_scale() {
+    local w h
+    read -r w h < <(window_size)
+    echo $((w / 640))
+}
+
+# --- A person's hand: screen pixels of the 640 x 480 screen, each step
+# followed by a short pause, as a person is never quicker than that.
+
+# Window coordinates of the middle of screen pixel (X, Y).
+window_point() {
+    local s=${scale:-$(window_scale)}
+    echo "$(($1 * s + s / 2)) $(($2 * s + s / 2))"
+}
+
+pointer_to() {
+    xdotool mousemove --window "$window" $(window_point "$1" "$2")
+    sleep 0.05
+}
+
+button_down() {
+    xdotool mousedown 1
+    sleep 0.05
+}
+
+button_up() {
+    xdotool mouseup 1
+    sleep 0.05
+}
+
+click_at() {
+    pointer_to "$1" "$2"
+    button_down
+    button_up
+}
+
+# Presses at (X1, Y1), moves to (X2, Y2) in a few steps and releases there.
+drag_to() {
+    local x1=$1 y1=$2 x2=$3 y2=$4 i
+    pointer_to "$x1" "$y1"
+    button_down
+    for i in 1 2 3; do
+        pointer_to $((x1 + (x2 - x1) * i / 4)) $((y1 + (y2 - y1) * i / 4))
+    done
+    pointer_to "$x2" "$y2"
+    button_up
+}
+
+# Does one step of a replay script (move, down, up, click, drag, type, key)
+# in the window by hand, so that the same list of steps can be played both
+# here and headless. Keys are given by the codes the program reads; those a
+# check uses are mapped to the keys that give them.
+window_step() {
+    local verb=$1
+    shift
+    case $verb in
+        move) pointer_to "$@" ;;
+        down) button_down ;;
+        up) button_up ;;
+        click) click_at "$@" ;;
+        drag) drag_to "$@" ;;
+        type) type_text "$*" ;;
+        key)
+            local name
+            name=$(key_name "$*") || fail "no key name for the codes $*"
+            key_in_window "$name"
+            ;;
+        *) fail "no window counterpart for the step '$verb $*'" ;;
+    esac
+}
+
+# A click or a drag (as window_step) by a quick hand: every part of it sent
+# at once, with no pause in between, so that it may reach the program in a
+# single batch of events.
+window_quick_step() {
+    local verb=$1
+    shift
+    case $verb in
+        click) xdotool mousemove --window "$window" $(window_point "$1" "$2") click 1 ;;
+        drag)
+            xdotool mousemove --window "$window" $(window_point "$1" "$2") mousedown 1 \
+                mousemove --window "$window" $(window_point "$3" "$4") mouseup 1
+            ;;
+        *) fail "no quick hand for the step '$verb $*'" ;;
+    esac
+    sleep 0.05
+}
+
+key_name() {
+    case $1 in
+        13) echo Return ;;
+        27) echo Escape ;;
+        8) echo BackSpace ;;
+        32) echo space ;;
+        "0 83") echo Delete ;;
+        *) return 1 ;;
+    esac
+}
+
+# Plays STEP... in the window. A step "expect" waits until the window shows
+# what the headless editor shows after the steps before it (with FILE loaded
+# at start-up, "" for none), pixel for pixel. "quick STEP" is STEP done by a
+# quick hand (window_quick_step); headless it is STEP.
+play_in_window() {
+    local file=$1 step done_steps=()
+    shift
+    for step in "$@"; do
+        # shellcheck disable=SC2086 # a step is its words
+        case $step in
+            expect)
+                headless_snap_loading "$file" "$work/expected.png" "${done_steps[@]}"
+                expect_window_shows "$work/expected.png"
+                continue
+                ;;
+            "quick "*)
+                step=${step#quick }
+                window_quick_step $step
+                ;;
+            *) window_step $step ;;
+        esac
+        done_steps+=("$step")
+    done
+}
+
+# Types TEXT into the window, which has the keyboard focus while the pointer
+# is over it.
+type_text() {
+    xdotool type --delay 60 "$1"
+    sleep 0.05
+}
+
+# A key by its X name (Return, Escape, Delete), the pointer left where it is.
+key_in_window() {
+    xdotool key "$1"
+    sleep 0.05
+}
+
+# The colour (RRGGBB) of screen pixel (X, Y) in the screenshot SHOT.png of the
+# window: the middle of the block of window pixels that shows it.
+pixel_in() {
+    local shot=$1 wx wy
+    read -r wx wy < <(window_point "$2" "$3")
+    convert "$shot" -format "%[hex:p{$wx,$wy}]" info: | cut -c1-6
+}
+
+# Waits (up to 5 s) until screen pixel (X, Y) of the window shows RRGGBB;
+# the last screenshot is left in $work/window.png.
+expect_pixel() {
+    local x=$1 y=$2 want=$3 got= i
+    for i in $(seq 50); do
+        import -window "$window" "$work/window.png"
+        got=$(pixel_in "$work/window.png" "$x" "$y")
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "screen pixel ($x, $y) shows $got, not $want"
 }
 
 # Waits (up to 5 s, since a frame may still be on its way) until a screenshot
@@ -97,17 +271,37 @@ press_key() {
     xdotool key "$1"
 }
 
+# Asks the window to close as a window manager's close button does: a
+# WM_DELETE_WINDOW message to its client (xdotool's windowclose destroys the
+# window under the program instead). The sender is built once per check.
+close_window() {
+    if [ ! -x "$work/wm_close" ]; then
+        g++ -O1 -o "$work/wm_close" -x c++ "$(dirname "${BASH_SOURCE[0]}")/wm_close.cc" -lX11 ||
+            fail "cannot build the close request sender"
+    fi
+    "$work/wm_close" "$window" || fail "cannot ask the window to close"
+}
+
 # Waits up to SECONDS for the editor to end by itself; it must exit with 0.
 expect_editor_ends() {
-    local seconds=$1 i status=0
-    for i in $(seq $((seconds * 10))); do
+    expect_editor_ends_within_ms $(($1 * 1000))
+}
+
+# As expect_editor_ends, to the millisecond; sets $ended_after_ms.
+expect_editor_ends_within_ms() {
+    local limit=$1 status=0 start now
+    start=$(date +%s%N)
+    while :; do
+        now=$(date +%s%N)
         if ! kill -0 "$app_pid" 2>/dev/null; then
             wait "$app_pid" || status=$?
             app_pid=
+            ended_after_ms=$(((now - start) / 1000000))
             [ "$status" -eq 0 ] || { cat "$work/editor.log" >&2; fail "the editor ended with status $status"; }
             return 0
         fi
-        sleep 0.1
+        (((now - start) / 1000000 < limit)) || break
+        sleep 0.02
     done
-    fail "the editor was still running ${seconds} s later"
+    fail "the editor was still running $limit ms later"
 }

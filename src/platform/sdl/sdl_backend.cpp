@@ -247,8 +247,12 @@ void SdlBackend::presentIfDue(Framebuffer& screen) {
 
 // Brings queued input in up to and including one change of the button mask,
 // so a press and a release that came together reach the program on two
-// polls; what follows that change waits for the next poll.
+// polls; what follows that change waits for the next poll. A change made
+// somewhere the program has not yet seen the pointer is held back one poll
+// behind the move there: a hand that drags and lets go at once would
+// otherwise release before the drag saw where it went.
 void SdlBackend::applyPending(InputState& input) {
+    const int seenX = input.x, seenY = input.y;
     while (!pending.empty()) {
         Pending p = std::move(pending.front());
         pending.pop_front();
@@ -262,6 +266,10 @@ void SdlBackend::applyPending(InputState& input) {
             const bool change = p.mask != input.buttons;
             input.x = p.x;
             input.y = p.y;
+            if (change && (p.x != seenX || p.y != seenY)) {
+                pending.push_front(std::move(p));
+                return;
+            }
             input.buttons = p.mask;
             if (change) return;
             break;
