@@ -1,0 +1,220 @@
+// What the editor's own work costs on a circuit that fills the store: the
+// connection inference with its repaint, one run-mode evaluation pass, one
+// step of a drag, and loading and saving the circuit file.
+//
+// Everything runs on the headless back end, so the figures are the
+// program's drawing and bookkeeping alone; putting frames on a real screen
+// is measured separately, on the window.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/files.h"
+#include "main/store.h"
+#include "main/runmode.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::string record(int kind, int x, int y, int n) {
+    return std::to_string(kind) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(n) + "\n";
+}
+
+// 100 switches in ten rows of ten, each with an LED on its output pin: the
+// store's limits of 200 elements, 100 LEDs and 100 switches all reached.
+std::string pairsCircuit() {
+    std::string s;
+    for (int i = 0; i < 100; ++i) {
+        int x = 80 + 40 * (i % 10), y = 60 + 20 * (i / 10);
+        s += record(kindSwitch, x, y, 0) + record(kindLed, x - 15, y, 1);
+    }
+    return s;
+}
+
+// Ten rows of a switch, 18 NOT gates and an LED, each pin on the next, so an
+// evaluation pass walks ten chains of 18 gates.
+std::string chainsCircuit() {
+    std::string s;
+    for (int row = 0; row < 10; ++row) {
+        int y = 40 + 40 * row, x = 560;
+        s += record(kindSwitch, x, y, 0);
+        x -= 30;  // the first NOT's input pin on the switch's output pin
+        for (int k = 0; k < 18; ++k, x -= 25) s += record(kindNot, x, y, 1);
+        s += record(kindLed, x + 15, y, 1);  // on the last NOT's output pin
+    }
+    return s;
+}
+
+// 200 AND gates of 20 inputs each: the most pin tests the store can ask of
+// the connection inference (200 x 199 pairs, 20 pins each).
+std::string wideGatesCircuit() {
+    std::string s;
+    for (int i = 0; i < 200; ++i) s += record(kindAnd, 120 + 20 * (i % 20), 110 + 20 * (i / 20), 20);
+    return s;
+}
+
+struct Circuit {
+    const char* name;
+    std::string (*records)();
+};
+
+const Circuit circuits[] = {
+    {"100 switches + 100 LEDs", pairsCircuit},
+    {"10 chains of 18 NOTs", chainsCircuit},
+    {"200 AND gates, 20 inputs", wideGatesCircuit},
+};
+
+std::string scratchFolder() {
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/logicpad-bench-XXXXXX";
+        if (!::mkdtemp(tmpl)) std::abort();
+        return std::string(tmpl);
+    }();
+    return dir;
+}
+
+std::string circuitFile(int which) {
+    std::string path = scratchFolder() + "/circuit" + std::to_string(which);
+    if (!std::filesystem::exists(path)) {
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        std::string text = circuits[which].records();
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    return path;
+}
+
+int loadInto(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    LoadReport report;
+    readCircuit(in, report);
+    std::fclose(in);
+    return report.loaded;
+}
+
+// The store holds exactly this circuit, connected, as after an Open.
+void useCircuit(benchmark::State& state) {
+    int which = int(state.range(0));
+    releaseStore();
+    int loaded = loadInto(circuitFile(which));
+    rewire();
+    state.SetLabel(circuits[which].name);
+    if (loaded != 200) state.SkipWithError("the circuit did not load whole");
+}
+
+void BM_Rewire(benchmark::State& state) {
+    useCircuit(state);
+    for (auto _ : state) rewire();
+}
+
+void BM_EvaluationPass(benchmark::State& state) {
+    useCircuit(state);
+    fRun();
+    Editor& ed = editor();
+    for (int i = 0; i < ed.switchcount; i += 2) ed.switchStore[i]->toggle();
+    for (auto _ : state) evaluationPass();
+    fStop();
+}
+
+// Holds the button down and moves the pointer five pixels to and fro, one
+// grid step per poll, for as many polls as it is given; then lets go.
+class ToAndFro : public Backend {
+public:
+    ToAndFro(int x, int y) : x0(x), y0(y) {}
+    bool open(Framebuffer&) override { return true; }
+    void close() override {}
+    void pump(Framebuffer&, InputState& input) override {
+        if (steps == 0) {
+            input.buttons = 0;
+            return;
+        }
+        --steps;
+        input.x = input.x == x0 ? x0 + 5 : x0;
+        input.y = y0;
+    }
+    int steps = 0;
+
+private:
+    int x0, y0;
+};
+
+// Each step of a drag erases the element, redraws the frame and the dot grid
+// and draws every element again; fMove does that once per grid step.
+void BM_DragStep(benchmark::State& state) {
+    constexpr int stepsPerDrag = 100;
+    useCircuit(state);
+    Editor& ed = editor();
+    int last = ed.cktcount - 1;
+    Gate& g = *ed.cktStore[last];
+    ToAndFro pointer(g.ox, g.oy);
+    Backend* saved = platform().backend;
+    platform().backend = &pointer;
+    InputState& in = platform().input;
+    for (auto _ : state) {
+        in.x = g.ox;
+        in.y = g.oy;
+        in.buttons = 1;
+        pointer.steps = stepsPerDrag;
+        fMove(last);
+    }
+    platform().backend = saved;
+    state.counters["per_step"] = benchmark::Counter(double(stepsPerDrag) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    rewire();
+}
+
+void BM_Load(benchmark::State& state) {
+    useCircuit(state);
+    std::string path = circuitFile(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        releaseStore();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(loadInto(path));
+    }
+}
+
+// With the records flushed to the disk before the rename, as every save does.
+void BM_Save(benchmark::State& state) {
+    useCircuit(state);
+    std::string path = scratchFolder() + "/saved";
+    for (auto _ : state)
+        if (!writeCircuit(path)) state.SkipWithError("the save failed");
+}
+
+BENCHMARK(BM_Rewire)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationPass)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Stands for a back end with no screen and no input.
+class NoScreen : public Backend {
+public:
+    bool open(Framebuffer&) override { return true; }
+    void close() override {}
+    void pump(Framebuffer&, InputState&) override {}
+};
+
+int main(int argc, char** argv) {
+    NoScreen backend;
+    resetPlatform(&backend);
+    int gd = 0, gm = 0;
+    initgraph(&gd, &gm, ".");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    releaseStore();
+    closegraph();
+    std::filesystem::remove_all(scratchFolder());
+    return 0;
+}
