@@ -4,6 +4,7 @@
 // place in store order.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ using namespace gesture;
 using namespace editing;
 
 namespace {
+
+// A failing case names itself by its row.
+template <typename T>
+    requires requires(const T& t) { t.name; }
+void PrintTo(const T& t, std::ostream* os) {
+    *os << t.name;
+}
 
 struct Overlap {
     const char* name;
@@ -178,7 +186,8 @@ TEST(MovedElement, KeepsItsStoreIndexAndItsTurnInThePainting) {
     // column x = 105 with its own: (105, 95) is covered by the first AND and
     // the NAND, (105, 115) by the NAND and the second AND.
     writeFile("circuit", "0 100 100 2\n1 300 200 4\n0 100 120 2\n");
-    SessionResult r = runSession(drag(300, 200, 100, 100) + idle(), {"circuit"});
+    SessionResult r = runSession(press(300, 200) + "move 100 100\n" + snapStep("held.png") + release() + idle(),
+                                 {"circuit"});
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), 3u);
     const int types[] = {kindAnd, kindNand, kindAnd};
@@ -187,9 +196,11 @@ TEST(MovedElement, KeepsItsStoreIndexAndItsTurnInThePainting) {
     EXPECT_EQ(r.last.elements[1].oy, 100);
     EXPECT_EQ(r.last.currGate, 1);
 
-    Picture p = screenNow();
-    EXPECT_EQ(p.at(105, 95), 5) << "painted after the older AND";
-    EXPECT_EQ(p.at(105, 115), 1) << "painted before the newer AND";
+    // While it is held there and after the release alike.
+    for (const Picture& p : {snapped("held.png"), screenNow()}) {
+        EXPECT_EQ(p.at(105, 95), 5) << "painted after the older AND";
+        EXPECT_EQ(p.at(105, 115), 1) << "painted before the newer AND";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // that must each place one, and a full store.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ using namespace gesture;
 using namespace editing;
 
 namespace {
+
+// A failing case names itself by its row.
+template <typename T>
+    requires requires(const T& t) { t.name; }
+void PrintTo(const T& t, std::ostream* os) {
+    *os << t.name;
+}
 
 struct Placement {
     const char* name;
@@ -267,6 +275,45 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MaskChanges,
                                            MaskRun{"LeftThenRightAdded", {1, 3}, 2},
                                            MaskRun{"RightThenLeftAdded", {2, 3}, 2},
                                            MaskRun{"AddedThenTakenAway", {1, 3, 1}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SecondPress {
+    const char* name;
+    int sample;        // pressed by adding the right button over it
+    std::string keys;  // for its dialog
+    bool placed;
+};
+
+class ScanAfterASecondPress : public ::testing::TestWithParam<SecondPress> {};
+
+// The switch sample's frame is yellow from the first press; the second press
+// lies on a sample above it. A placement ends the scan before it reaches the
+// switch's frame; a cancelled dialog lets it go on and erase that frame.
+TEST_P(ScanAfterASecondPress, EndsAtAPlacementAndGoesOnAfterACancel) {
+    const SecondPress& c = GetParam();
+    TempDir dir;
+    At first = samplePoint(kindSwitch), second = samplePoint(c.sample);
+    std::string script = press(first.x, first.y) + "move " + std::to_string(second.x) + " " +
+                         std::to_string(second.y) + "\ndown 3\n" + c.keys + snapStep("both.png") + release() +
+                         snapStep("released.png") + idle();
+    SessionResult r = runSession(script);
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), c.placed ? 2u : 1u);
+    EXPECT_EQ(r.last.elements[0].type, kindSwitch);
+    if (c.placed) {
+        EXPECT_EQ(r.last.elements[1].type, c.sample);
+    }
+    Picture both = snapped("both.png");
+    EXPECT_TRUE(frameIs(both, c.sample, 14));
+    EXPECT_TRUE(frameIs(both, kindSwitch, c.placed ? 14 : 0));
+    Picture released = snapped("released.png");
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(frameIs(released, i, 0)) << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, ScanAfterASecondPress,
+                         ::testing::Values(SecondPress{"NotPlaced", kindNot, "", true},
+                                           SecondPress{"NandPlaced", kindNand, "type 2\nkey 13\n", true},
+                                           SecondPress{"AndCancelled", kindAnd, "key 27\n", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A full store, loaded from a file since gestures would take long.

@@ -3,6 +3,7 @@
 // nothing, run mode ignores the key, and Clear forgets the file name.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ using namespace gesture;
 using namespace editing;
 
 namespace {
+
+// A failing case names itself by its row.
+template <typename T>
+    requires requires(const T& t) { t.name; }
+void PrintTo(const T& t, std::ostream* os) {
+    *os << t.name;
+}
 
 TEST(Delete, SwitchThenSecondLedLeavesTheFirstLedAlone) {
     // A switch, an LED dragged down out of the way, a second LED at the

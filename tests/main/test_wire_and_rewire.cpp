@@ -3,6 +3,7 @@
 // markers that the following rewire derives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ using namespace gesture;
 using namespace editing;
 
 namespace {
+
+// A failing case names itself by its row.
+template <typename T>
+    requires requires(const T& t) { t.name; }
+void PrintTo(const T& t, std::ostream* os) {
+    *os << t.name;
+}
 
 // A two-input AND at (150, 95): inputs (160, 90) and (160, 100), output
 // (135, 95). A switch at (200, 100): output (185, 100). An LED at (100, 95):
@@ -94,6 +102,22 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"ContinuesAWire", wire(200, 100, 250, 150), true, 200, 100, 250, 150, "7 0 0 1\n100 100 200 100\n"},
         WireCase{"FeedsAWire", wire(50, 50, 100, 100), true, 50, 50, 100, 100, "7 0 0 1\n100 100 200 100\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WireToolHighlight, ShowsWhileThePressIsHeldAndGoesAtTheToolsFirstMaskChange) {
+    TempDir dir;
+    writeFile("circuit", base);
+    At s = samplePoint(kindConnector);
+    // The tool holds the loop from the press on: its release is the tool's
+    // first change of the mask, which the loop's own scan never sees.
+    std::string script = press(s.x, s.y) + snapStep("held.png") + release() + snapStep("released.png") +
+                         press(185, 100) + snapStep("first.png") + "move 160 100\n" + release() + idle();
+    SessionResult r = runSession(script, {"circuit"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_TRUE(frameIs(snapped("held.png"), kindConnector, 14));
+    EXPECT_TRUE(frameIs(snapped("released.png"), kindConnector, 0));
+    EXPECT_TRUE(frameIs(snapped("first.png"), kindConnector, 0));
+    EXPECT_EQ(r.last.elements.size(), 4u);
+}
 
 struct At2 {
     int x, y;
