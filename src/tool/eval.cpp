@@ -3,7 +3,7 @@
 #include "tool/commands.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
-#include "tool/settle.h"
+#include "tool/evaluator.h"
 #include "tool/subcommand.h"
 
 namespace {
@@ -28,7 +28,7 @@ int evalCommand(const Args& args) {
     std::vector<char> inputs, outputs;
     std::string error;
     if (!readBits(line.value("--set"), ports.inputs.size(), inputs, error)) return usageError("eval", error);
-    Settler(ports).settle(inputs, outputs);
+    RowEvaluator(ports).row(inputs, outputs);
     std::string out = headerText(ports, csv) + "\n";
     appendRow(out, inputs, outputs, csv);
     if (!writeOut(out)) {

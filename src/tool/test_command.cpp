@@ -5,7 +5,7 @@
 #include "tool/commands.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
-#include "tool/settle.h"
+#include "tool/evaluator.h"
 #include "tool/subcommand.h"
 #include "tool/vectors.h"
 
@@ -41,7 +41,7 @@ bool readWhole(const std::string& path, std::string& text) {
 
 class VectorCheck {
 public:
-    VectorCheck(const Ports& ports, const Vectors& vectors) : ports(ports), vectors(vectors), settler(ports) {}
+    VectorCheck(const Ports& ports, const Vectors& vectors) : ports(ports), vectors(vectors), evaluator(ports) {}
 
     // Checks one row, writing each failing combination to `report`.
     bool passes(const VectorRow& row, std::string& report) {
@@ -55,7 +55,7 @@ public:
             for (std::size_t k = 0; k < open.size(); ++k)
                 given[open[k]] = char('0' + ((combo >> (open.size() - 1 - k)) & 1));
             for (std::size_t c = 0; c < given.size(); ++c) inputs[vectors.inputs[c]] = char(given[c] - '0');
-            settler.settle(inputs, outputs);
+            evaluator.row(inputs, outputs);
             if (matches(row.outputs, outputs)) continue;
             ok = false;
             report += failure(row, given, outputs);
@@ -84,7 +84,7 @@ private:
 
     const Ports& ports;
     const Vectors& vectors;
-    Settler settler;
+    RowEvaluator evaluator;
 };
 
 int vectorError(const std::string& path, const std::string& why) {

@@ -9,6 +9,7 @@
 
 #include "main/editor.h"
 #include "tool/commands.h"
+#include "tool/dependency_order.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
 #include "tool/subcommand.h"
@@ -69,21 +70,11 @@ std::string describe(const Gate* g) {
 
 class Exporter {
 public:
-    explicit Exporter(const Ports& ports) : ports(ports) {
+    Exporter(const Ports& ports, const std::vector<const Gate*>& ordered) : ports(ports), ordered(ordered) {
         const Editor& ed = editor();
         for (int k = 0; k < ed.cktcount; ++k) storeIndex[ed.cktStore[k]] = k;
         for (std::size_t i = 0; i < ports.inputs.size(); ++i) netNames[ports.inputs[i]] = inputName(i);
     }
-
-    // Orders everything the LEDs depend on, sources first. False when a
-    // loop is found; `loopElement` then names one of its elements.
-    bool order() {
-        for (Led* led : ports.outputs)
-            if (!visit(led)) return false;
-        return true;
-    }
-
-    const Gate* loopElement = nullptr;
 
     std::string moduleText(const std::string& name) const {
         std::string out = "// Exported by logicpad-tool verilog.\nmodule " + name;
@@ -98,35 +89,6 @@ public:
     }
 
 private:
-    enum Mark { unseen, open, done };
-
-    bool visit(const Gate* g) {
-        Mark& m = marks[g];
-        if (m == done) return true;
-        if (m == open) {
-            loopElement = pickFromLoop(g);
-            return false;
-        }
-        m = open;
-        path.push_back(g);
-        for (int i = 0; i < g->count; ++i)
-            if (!visit(g->input[i])) return false;
-        path.pop_back();
-        marks[g] = done;
-        ordered.push_back(g);
-        return true;
-    }
-
-    // The loop is the path from g's first appearance to its end; a gate is
-    // easier to find on the screen than a wire, so one is named if there is.
-    const Gate* pickFromLoop(const Gate* g) const {
-        std::size_t from = 0;
-        while (path[from] != g) ++from;
-        for (std::size_t i = from; i < path.size(); ++i)
-            if (path[i]->type != kindConnector) return path[i];
-        return g;
-    }
-
     std::string portList() const {
         std::vector<std::string> decls;
         for (std::size_t i = 0; i < ports.inputs.size(); ++i) decls.push_back("input  wire " + inputName(i));
@@ -160,9 +122,7 @@ private:
     const Ports& ports;
     std::map<const Gate*, int> storeIndex;
     std::map<const Gate*, std::string> netNames;
-    std::map<const Gate*, Mark> marks;
-    std::vector<const Gate*> path;
-    std::vector<const Gate*> ordered;
+    const std::vector<const Gate*>& ordered;
 };
 
 }  // namespace
@@ -175,15 +135,15 @@ int verilogCommand(const Args& args) {
     if (!isIdentifier(name))
         return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
     Ports ports = namePorts();
-    Exporter exporter(ports);
-    if (!exporter.order()) {
+    DependencyOrder order = dependencyOrder(ports);
+    if (order.loopElement) {
         std::fprintf(stderr,
                      "logicpad-tool verilog: an LED depends on a feedback loop through %s; "
                      "a loop has no Verilog form here\n",
-                     describe(exporter.loopElement).c_str());
+                     describe(order.loopElement).c_str());
         return 2;
     }
-    if (!writeOut(exporter.moduleText(name))) {
+    if (!writeOut(Exporter(ports, order.elements).moduleText(name))) {
         std::fputs("logicpad-tool verilog: the module could not be written\n", stderr);
         return 1;
     }

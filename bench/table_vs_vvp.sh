@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Times `logicpad-tool table` against Icarus Verilog's compiled simulation
+# (vvp) of the `logicpad-tool verilog` output, on a generated circuit of 16
+# switches (65,536 rows) and about 100 elements. Both write every row, in the
+# same format, to a file; the two files must agree. Prints both times and
+# their ratio. Not a test: the figures depend on the machine.
+#
+# usage: bench/table_vs_vvp.sh [BUILD_DIR]   (default: build/)
+set -euo pipefail
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${1:-$repo_root/build}
+tool=$build_dir/logicpad-tool
+[ -x "$tool" ] || { echo "no $tool; build first" >&2; exit 1; }
+for p in iverilog vvp; do
+    command -v "$p" >/dev/null || { echo "$p is missing (apt-get install iverilog)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# The circuit: 16 switches on the right, three columns of 2- and 3-input
+# gates of random kinds, each input wired to a random output of the column
+# to its right, and an LED on every gate of the last column and on some of
+# the middle one. A fixed seed keeps the circuit the same from run to run.
+awk -v seed=4 '
+function rnd(n) { seed = (seed * 1103515245 + 12345) % 2147483648; return int(seed / 65536) % n }
+function near5(x,   r) { r = x % 10; return r <= 2 ? x - r : r <= 7 ? x - r + 5 : x - r + 10 }
+function outx(kind, ox, n,   t) {
+    t = int((86 * 10 * n - 1) / 100)
+    if (kind == 0) return ox - 5 * n - 5
+    if (kind == 1) return ox - 5 * n - 10
+    if (kind == 2) return near5(ox - t) - 5
+    return near5(ox - t) - 10
+}
+function wire(x1, y1, x2, y2) { print "7 0 0 1"; print x1, y1, x2, y2 }
+BEGIN {
+    for (i = 0; i < 16; i++) { sx[i] = 525; sy[i] = 20 + 25 * i; print 6, 540, sy[i], 0 }
+    # column c takes its inputs from the outputs px[], py[] of column c - 1
+    for (i = 0; i < 16; i++) { px[i] = sx[i]; py[i] = sy[i] }
+    np = 16
+    split("12 8 4", sizes, " ")
+    split("430 320 210", xs, " ")
+    for (c = 1; c <= 3; c++) {
+        m = sizes[c]; ox = xs[c]; step = int(420 / m)
+        for (g = 0; g < m; g++) {
+            kind = rnd(4); n = 2 + rnd(2); oy = 25 + step * g
+            print kind, ox, oy, n
+            for (i = 0; i < n; i++) { s = rnd(np); wire(px[s], py[s], ox + 10, oy - 5 * n + 10 * i + 5) }
+            qx[g] = outx(kind, ox, n); qy[g] = oy
+            if (c == 3 || (c == 2 && g % 2 == 0)) print 5, qx[g], qy[g], 1
+        }
+        for (g = 0; g < m; g++) { px[g] = qx[g]; py[g] = qy[g] }
+        np = m
+    }
+}' > circuit.txt
+
+elements=$(awk '$1 != "" { n++ } END { print n }' circuit.txt)
+wires=$(grep -c '^7 0 0 1$' circuit.txt)
+echo "circuit: $((elements - wires)) elements ($wires of them wires), 16 switches"
+
+"$tool" verilog circuit.txt > circuit.v
+header=$("$tool" eval circuit.txt --set 0000000000000000 | head -1)
+leds=$(echo "$header" | awk -F'|' '{ print split($2, a, " ") }')
+{
+    echo '`timescale 1ns/1ns'
+    echo 'module bench;'
+    echo '    reg [15:0] v;'
+    echo -n '    wire '; for ((i = 1; i <= leds; i++)); do echo -n "L$i"; ((i < leds)) && echo -n ', '; done; echo ';'
+    echo -n '    circuit dut('
+    for ((i = 1; i <= 16; i++)); do echo -n ".S$i(v[$((16 - i))]), "; done
+    for ((i = 1; i <= leds; i++)); do echo -n ".L$i(L$i)"; ((i < leds)) && echo -n ', '; done
+    echo ');'
+    echo '    integer i;'
+    echo '    initial begin'
+    echo "        \$display(\"$header\");"
+    echo '        for (i = 0; i < 65536; i = i + 1) begin'
+    echo '            v = i;'
+    echo '            #1;'
+    echo -n '            $display("'
+    for ((i = 1; i <= 16; i++)); do echo -n '%b '; done
+    echo -n '|'; for ((i = 1; i <= leds; i++)); do echo -n ' %b'; done
+    echo -n '", '
+    for ((i = 15; i >= 0; i--)); do echo -n "v[$i], "; done
+    for ((i = 1; i <= leds; i++)); do echo -n "L$i"; ((i < leds)) && echo -n ', '; done
+    echo ');'
+    echo '        end'
+    echo '    end'
+    echo 'endmodule'
+} > bench.v
+iverilog -g2001 -o bench.vvp circuit.v bench.v
+
+# Best of three wall-clock runs, in seconds.
+best_of_three() {
+    local times=() t0 t1
+    for _ in 1 2 3; do
+        t0=$(date +%s%N)
+        "$@"
+        t1=$(date +%s%N)
+        times+=($((t1 - t0)))
+    done
+    printf '%s\n' "${times[@]}" | awk 'NR == 1 || $1 < best { best = $1 } END { printf "%.4f", best / 1e9 }'
+}
+
+tool_time=$(best_of_three sh -c "'$tool' table circuit.txt > table.out")
+passes_time=$(best_of_three sh -c "'$tool' table --passes circuit.txt > passes.out")
+vvp_time=$(best_of_three sh -c "vvp -n bench.vvp > vvp.out")
+for other in passes.out vvp.out; do
+    if ! cmp -s table.out "$other"; then
+        echo "table.out and $other differ:" >&2
+        diff table.out "$other" | head -5 >&2
+        exit 1
+    fi
+done
+awk -v rows="$(($(wc -l < table.out) - 1))" -v t="$tool_time" -v p="$passes_time" -v v="$vvp_time" 'BEGIN {
+    printf "rows: %d, the same from all three\n", rows
+    printf "logicpad-tool table:          %.3f s\n", t
+    printf "logicpad-tool table --passes: %.3f s (every evaluation pass, no compiled path)\n", p
+    printf "vvp:                          %.3f s\n", v
+    printf "vvp / logicpad-tool table:    %.1f (target: at least 5)\n", v / t
+    printf "vvp / table --passes:         %.2f\n", v / p
+}'

@@ -1,0 +1,17 @@
+// What the LEDs depend on, in an order where every element comes after the
+// elements that feed it, following the input lists that rewire built.
+#pragma once
+
+#include <vector>
+
+#include "tool/ports.h"
+
+struct DependencyOrder {
+    std::vector<const Gate*> elements;  // sources first; the LEDs among them
+    // Set when an LED depends on a feedback loop: one element of the loop,
+    // a gate rather than a wire where the loop has one. `elements` is then
+    // incomplete.
+    const Gate* loopElement = nullptr;
+};
+
+DependencyOrder dependencyOrder(const Ports& ports);
