@@ -6,6 +6,8 @@
 # scratch directory removed at exit, DISPLAY the virtual server. Everything
 # started here is stopped at exit.
 
+window_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 window_setup() {
     check_name=$1
     build=$(cd "$2" && pwd)
@@ -276,7 +278,7 @@ press_key() {
 # window under the program instead). The sender is built once per check.
 close_window() {
     if [ ! -x "$work/wm_close" ]; then
-        g++ -O1 -o "$work/wm_close" -x c++ "$(dirname "${BASH_SOURCE[0]}")/wm_close.cc" -lX11 ||
+        g++ -O1 -o "$work/wm_close" -x c++ "$window_lib_dir/wm_close.cc" -lX11 ||
             fail "cannot build the close request sender"
     fi
     "$work/wm_close" "$window" || fail "cannot ask the window to close"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Closing the window, or an interrupt, ends the editor cleanly within a
+# second from wherever it is: idle, in the number dialog, in the Save name
+# dialog with part of a name typed, in the message box after a Save, in a
+# drag with the button still held, and in a wire gesture after its first
+# press. A Save that was cut short leaves no file and no temporary file
+# behind; one that was done leaves the whole file.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+window_setup close_check "${1:?usage: close_check.sh BUILD_DIR}"
+
+start_xvfb 1280 1024
+
+# The worked example: an AND gate fed by a switch through a wire, an LED on
+# its output.
+example="$work/example"
+printf '%s\n' "0 150 95 2" "6 200 100 0" "5 135 95 1" "7 0 0 1" "185 100 160 100" >"$example"
+
+and_sample="612 75"
+wire_sample="610 425"
+save_button="270 469"
+
+# Starts the editor in a fresh empty folder with the example loaded.
+start_in_desk() {
+    rm -rf "$work/desk"
+    mkdir "$work/desk"
+    cd "$work/desk"
+    start_editor "$example"
+}
+
+desk_holds() {
+    local got
+    got=$(ls -A "$work/desk" | tr '\n' ' ')
+    [ "$got" = "$1" ] || fail "$case_name: the folder holds '$got', not '$1'"
+}
+
+# Each case: the steps that bring the editor where it is to be closed (an
+# "expect" makes sure it got there), then how it is ended, then what must
+# be left in the folder.
+case_number_dialog=("click $and_sample" expect)
+case_name_dialog=("click $save_button" "type par" expect)
+case_message_box=("click $save_button" "type whole" "key 13" expect)
+# pressed on the gate and moved 40 pixels right, never released
+case_drag=("move 145 95" down "move 165 95" "move 185 95" expect)
+# the press on the first point, on the switch's output pin
+case_wire=("click $wire_sample" expect "move 185 100" down)
+case_idle=(expect)
+
+run_case() {
+    case_name=$1
+    local how=$2 leaves=$3
+    local -n steps="case_$1"
+    start_in_desk
+    play_in_window "$example" "${steps[@]}"
+    sleep 0.2  # the last step (a press that shows nothing) taken in
+    case $how in
+        close) close_window ;;
+        interrupt) kill -INT "$app_pid" ;;
+    esac
+    expect_editor_ends_within_ms 1000
+    xdotool mouseup 1 2>/dev/null || true
+    desk_holds "$leaves"
+    echo "close_check: $case_name ($how): ended after $ended_after_ms ms"
+}
+
+run_case idle close ""
+run_case number_dialog close ""
+run_case name_dialog close ""
+run_case message_box close "whole "
+cmp "$example" "$work/desk/whole" || fail "message_box: the saved file is not the circuit"
+run_case drag close ""
+run_case wire close ""
+run_case idle interrupt ""
+run_case name_dialog interrupt ""
+run_case drag interrupt ""
+echo "close_check: passed"
