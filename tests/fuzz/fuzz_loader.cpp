@@ -1,0 +1,89 @@
+// libFuzzer target for the circuit file reader: any bytes, loaded into a
+// fresh editor, must give a store that keeps its invariants, connects by the
+// pin rule after a rewire, survives an evaluation pass, and reads back to
+// the same store once written out again.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "digital/gate.h"
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/files.h"
+#include "main/runmode.h"
+#include "main/store.h"
+#include "platform/platform.h"
+#include "support/session.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "fuzz_loader: %s\n", why.c_str());
+    std::abort();
+}
+
+// Opens the bytes as a stream; an empty input reads as an empty file.
+std::FILE* streamOf(const uint8_t* data, std::size_t size) {
+    if (size == 0) return std::fopen("/dev/null", "r");
+    return fmemopen(const_cast<uint8_t*>(data), size, "r");
+}
+
+// The store written out in the file format, as Save writes it.
+std::string records() {
+    const Editor& ed = editor();
+    std::string out;
+    char line[64];
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
+        out += line;
+        if (g->type != kindConnector) continue;
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
+        out += line;
+    }
+    return out;
+}
+
+// Loads the bytes into a fresh editor and returns what it made of them.
+LoadReport load(const uint8_t* data, std::size_t size) {
+    resetPlatform(nullptr);
+    resetEditor();
+    std::FILE* in = streamOf(data, size);
+    if (!in) fail("could not open the input as a stream");
+    LoadReport report;
+    readCircuit(in, report);
+    std::fclose(in);
+    return report;
+}
+
+void checkLoaded(const LoadReport& report) {
+    const Editor& ed = editor();
+    if (report.loaded != ed.cktcount) fail("report counts " + std::to_string(report.loaded) + " elements");
+    if (ed.cktcount > maxElements || ed.ledcount > maxLeds || ed.switchcount > maxSwitches)
+        fail("store past its capacity");
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        if (g->type < kindAnd || g->type > kindConnector) fail("element of kind " + std::to_string(g->type));
+        if (g->type <= kindNor && (g->n < 1 || g->n > maxInputs))
+            fail("gate with " + std::to_string(g->n) + " inputs");
+    }
+    if (std::string why = storeProblems(); !why.empty()) fail("store: " + why);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    LoadReport report = load(data, size);
+    checkLoaded(report);
+    rewire();
+    if (std::string why = inputListProblems(); !why.empty()) fail("after rewire: " + why);
+    evaluationPass();
+
+    // What was loaded, written out and read again, is the same store.
+    const std::string first = records();
+    load(reinterpret_cast<const uint8_t*>(first.data()), first.size());
+    if (records() != first) fail("a written store reads back differently");
+    releaseStore();
+    return 0;
+}
