@@ -106,7 +106,33 @@ INSTANTIATE_TEST_SUITE_P(Move, DragAnd,
                                            Drag{"TowardTheCorner", 35, 30, 5, 7, 0, 5},
                                            Drag{"WithinTheSnapDistance", 31, 31, 32, 28, 30, 30},
                                            Drag{"AcrossTheSnapBoundary", 28, 28, 31, 32, 30, 30},
-                                           Drag{"ToTheNextGridPoint", 22, 22, 23, 23, 35, 35}),
+                                           Drag{"ToTheNextGridPoint", 22, 22, 23, 23, 35, 35},
+                                           Drag{"PastTheTopLeftCorner", 35, 35, 0, 0, -5, -5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Hit {
+    const char* name;
+    int x, y;  // the press, as the pointer gives it
+    bool hit;
+};
+
+class HitTest : public ::testing::TestWithParam<Hit> {};
+
+TEST_P(HitTest, UsesThePressPointBeforeSnapping) {
+    const Hit& c = GetParam();
+    // The AND at (30, 30) is hit from x = 20 to 35; 19 and 36 snap onto that
+    // range but lie outside it.
+    SessionResult r = runSession(place(kindAnd, 2) + drag(c.x, c.y, c.x + 100, c.y + 50) + idle());
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), 1u);
+    EXPECT_EQ(r.last.elements[0].ox, c.hit ? 130 : 30);
+    EXPECT_EQ(r.last.currGate, c.hit ? 0 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Select, HitTest,
+                         ::testing::Values(Hit{"LeftEdge", 20, 30, true}, Hit{"LeftOfIt", 19, 30, false},
+                                           Hit{"RightEdge", 35, 30, true}, Hit{"RightOfIt", 36, 30, false},
+                                           Hit{"BelowIt", 30, 41, false}, Hit{"BottomEdge", 30, 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The AND's vertical body line runs at x = anchor + 5, from 10 above to 10
@@ -201,6 +227,42 @@ TEST(MovedElement, KeepsItsStoreIndexAndItsTurnInThePainting) {
         EXPECT_EQ(p.at(105, 95), 5) << "painted after the older AND";
         EXPECT_EQ(p.at(105, 115), 1) << "painted before the newer AND";
     }
+}
+
+TEST(DragBeyondTheFrame, IsClippedWhileHeldAndPaintedWholeAfterwards) {
+    TempDir dir;
+    // At (565, 200) the AND's body line x = 570 and its pin stubs lie just
+    // right of the frame, over the gap before the palette column.
+    std::string script = place(kindAnd, 2) + press(30, 30) + "move 565 200\n" + snapStep("held.png") + release() +
+                         snapStep("released.png") + drag(560, 200, 300, 200) + idle();
+    SessionResult r = runSession(script);
+    ASSERT_FALSE(r.stalled);
+    Picture held = snapped("held.png");
+    EXPECT_EQ(bodyLineMisses(held, 565, 200), 21) << "nothing drawn outside the work area while dragging";
+    EXPECT_EQ(held.at(567, 190), 1) << "the part inside the frame, its top edge, is drawn";
+    EXPECT_EQ(bodyLineMisses(snapped("released.png"), 565, 200), 0) << "the rewire paints it whole";
+    // Dragged back in: the clipped erase and the rewire's clearing both
+    // stop at the frame, so what was painted outside it stays.
+    ASSERT_EQ(r.last.elements.size(), 1u);
+    EXPECT_EQ(r.last.elements[0].ox, 305);
+    Picture end = screenNow();
+    EXPECT_EQ(bodyLineMisses(end, 565, 200), 0);
+    EXPECT_EQ(end.at(567, 190), 0) << "inside the frame it was cleared";
+}
+
+TEST(PressOnASample, PlacesAndAlsoDragsAnElementLyingUnderIt) {
+    // A NOT dragged onto the NOT sample, anchor (605, 275). A press there
+    // places a new NOT at (30, 30), and the same pass's selection scan, which
+    // skips the new one, finds the old one under the press and drags it.
+    std::string script = place(kindNot) + drag(35, 30, 610, 275) + drag(612, 275, 300, 300) + idle();
+    SessionResult r = runSession(script);
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), 2u);
+    EXPECT_EQ(r.last.elements[0].ox, 295);
+    EXPECT_EQ(r.last.elements[0].oy, 300);
+    EXPECT_EQ(r.last.elements[1].ox, 30);
+    EXPECT_EQ(r.last.elements[1].oy, 30);
+    EXPECT_EQ(r.last.currGate, 0);
 }
 
 }  // namespace
