@@ -102,7 +102,12 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
     const PressCase cases[] = {
         {"Clear", 0, "", "", true},
         {"Open, its dialog cancelled", 1, "", "key 27\n", false},
+        {"Open loading a file", 1, "", typeLine("two"), false},
+        {"Open of a missing file", 1, "", typeLine("none") + anyKey(), false},
+        {"Save of an empty store", 2, button(0), anyKey(), false},
         {"Save asking for a name", 2, "", typeLine("f") + anyKey(), false},
+        {"Save failing after asking", 2, "", typeLine("dir") + anyKey(), false},
+        {"Save under a known name", 2, button(2) + typeLine("f") + anyKey(), anyKey(), false},
         {"Save failing under a known name", 2, failedSave, anyKey(), true},
         {"Run", 3, "", "", true},
         {"Stop", 4, "", "", true},
@@ -111,6 +116,7 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::filesystem::create_directory("dir");
+        writeFile("two", "6 200 100 0\n5 185 100 1\n");
         SessionResult r = runSession(place(kindSwitch) + c.setup + at(buttonX(c.button), 469) + down() +
                                      c.keysWhilePressed + snap("held.png") + up + snap("released.png") +
                                      idle());

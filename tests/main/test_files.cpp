@@ -504,12 +504,15 @@ TEST(OpenAndSave, ASaveThatFailsHalfWayLeavesTheOldFileAsItWas) {
 TEST(OpenAndSave, DialogsWithoutAScreenBlockStillShowAndAnswer) {
     TempDir dir;
     DialogHook noBlocks({}, true);
-    std::string script = place(kindAnd, 3) + button(2) + typeLine("nb") + snap("message.png") + anyKey() + idle();
+    // The confirmation is closed with Esc: were it not waiting for a key,
+    // the Esc would end the program before the NOT is placed.
+    std::string script = place(kindAnd, 3) + button(2) + typeLine("nb") + snap("message.png") + "key 27\n" +
+                         place(kindNot) + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(DialogHook::calls, 3) << "number dialog, name dialog, confirmation";
     EXPECT_EQ(DialogHook::releases, 0);
-    ASSERT_EQ(r.last.elements.size(), 1u);
+    ASSERT_EQ(kindsOf(r.last), (std::vector<int>{kindAnd, kindNot}));
     EXPECT_EQ(r.last.elements[0].n, 3);
     EXPECT_EQ(readFile("nb"), "0 30 30 3\n");
     EXPECT_TRUE(showsMessage(Picture("message.png"), confirmation("nb")));
