@@ -110,6 +110,19 @@ INSTANTIATE_TEST_SUITE_P(Move, DragAnd,
                                            Drag{"PastTheTopLeftCorner", 35, 35, 0, 0, -5, -5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class DragWithButton : public ::testing::TestWithParam<int> {};
+
+TEST_P(DragWithButton, AnyButtonDragsAnElement) {
+    SessionResult r = runSession(place(kindNot) + dragWith(35, 30, 135, 80, GetParam()) + idle());
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), 1u);
+    EXPECT_EQ(r.last.elements[0].ox, 130);
+    EXPECT_EQ(r.last.elements[0].oy, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, DragWithButton, ::testing::Values(1, 2, 4, 3),
+                         [](const auto& info) { return "Mask" + std::to_string(info.param); });
+
 struct Hit {
     const char* name;
     int x, y;  // the press, as the pointer gives it

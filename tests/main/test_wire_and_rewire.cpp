@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"ReleaseOnThePalette", wire(185, 100, 600, 100), false},
         WireCase{"PressOnTheButtonRow", wire(185, 455, 185, 100), false},
         WireCase{"SecondButtonTakesThePoint", secondButtonDuringTheDrag(), true, 185, 100, 250, 150},
+        WireCase{"RightButton", click(610, 425, 2) + dragWith(185, 100, 160, 100, 2), true, 185, 100, 160, 100},
+        WireCase{"MiddleButton", click(610, 425, 4) + dragWith(160, 100, 185, 100, 4), true, 185, 100, 160, 100},
         // (135, 95) is the AND's output and the LED's input: the earlier in
         // store order decides.
         WireCase{"TieAndFirst", wire(135, 95, 135, 150), true, 135, 95, 135, 150, "0 150 95 2\n5 135 95 1\n"},

@@ -49,6 +49,10 @@ inline std::string press(int x, int y, int mask = 1) {
     return "move " + std::to_string(x) + " " + std::to_string(y) + "\ndown " + std::to_string(mask) + "\n";
 }
 inline std::string release() { return "up\n"; }
+// A drag with any button mask held.
+inline std::string dragWith(int x1, int y1, int x2, int y2, int mask) {
+    return press(x1, y1, mask) + "move " + std::to_string(x2) + " " + std::to_string(y2) + "\n" + release();
+}
 
 inline std::string repeated(const std::string& line, int times) {
     std::string s;
