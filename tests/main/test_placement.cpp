@@ -79,6 +79,33 @@ INSTANTIATE_TEST_SUITE_P(Palette, PlaceEachKind,
                                            Placement{"Switch", kindSwitch, 0, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Stack {
+    const char* name;
+    int first, second;
+};
+
+class PlacedOnTop : public ::testing::TestWithParam<Stack> {};
+
+// A switch's lead and an AND's output lead both cross (17, 30) when placed
+// at (30, 30): the later one's colour is what shows there, straight after
+// placing and after a repaint alike.
+TEST_P(PlacedOnTop, TheSecondIsDrawnOverTheFirst) {
+    const Stack& c = GetParam();
+    TempDir dir;
+    SessionResult r =
+        runSession(place(c.first) + place(c.second) + snapStep("placed.png") + "key 83\n" + idle());
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), 2u);
+    const int colour = c.second == kindAnd ? 1 : 6;
+    EXPECT_EQ(snapped("placed.png").at(17, 30), colour);
+    EXPECT_EQ(screenNow().at(17, 30), colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, PlacedOnTop,
+                         ::testing::Values(Stack{"AndOverSwitch", kindSwitch, kindAnd},
+                                           Stack{"SwitchOverAnd", kindAnd, kindSwitch}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // An LED whose input pin waits at (20, 30), where the output pin of a NOT
 // placed from the palette will land.
 std::string ledThenNotOnItsPin() { return place(kindLed) + drag(20, 30, 10, 30) + place(kindNot); }
