@@ -31,8 +31,18 @@ private:
     std::vector<uint64_t> words;
 };
 
-// The command buttons along the bottom edge; a press there would act.
-bool onCommandButton(int x, int y) { return x >= 120 && x <= 420 && y >= screenHeight - 21; }
+// The command buttons along the bottom edge, Clear, Open, Save, Run and
+// Stop, edges included. A press on any but Run would act; one on Run alone
+// is only another press on Run, which toggles what lies under it like any
+// press in run mode.
+bool onOtherButton(int x, int y) {
+    const int top = screenHeight - 1 - 20, runIndex = 3;
+    for (int i = 0; i < 5; ++i) {
+        const int left = 120 + 60 * i;
+        if (i != runIndex && x >= left && x <= left + 60 && y >= top && y <= top + 20) return true;
+    }
+    return false;
+}
 
 Bits reached(const Ports& ports, int x, int y) {
     Bits b(ports.inputs.size());
@@ -47,7 +57,7 @@ std::vector<Point> candidates(const Ports& ports, std::vector<Bits>& sets) {
     std::vector<Point> points;
     std::map<Bits, bool> known;
     auto offer = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight || onCommandButton(x, y)) return;
+        if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight || onOtherButton(x, y)) return;
         Bits b = reached(ports, x, y);
         if (b.none() || known.count(b)) return;
         known[b] = true;

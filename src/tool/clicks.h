@@ -16,6 +16,7 @@
 
 // The points to press, in order, so that switches that were all off and
 // then saw a press at `first` (the press on Run) end up as `target` (0 or 1
-// per switch in name order). Presses never land on a command button. False
+// per switch in name order). Presses never land on a command button other
+// than Run. False
 // when no presses reach `target`.
 bool planPresses(const Ports& ports, const std::vector<char>& target, Point first, std::vector<Point>& presses);

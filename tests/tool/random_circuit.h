@@ -1,0 +1,8 @@
+// Random loop-free circuits with the awkward cases in them: gates of every
+// kind with open pins, several wires on one pin, chains of wires, wires fed
+// by nothing, gates fed by nothing, LEDs on a gate's pin or at a wire's end.
+#pragma once
+
+#include "tool/sketch.h"
+
+Sketch randomCircuit(unsigned seed, int switches);

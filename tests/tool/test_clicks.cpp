@@ -1,0 +1,91 @@
+// Planning the presses that set overlapping switches.
+#include <gtest/gtest.h>
+
+#include "main/editor.h"
+#include "support/session.h"
+#include "tool/circuit_io.h"
+#include "tool/clicks.h"
+#include "tool/sketch.h"
+
+namespace {
+
+// What the presses do to switches that start off, by the switches' own
+// hit test, as run mode toggles them.
+std::vector<char> afterPresses(const Ports& ports, Point first, const std::vector<Point>& presses) {
+    std::vector<char> state(ports.inputs.size(), 0);
+    std::vector<Point> all = {first};
+    all.insert(all.end(), presses.begin(), presses.end());
+    for (Point p : all)
+        for (std::size_t i = 0; i < state.size(); ++i)
+            if (ports.inputs[i]->isInside(p.x, p.y)) state[i] ^= 1;
+    return state;
+}
+
+struct Layout {
+    const char* name;
+    std::vector<std::pair<int, int>> anchors;
+};
+
+TEST(Presses, ReachEveryStateThatPressesCanReach) {
+    TempDir dir;
+    const Layout layouts[] = {
+        {"apart", {{100, 100}, {200, 100}, {300, 300}}},
+        {"each anchor inside the other's square", {{300, 100}, {300, 105}}},
+        {"three in a row, overlapping", {{300, 100}, {308, 100}, {316, 100}}},
+        {"one under the Run button's press", {{330, 469}, {100, 100}}},
+        {"one partly off the screen", {{3, 3}, {100, 100}}},
+    };
+    const Point run{330, 469};
+    for (const Layout& l : layouts) {
+        Sketch s;
+        for (auto [x, y] : l.anchors) s.sw(x, y);
+        s.save("c.txt");
+        ASSERT_TRUE(loadCircuit({"c.txt"}));
+        Ports ports = namePorts();
+        const std::size_t n = ports.inputs.size();
+        for (unsigned bits = 0; bits < (1u << n); ++bits) {
+            std::vector<char> target(n);
+            for (std::size_t i = 0; i < n; ++i) target[i] = char(bits >> (n - 1 - i) & 1);
+            std::vector<Point> presses;
+            ASSERT_TRUE(planPresses(ports, target, run, presses)) << l.name << " " << bits;
+            EXPECT_EQ(afterPresses(ports, run, presses), target) << l.name << " " << bits;
+            for (Point p : presses) {
+                const bool onButtonRow = p.y >= 459, onRunAlone = p.x > 300 && p.x < 360;
+                EXPECT_FALSE(onButtonRow && p.x >= 120 && p.x <= 420 && !onRunAlone)
+                    << l.name << ": a press on a button that acts";
+                EXPECT_TRUE(p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 480) << l.name;
+            }
+        }
+    }
+    resetEditor();
+}
+
+TEST(Presses, SwitchesApartArePressedOnceEachAtTheirAnchors) {
+    TempDir dir;
+    Sketch s;
+    s.sw(200, 100);
+    s.sw(100, 100);
+    s.sw(300, 300);
+    s.save("c.txt");
+    ASSERT_TRUE(loadCircuit({"c.txt"}));
+    std::vector<Point> presses;
+    ASSERT_TRUE(planPresses(namePorts(), {1, 0, 1}, Point{330, 469}, presses));
+    EXPECT_EQ(presses, (std::vector<Point>{{100, 100}, {300, 300}}));
+    resetEditor();
+}
+
+TEST(Presses, SwitchesOnOneSquareCannotBeSetApart) {
+    TempDir dir;
+    Sketch s;
+    s.sw(200, 100);
+    s.sw(200, 100);
+    s.save("c.txt");
+    ASSERT_TRUE(loadCircuit({"c.txt"}));
+    std::vector<Point> presses;
+    EXPECT_FALSE(planPresses(namePorts(), {1, 0}, Point{330, 469}, presses));
+    EXPECT_TRUE(planPresses(namePorts(), {1, 1}, Point{330, 469}, presses));
+    EXPECT_EQ(presses.size(), 1u);
+    resetEditor();
+}
+
+}  // namespace
