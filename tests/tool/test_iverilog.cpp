@@ -1,0 +1,133 @@
+// The verilog output compiled and simulated by Icarus Verilog over every
+// input combination, row by row against table. Missing Icarus Verilog is a
+// failure, not a reason to skip: this is the check that the export means
+// what the editor computes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/session.h"
+#include "tool/circuits.h"
+#include "tool/random_circuit.h"
+
+namespace {
+
+bool haveIcarus() { return std::system("command -v iverilog >/dev/null 2>&1 && command -v vvp >/dev/null 2>&1") == 0; }
+
+std::string list(const char* prefix, int n, const char* sep = ", ") {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += (i > 1 ? sep : "") + std::string(prefix) + std::to_string(i);
+    return s;
+}
+
+// A bench that prints the header and every row as table prints them.
+std::string testbench(const std::string& header, int inputs, int outputs) {
+    std::string ports, values, format;
+    for (int i = 1; i <= inputs; ++i) {
+        ports += ".S" + std::to_string(i) + "(v[" + std::to_string(inputs - i) + "]), ";
+        values += "v[" + std::to_string(inputs - i) + "], ";
+        format += "%b ";
+    }
+    format += "|";
+    for (int j = 1; j <= outputs; ++j) {
+        ports += ".L" + std::to_string(j) + "(L" + std::to_string(j) + ")" + (j < outputs ? ", " : "");
+        format += " %b";
+    }
+    return "module bench;\n"
+           "    reg [" + std::to_string(inputs - 1) + ":0] v;\n"
+           "    wire " + list("L", outputs) + ";\n"
+           "    circuit dut(" + ports + ");\n"
+           "    integer i;\n"
+           "    initial begin\n"
+           "        $display(\"" + header + "\");\n"
+           "        for (i = 0; i < " + std::to_string(1 << inputs) + "; i = i + 1) begin\n"
+           "            v = i;\n"
+           "            #1 $display(\"" + format + "\", " + values + list("L", outputs) + ");\n"
+           "        end\n"
+           "    end\n"
+           "endmodule\n";
+}
+
+int count(const std::string& header, char prefix) {
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < header.size(); ++i)
+        n += header[i] == prefix && (i == 0 || header[i - 1] == ' ');
+    return n;
+}
+
+// Simulates the export of c.txt and compares it with its table.
+void simulateAndCompare(const char* name) {
+    ToolRun table = runTool({"table", "c.txt"});
+    ASSERT_EQ(table.status, 0) << name << table.err;
+    ToolRun module = runTool({"verilog", "c.txt"});
+    ASSERT_EQ(module.status, 0) << name << module.err;
+    writeFile("c.v", module.out);
+    const std::string header = table.out.substr(0, table.out.find('\n'));
+    const int inputs = count(header, 'S'), outputs = count(header, 'L');
+    ASSERT_GT(inputs, 0) << name;
+    ASSERT_GT(outputs, 0) << name;
+    writeFile("bench.v", testbench(header, inputs, outputs));
+    ASSERT_EQ(std::system("iverilog -g2001 -Wall -o bench.vvp c.v bench.v > iverilog.log 2>&1"), 0)
+        << name << "\n" << readFile("iverilog.log");
+    EXPECT_EQ(readFile("iverilog.log"), "") << name << ": warnings";
+    ASSERT_EQ(std::system("vvp -n bench.vvp > vvp.out 2> vvp.err"), 0) << name << readFile("vvp.err");
+    EXPECT_EQ(readFile("vvp.out"), table.out) << name;
+}
+
+TEST(Icarus, FourBitRippleCarryAdderMatchesTheTableAndAdds) {
+    ASSERT_TRUE(haveIcarus()) << "iverilog and vvp are needed (Debian package iverilog)";
+    TempDir dir;
+    rippleAdder(4).save("c.txt");
+    simulateAndCompare("adder");
+    // And the table is an adder: S1 carry in, then a0 b0 a1 b1 ...; L1..L4
+    // the sum bits from bit 0, L5 the carry out.
+    std::string table = runTool({"table", "c.txt"}).out;
+    std::size_t at = table.find('\n') + 1;
+    int rows = 0;
+    for (std::size_t end; (end = table.find('\n', at)) != std::string::npos; at = end + 1, ++rows) {
+        std::string line = table.substr(at, end - at);
+        auto value = [&](int column) { return line[std::size_t(2 * column)] - '0'; };
+        int a = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+            a |= value(1 + 2 * k) << k;
+            b |= value(2 + 2 * k) << k;
+        }
+        int total = a + b + value(0), shown = 0;
+        for (int k = 0; k < 5; ++k) shown |= value(10 + k) << k;  // after the 9 inputs and the bar
+        EXPECT_EQ(shown, total) << line;
+    }
+    EXPECT_EQ(rows, 512);
+}
+
+TEST(Icarus, SmallCircuitsAndEveryEmptyInputCaseMatchTheTable) {
+    ASSERT_TRUE(haveIcarus()) << "iverilog and vvp are needed (Debian package iverilog)";
+    TempDir dir;
+    // A gate of every kind with nothing connected, a wire fed by nothing,
+    // a NOT fed by two wires on its one pin and an LED fed by two wires,
+    // each on an LED of its own.
+    Sketch lonely;
+    Point a = lonely.sw(540, 40).out, b = lonely.sw(540, 80).out;
+    for (int kind = kindAnd; kind <= kindNot; ++kind) {
+        Pins g = lonely.gate(kind, 300, 40 + 50 * kind);
+        lonely.led(g.out.x, g.out.y);
+    }
+    lonely.led(100, 300);
+    lonely.wire(Point{200, 300}, Point{100, 300});
+    Pins inverter = lonely.gate(kindNot, 300, 350);
+    lonely.wire(a, inverter.in[0]);
+    lonely.wire(b, inverter.in[0]);
+    lonely.led(inverter.out.x, inverter.out.y);
+    lonely.led(100, 420);
+    lonely.wire(a, Point{100, 420});
+    lonely.wire(b, Point{100, 420});
+    const std::pair<const char*, Sketch> circuits[] = {
+        {"half adder", halfAdder()}, {"decoder", decoder()}, {"lonely", lonely},
+        {"random 1", randomCircuit(1, 5)}, {"random 2", randomCircuit(2, 6)}, {"random 3", randomCircuit(3, 4)},
+    };
+    for (const auto& [name, sketch] : circuits) {
+        sketch.save("c.txt");
+        simulateAndCompare(name);
+    }
+}
+
+}  // namespace
