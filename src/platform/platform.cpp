@@ -9,9 +9,12 @@ volatile std::sig_atomic_t signalQuit = 0;
 
 void onQuitSignal(int) { signalQuit = 1; }
 
+// Keys typed before the quit are dropped with it: a dialog must see Esc,
+// not an Enter that was on its way, or closing the window could still save.
 void takeQuit(InputState& in) {
     in.quit = true;
     in.buttons = 0;
+    in.keys.clear();
 }
 
 }  // namespace
