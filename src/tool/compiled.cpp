@@ -15,8 +15,9 @@ bool CompiledCircuit::compile(const Ports& ports) {
     for (const Gate* g : order.elements) {
         if (g->type == kindSwitch) continue;
         Step s;
-        s.andCombining = g->type == kindAnd || g->type == kindNand || g->type == kindNot || g->type == kindConnector;
-        s.inverting = g->type == kindNand || g->type == kindNor || g->type == kindNot;
+        const Combining c = combiningOf(g->type);
+        s.andCombining = c.andCombining;
+        s.inverting = c.inverting;
         s.firstSource = uint32_t(sources.size());
         s.sourceCount = uint32_t(g->count);
         for (int i = 0; i < g->count; ++i) sources.push_back(slotOf.at(g->input[i]));

@@ -15,3 +15,14 @@ struct DependencyOrder {
 };
 
 DependencyOrder dependencyOrder(const Ports& ports);
+
+// How an element of a kind combines its input list, as its getOutput does:
+// AND-combining from 1 or OR-combining from 0, then inverted or not.
+struct Combining {
+    bool andCombining, inverting;
+};
+
+inline Combining combiningOf(int type) {
+    return Combining{type == kindAnd || type == kindNand || type == kindNot || type == kindConnector,
+                     type == kindNand || type == kindNor || type == kindNot};
+}

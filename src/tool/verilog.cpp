@@ -107,9 +107,7 @@ private:
 
     // The receiver's combining rule over its input list.
     std::string expression(const Gate* g) const {
-        const bool andCombining = g->type == kindAnd || g->type == kindNand || g->type == kindNot ||
-                                  g->type == kindConnector;
-        const bool inverting = g->type == kindNand || g->type == kindNor || g->type == kindNot;
+        const auto [andCombining, inverting] = combiningOf(g->type);
         if (g->count == 0) return (andCombining != inverting) ? "1'b1" : "1'b0";
         std::string e;
         for (int i = 0; i < g->count; ++i) {
