@@ -147,6 +147,6 @@ done
 echo "  latency: $(printf '%s\n' "${lat[@]}" | percentiles)"
 t0=$(date +%s%N)
 for i in $(seq 10); do xdotool mousemove --window "$window" $(at 200 100); done
-echo "  (counted from just before xdotool starts: a whole xdotool run, start to end, takes" \
+echo "  (counted from just before xdotool starts: an xdotool pointer move, start to end, takes" \
     "$((($(date +%s%N) - t0) / 10000000)) ms; the pixel is polled every ~0.7 ms)"
 end_editor
