@@ -16,6 +16,7 @@
 namespace {
 
 SessionResult* current = nullptr;
+std::function<void()> currentAfterPass;
 
 int indexOf(const Editor& ed, const Gate* g) {
     for (int k = 0; k < ed.cktcount; ++k)
@@ -27,6 +28,7 @@ void keepPass() {
     current->last = viewOfStore();
     if (current->firstProblem.empty()) current->firstProblem = storeProblems();
     if (current->passes.capacity()) current->passes.push_back(current->last);
+    if (currentAfterPass) currentAfterPass();
 }
 
 }  // namespace
@@ -76,13 +78,15 @@ std::string storeProblems() {
 
 // Every input list as the pin rule gives it. Holds only right after a
 // rewire, so it is checked by the tests that know one has just run.
-std::string inputListProblems() {
+std::string inputListProblems() { return inputListProblems(editor().cktcount); }
+
+std::string inputListProblems(int settled) {
     const Editor& ed = editor();
     std::ostringstream why;
     for (int i = 0; i < ed.cktcount; ++i) {
         Gate* in = ed.cktStore[i];
         std::vector<Gate*> expected;
-        for (int j = 0; j < ed.cktcount; ++j)
+        for (int j = 0; i < settled && j < settled; ++j)  // nothing for a newcomer
             if (j != i && in->isInput(ed.cktStore[j]->getO())) expected.push_back(ed.cktStore[j]);
         std::vector<Gate*> actual(in->input.begin(), in->input.begin() + in->count);
         if (actual != expected) why << "inputs of " << i << "; ";
@@ -91,7 +95,7 @@ std::string inputListProblems() {
 }
 
 SessionResult runSession(const std::string& script, const std::vector<std::string>& files,
-                         bool keepPasses) {
+                         bool keepPasses, std::function<void()> afterPass) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
@@ -106,13 +110,16 @@ SessionResult runSession(const std::string& script, const std::vector<std::strin
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    currentAfterPass = std::move(afterPass);
     setPassHook(keepPass);
     try {
         result.status = editorMain(int(args.size()), argv.data());
     } catch (const ReplayStalled&) {
         result.stalled = true;
     }
+    result.scriptDone = backend.scriptDone();
     setPassHook(nullptr);
+    currentAfterPass = nullptr;
     platform().backend = nullptr;
     current = nullptr;
     return result;

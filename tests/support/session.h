@@ -2,6 +2,7 @@
 // replay script, and keeps what the store looked like after each pass.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ StoreView viewOfStore();
 std::string storeProblems();
 // Every input list against the pin rule; holds right after a rewire.
 std::string inputListProblems();
+// The same for the first `settled` elements among themselves, with every
+// element after them holding an empty list: the state after `settled`
+// elements were rewired and the rest placed from the palette since.
+std::string inputListProblems(int settled);
 
 struct SessionResult {
     int status = 0;
@@ -37,12 +42,14 @@ struct SessionResult {
     StoreView last;                // after the last pass before Esc
     std::string firstProblem;      // the first storeProblems() seen after a pass
     std::vector<StoreView> passes; // after every pass, when kept
+    bool scriptDone = false;       // every step of the script was taken
 };
 
 // Runs editorMain with `files` on the command line. The screen stays as the
-// program left it, for the caller to read with getpixel.
+// program left it, for the caller to read with getpixel. `afterPass`, when
+// given, is called at the end of every pass of the event loop.
 SessionResult runSession(const std::string& script, const std::vector<std::string>& files = {},
-                         bool keepPasses = false);
+                         bool keepPasses = false, std::function<void()> afterPass = {});
 
 // Script snippets for the common gestures.
 namespace gesture {
