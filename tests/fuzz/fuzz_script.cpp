@@ -6,6 +6,7 @@
 // The replay runs in a folder of its own, so that Save and Open stay there:
 // snap steps are dropped and the slash is kept out of typed keys, so no name
 // reaches outside it.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,22 @@ void confine(std::vector<ScriptStep>& steps) {
     for (ScriptStep& s : steps) std::erase(s.codes, int('/'));
 }
 
+// The fuzzer's own paths stay relative to where it was started: the work
+// folder is current only while the editor runs.
+class InWorkDir {
+public:
+    InWorkDir() : home(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (home < 0 || ::chdir(workDir.c_str()) != 0) fail("cannot enter the work folder");
+    }
+    ~InWorkDir() {
+        if (::fchdir(home) != 0) fail("cannot leave the work folder");
+        ::close(home);
+    }
+
+private:
+    int home;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -59,7 +76,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/logicpad-fuzz-XXXXXX";
     if (!::mkdtemp(tmpl.data())) fail("no work folder");
     workDir = tmpl;
-    if (::chdir(workDir.c_str()) != 0) fail("cannot enter the work folder");
     std::atexit(removeWorkDir);
     return 0;
 }
@@ -72,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     confine(steps);
+    InWorkDir here;
     HeadlessBackend backend(std::move(steps));
     backend.setPollLimit(200);
     resetPlatform(&backend);
