@@ -62,6 +62,18 @@ private:
 
 std::string at(int line) { return "line " + std::to_string(line) + ": "; }
 
+// Only the first warnings are kept word for word: a file of a million bad
+// records should not make a million lines of complaint.
+constexpr std::size_t warningsKept = 100;
+
+// The warning that says where loading stopped is always kept.
+void warn(LoadReport& report, int line, const std::string& what, bool stopping = false) {
+    if (stopping || report.warnings.size() < warningsKept)
+        report.warnings.push_back(at(line) + what);
+    else
+        ++report.unlisted;
+}
+
 // Reads `count` numbers. A clean end before the first is `end`; anything
 // else short of all of them is `bad`.
 NumberReader::Result readNumbers(NumberReader& r, int* v, int count, int* firstLine = nullptr) {
@@ -78,22 +90,22 @@ Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, 
     int kind = rec[0], n = rec[3];
     Gate* g = nullptr;
     if (kind < 0 || kind > kindConnector) {
-        report.warnings.push_back(at(line) + "skipped a record of unknown kind " + std::to_string(kind));
+        warn(report, line, "skipped a record of unknown kind " + std::to_string(kind));
         return nullptr;
     }
     int ends[4] = {0, 0, 0, 0};
     if (kind == kindConnector && readNumbers(r, ends, 4) != NumberReader::ok) {
-        report.warnings.push_back(at(line) + "a wire without its four end numbers; loading stopped");
+        warn(report, line, "a wire without its four end numbers; loading stopped", true);
         stop = true;
         return nullptr;
     }
     if (kind <= kindNor && (n < 1 || n > maxInputs)) {
-        report.warnings.push_back(at(line) + "skipped a gate with " + std::to_string(n) +
+        warn(report, line, "skipped a gate with " + std::to_string(n) +
                                   " inputs (1 to 20 allowed)");
         return nullptr;
     }
     if (!storeHasRoom(kind)) {
-        report.warnings.push_back(at(line) + "the circuit is full; loading stopped");
+        warn(report, line, "the circuit is full; loading stopped", true);
         report.full = true;
         stop = true;
         return nullptr;
@@ -117,7 +129,7 @@ void readCircuit(std::FILE* in, LoadReport& report) {
         NumberReader::Result res = readNumbers(r, rec, 4, &line);
         if (res == NumberReader::end) return;
         if (res == NumberReader::bad) {
-            report.warnings.push_back(at(line) + "a record that cannot be read whole; loading stopped");
+            warn(report, line, "a record that cannot be read whole; loading stopped", true);
             return;
         }
         bool stop = false;

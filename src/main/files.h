@@ -9,7 +9,8 @@
 // What a load passed over, for callers that want to tell the user why a
 // circuit came out smaller than its file.
 struct LoadReport {
-    std::vector<std::string> warnings;  // each starts with "line N: "
+    std::vector<std::string> warnings;  // each starts with "line N: "; the first 100
+    int unlisted = 0;                   // warnings past those
     bool full = false;                  // stopped at a record that did not fit
     int loaded = 0;                     // elements appended
 };
