@@ -384,7 +384,7 @@ TEST(OpenAndSave, StartUpLoadsEveryArgumentInTurnAndReportsAMissingOne) {
     EXPECT_EQ(r.last.filename, "");
 }
 
-// ------------------------------------------------------ the choices --
+// ------------------------------------------ full store, limits, safe saving --
 
 struct FullCase {
     const char* what;
