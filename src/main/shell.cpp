@@ -26,6 +26,10 @@ struct Shell {
         Button(300, 0, 60, 20, 1), Button(360, 0, 60, 20, 1)};
     Gate* m_gate[paletteSize] = {};
     int cur = 0, prev = 1;
+
+    // Shutdown releases the samples; this covers a run cut short by an
+    // exception (a replay that is stopped).
+    ~Shell() { releaseSamples(m_gate); }
 };
 
 void createButtons(Shell& s) {
