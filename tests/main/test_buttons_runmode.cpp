@@ -11,28 +11,13 @@
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
+#include "support/snap_picture.h"
 
 using namespace gesture;
 
 namespace {
 
-// A screen snapped by the script while the program ran.
-class Picture {
-public:
-    explicit Picture(const std::string& path) { loaded = readPng(path, px, w, h) && w == 640 && h == 480; }
-    bool loaded = false;
-    int at(int x, int y) const { return px[std::size_t(y) * w + x]; }
-    int count(int x1, int y1, int x2, int y2, int colour) const {
-        int n = 0;
-        for (int x = x1; x <= x2; ++x)
-            for (int y = y1; y <= y2; ++y) n += at(x, y) == colour;
-        return n;
-    }
-
-private:
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-};
+using Picture = SnapPicture;
 
 const char* const labels[] = {"Clear", "Open", "Save", "Run", "Stop"};
 

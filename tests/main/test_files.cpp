@@ -19,27 +19,13 @@
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
+#include "support/snap_picture.h"
 
 using namespace gesture;
 
 namespace {
 
-class Picture {
-public:
-    explicit Picture(const std::string& path) { loaded = readPng(path, px, w, h) && w == 640 && h == 480; }
-    bool loaded = false;
-    int at(int x, int y) const { return px[std::size_t(y) * w + x]; }
-    bool sameIn(const Picture& o, int x1, int y1, int x2, int y2) const {
-        for (int x = x1; x <= x2; ++x)
-            for (int y = y1; y <= y2; ++y)
-                if (at(x, y) != o.at(x, y)) return false;
-        return true;
-    }
-
-private:
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-};
+using Picture = SnapPicture;
 
 // Whether the picture shows the message box with exactly `text`: blue
 // border, black inside, the text in red glyph by glyph.

@@ -17,13 +17,6 @@ using namespace editing;
 
 namespace {
 
-// A failing case names itself by its row.
-template <typename T>
-    requires requires(const T& t) { t.name; }
-void PrintTo(const T& t, std::ostream* os) {
-    *os << t.name;
-}
-
 struct Overlap {
     const char* name;
     int older, newer;  // kinds, both placed at (30, 30)

@@ -16,13 +16,6 @@ using namespace editing;
 
 namespace {
 
-// A failing case names itself by its row.
-template <typename T>
-    requires requires(const T& t) { t.name; }
-void PrintTo(const T& t, std::ostream* os) {
-    *os << t.name;
-}
-
 struct Placement {
     const char* name;
     int kind;

@@ -16,13 +16,6 @@ using namespace editing;
 
 namespace {
 
-// A failing case names itself by its row.
-template <typename T>
-    requires requires(const T& t) { t.name; }
-void PrintTo(const T& t, std::ostream* os) {
-    *os << t.name;
-}
-
 TEST(Delete, SwitchThenSecondLedLeavesTheFirstLedAlone) {
     // A switch, an LED dragged down out of the way, a second LED at the
     // start spot. The press at (30, 30) hits only the switch, the one at

@@ -16,13 +16,6 @@ using namespace editing;
 
 namespace {
 
-// A failing case names itself by its row.
-template <typename T>
-    requires requires(const T& t) { t.name; }
-void PrintTo(const T& t, std::ostream* os) {
-    *os << t.name;
-}
-
 // A two-input AND at (150, 95): inputs (160, 90) and (160, 100), output
 // (135, 95). A switch at (200, 100): output (185, 100). An LED at (100, 95):
 // input (100, 95).

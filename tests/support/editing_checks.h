@@ -154,3 +154,13 @@ inline std::string pinRuleProblems(const StoreView& v) {
 }
 
 }  // namespace editing
+
+// A failing row of a table names itself. It lives in the unnamed namespace
+// that each test file's own rows live in, which is where GoogleTest looks.
+namespace {
+template <typename T>
+    requires requires(const T& t) { t.name; }
+void PrintTo(const T& t, std::ostream* os) {
+    *os << t.name;
+}
+}  // namespace
