@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-bool parseCommandLine(const Args& args, const OptionSpec& spec, CommandLine& out, std::string& error) {
+bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& out, std::string& error) {
     out = CommandLine();
     bool onlyFiles = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -21,11 +21,11 @@ bool parseCommandLine(const Args& args, const OptionSpec& spec, CommandLine& out
         }
         std::size_t eq = a.find('=');
         std::string name = a.substr(0, eq);
-        if (spec.flags.count(name) && eq == std::string::npos) {
+        if (table.flags.count(name) && eq == std::string::npos) {
             out.flags.insert(name);
             continue;
         }
-        if (!spec.valued.count(name)) {
+        if (!table.valued.count(name)) {
             error = "unknown option " + a;
             return false;
         }

@@ -19,14 +19,14 @@ struct CommandLine {
     const std::string& value(const std::string& name) const { return options.at(name); }
 };
 
-struct OptionSpec {
+struct OptionTable {
     std::set<std::string> flags;
     std::set<std::string> valued;
 };
 
-// Splits `args` by `spec`. On a word it does not know, or an option without
+// Splits `args` by `table`. On a word it does not know, or an option without
 // its value, returns false with the reason in `error`.
-bool parseCommandLine(const Args& args, const OptionSpec& spec, CommandLine& out, std::string& error);
+bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& out, std::string& error);
 
 // The usual ending of a subcommand whose command line is wrong: the reason
 // and a pointer to --help on standard error; returns exit status 2.

@@ -20,7 +20,7 @@ const char* evalHelp =
 
 int evalCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("eval", evalHelp, args, OptionSpec{{"--csv"}, {"--set"}}, line);
+    int status = startSubcommand("eval", evalHelp, args, OptionTable{{"--csv"}, {"--set"}}, line);
     if (status >= 0) return status;
     if (!line.has("--set")) return usageError("eval", "--set BITS is required");
     const bool csv = line.has("--csv");

@@ -132,7 +132,7 @@ bool readScale(const std::string& text, int& scale) {
 int renderCommand(const Args& args) {
     CommandLine line;
     int overflowing = 0;
-    int status = startSubcommand("render", renderHelp, args, OptionSpec{{}, {"-o", "--run", "--scale"}}, line,
+    int status = startSubcommand("render", renderHelp, args, OptionTable{{}, {"-o", "--run", "--scale"}}, line,
                                  &overflowing);
     if (status >= 0) return status;
     if (!line.has("-o")) return usageError("render", "-o OUT.png is required");

@@ -4,10 +4,10 @@
 
 #include "tool/circuit_io.h"
 
-int startSubcommand(const char* name, const char* help, const Args& args, const OptionSpec& spec,
+int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table,
                     CommandLine& line, int* overflowing) {
     std::string error;
-    if (!parseCommandLine(args, spec, line, error)) return usageError(name, error);
+    if (!parseCommandLine(args, table, line, error)) return usageError(name, error);
     if (line.help) {
         std::fputs(help, stdout);
         return 0;

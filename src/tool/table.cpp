@@ -64,7 +64,7 @@ uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
 
 int tableCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("table", tableHelp, args, OptionSpec{{"--csv", "--passes"}, {}}, line);
+    int status = startSubcommand("table", tableHelp, args, OptionTable{{"--csv", "--passes"}, {}}, line);
     if (status >= 0) return status;
     const bool csv = line.has("--csv");
     Ports ports = namePorts();

@@ -96,7 +96,7 @@ int vectorError(const std::string& path, const std::string& why) {
 
 int testCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("test", testHelp, args, OptionSpec{{}, {"--vectors"}}, line);
+    int status = startSubcommand("test", testHelp, args, OptionTable{{}, {"--vectors"}}, line);
     if (status >= 0) return status;
     if (!line.has("--vectors")) return usageError("test", "--vectors VEC is required");
     const std::string& path = line.value("--vectors");

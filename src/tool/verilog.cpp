@@ -127,7 +127,7 @@ private:
 
 int verilogCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("verilog", verilogHelp, args, OptionSpec{{}, {"--module"}}, line);
+    int status = startSubcommand("verilog", verilogHelp, args, OptionTable{{}, {"--module"}}, line);
     if (status >= 0) return status;
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
     if (!isIdentifier(name))
