@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "dia/dia.h"
@@ -88,7 +87,6 @@ NumberReader::Result readNumbers(NumberReader& r, int* v, int count, int* firstL
 
 Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
     int kind = rec[0], n = rec[3];
-    Gate* g = nullptr;
     if (kind < 0 || kind > kindConnector) {
         warn(report, line, "skipped a record of unknown kind " + std::to_string(kind));
         return nullptr;
@@ -110,7 +108,7 @@ Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, 
         stop = true;
         return nullptr;
     }
-    g = makeGate(kind, n);
+    Gate* g = makeGate(kind, n);
     if (kind == kindConnector) {
         auto* c = static_cast<Connector*>(g);
         c->setIn(ends[0], ends[1]);
@@ -143,8 +141,6 @@ void readCircuit(std::FILE* in, LoadReport& report) {
     }
 }
 
-namespace {
-
 // A folder opens for reading here but gives nothing to read; it is no more
 // a circuit file than a name that does not exist.
 std::FILE* openForReading(const std::string& path) {
@@ -152,12 +148,11 @@ std::FILE* openForReading(const std::string& path) {
     struct stat st;
     if (in && ::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(in);
+        errno = EISDIR;
         return nullptr;
     }
     return in;
 }
-
-}  // namespace
 
 int fOpen() {
     Editor& ed = editor();

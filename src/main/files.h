@@ -15,6 +15,10 @@ struct LoadReport {
     int loaded = 0;                     // elements appended
 };
 
+// Opens a circuit file for reading; nullptr (with errno set) when it cannot
+// be opened or is a folder.
+std::FILE* openForReading(const std::string& path);
+
 // Reads records from `in` and appends them to the store, drawing each as it
 // comes. Stops at the first record that cannot be read whole or does not
 // fit; skips records of an unknown kind or an impossible number of inputs.

@@ -12,7 +12,7 @@
 namespace {
 
 bool loadOne(const std::string& path, int& overflowing) {
-    std::FILE* in = std::fopen(path.c_str(), "r");
+    std::FILE* in = openForReading(path);
     if (!in) {
         std::fprintf(stderr, "logicpad-tool: %s: cannot be opened (%s)\n", path.c_str(), std::strerror(errno));
         return false;

@@ -1,6 +1,7 @@
 // table and eval, run as the built program on small circuit files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "support/session.h"
@@ -166,7 +167,9 @@ TEST(TableAndEval, RefuseWhatTheyCannotDo) {
     Sketch many;
     for (int i = 0; i < 21; ++i) many.sw(540, 10 + 20 * i);
     many.save("many.txt");
+    std::filesystem::create_directory("folder");
     const Refusal refusals[] = {
+        {"a folder", {"table", "h.txt", "folder"}, 1, "folder: cannot be opened"},
         {"missing file", {"table", "h.txt", "nothere.txt"}, 1, "nothere.txt"},
         {"eval, missing file", {"eval", "nothere.txt", "--set", "00"}, 1, "nothere.txt"},
         {"21 switches", {"table", "many.txt"}, 2, "21 switches"},
