@@ -29,22 +29,6 @@ std::FILE* streamOf(const uint8_t* data, std::size_t size) {
     return fmemopen(const_cast<uint8_t*>(data), size, "r");
 }
 
-// The store written out in the file format, as Save writes it.
-std::string records() {
-    const Editor& ed = editor();
-    std::string out;
-    char line[64];
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
-        out += line;
-        if (g->type != kindConnector) continue;
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
-        out += line;
-    }
-    return out;
-}
-
 // Loads the bytes into a fresh editor and returns what it made of them.
 LoadReport load(const uint8_t* data, std::size_t size) {
     resetPlatform(nullptr);
@@ -81,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     evaluationPass();
 
     // What was loaded, written out and read again, is the same store.
-    const std::string first = records();
+    const std::string first = storeAsRecords();
     load(reinterpret_cast<const uint8_t*>(first.data()), first.size());
-    if (records() != first) fail("a written store reads back differently");
+    if (storeAsRecords() != first) fail("a written store reads back differently");
     releaseStore();
     return 0;
 }

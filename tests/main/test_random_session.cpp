@@ -258,22 +258,6 @@ private:
     int fileBound[3] = {0, 0, 0};  // and each file at most this many
 };
 
-// The store written out as Save writes it.
-std::string recordsOfStore() {
-    const Editor& ed = editor();
-    std::string s;
-    char line[64];
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
-        s += line;
-        if (g->type != kindConnector) continue;
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
-        s += line;
-    }
-    return s;
-}
-
 // Whether `text` is a whole circuit file: lines of four numbers, each line
 // ended, a wire's line followed by its ends, nothing left over.
 std::string fileProblems(const std::string& text) {
@@ -426,7 +410,7 @@ private:
             std::string text = readFile(path);
             if (text == seen[name]) continue;
             ++savesSeen;
-            if (text != recordsOfStore()) problem(std::string(name) + " does not hold the store it was saved from");
+            if (text != storeAsRecords()) problem(std::string(name) + " does not hold the store it was saved from");
             seen[name] = std::move(text);
         }
     }

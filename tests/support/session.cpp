@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,21 @@ StoreView viewOfStore() {
     v.currGate = ed.currGate;
     v.filename = ed.filename;
     return v;
+}
+
+std::string storeAsRecords() {
+    const Editor& ed = editor();
+    std::string out;
+    char line[64];
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
+        out += line;
+        if (g->type != kindConnector) continue;
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
+        out += line;
+    }
+    return out;
 }
 
 std::string storeProblems() {

@@ -25,6 +25,10 @@ struct StoreView {
 // The store as it stands now.
 StoreView viewOfStore();
 
+// The store written out in the circuit file format, as Save should write it,
+// worked out here apart from the program's own writer.
+std::string storeAsRecords();
+
 // What is wrong with the live store: its invariants (distinct elements, the
 // LED and switch lists and their side indexes, the selection) and every
 // input list against the pin rule. Empty when all is well.
