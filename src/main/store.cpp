@@ -4,8 +4,6 @@
 
 namespace {
 
-Editor theEditor;
-
 // Closes the gap at position `at` of a side list and renumbers the side
 // index of every remaining entry that sat above it.
 template <typename T>
@@ -18,13 +16,6 @@ void removeFromList(T** list, int& count, int* index, int at, int kind) {
 }
 
 }  // namespace
-
-Editor& editor() { return theEditor; }
-
-void resetEditor() {
-    releaseStore();
-    theEditor = Editor();
-}
 
 bool storeHasRoom(int kind) {
     const Editor& ed = editor();
