@@ -16,8 +16,8 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/files.h"
-#include "main/store.h"
 #include "main/runmode.h"
+#include "main/store.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 

@@ -48,8 +48,14 @@ int Gate::evaluate(bool andCombining, bool inverting) {
     int result = andCombining ? 1 : 0;
     for (int i = 0; i < count; ++i) {
         int v = input[i]->getOutput() != 0;
-        if (andCombining && v == 0) { result = 0; break; }
-        if (!andCombining && v == 1) { result = 1; break; }
+        if (andCombining && v == 0) {
+            result = 0;
+            break;
+        }
+        if (!andCombining && v == 1) {
+            result = 1;
+            break;
+        }
     }
     value = int16_t(inverting ? 1 - result : result);
     return value;
@@ -91,9 +97,7 @@ void And::draw(int c) {
 
 Point And::getO() { return pointAt(ox - h / 2 - 5, oy); }
 
-int And::isInside(int x, int y) {
-    return ox - h / 2 <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2;
-}
+int And::isInside(int x, int y) { return ox - h / 2 <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2; }
 
 Nand::Nand(int s) : And(s) {
     type = kindNand;
@@ -131,9 +135,7 @@ void Or::draw(int c) {
 
 Point Or::getO() { return pointAt(near5(ox - tip()) - 5, oy); }
 
-int Or::isInside(int x, int y) {
-    return ox - h <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2;
-}
+int Or::isInside(int x, int y) { return ox - h <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2; }
 
 Nor::Nor(int s) : Or(s) {
     type = kindNor;
@@ -170,9 +172,7 @@ Point Not::getO() { return pointAt(ox - 10, oy); }
 
 int Not::isInput(Point p) { return p.x == ox + 15 && p.y == oy; }
 
-int Not::isInside(int x, int y) {
-    return ox - 2 <= x && x <= ox + 10 && oy - 4 <= y && y <= oy + 4;
-}
+int Not::isInside(int x, int y) { return ox - 2 <= x && x <= ox + 10 && oy - 4 <= y && y <= oy + 4; }
 
 // --- Switch ----------------------------------------------------------------
 
@@ -192,9 +192,7 @@ void Switch::draw(int c) {
 
 Point Switch::getO() { return pointAt(ox - 15, oy); }
 
-int Switch::isInside(int x, int y) {
-    return ox - 7 <= x && x <= ox + 7 && oy - 7 <= y && y <= oy + 7;
-}
+int Switch::isInside(int x, int y) { return ox - 7 <= x && x <= ox + 7 && oy - 7 <= y && y <= oy + 7; }
 
 // --- Led -------------------------------------------------------------------
 
@@ -219,9 +217,7 @@ void Led::draw(int c) {
 
 int Led::isInput(Point p) { return p.x == ox && p.y == oy; }
 
-int Led::isInside(int x, int y) {
-    return ox - 15 <= x && x <= ox - 5 && oy - 5 <= y && y <= oy + 5;
-}
+int Led::isInside(int x, int y) { return ox - 15 <= x && x <= ox - 5 && oy - 5 <= y && y <= oy + 5; }
 
 // --- Connector -------------------------------------------------------------
 
@@ -253,8 +249,14 @@ int Connector::isInside(int x, int y) {
     int leftX = startx, topY = starty, rightX = endx, downY = endy;
     if (leftX > rightX) std::swap(leftX, rightX);
     if (topY > downY) std::swap(topY, downY);
-    if (startx == endx) { leftX -= 5; rightX += 5; }
-    if (starty == endy) { topY -= 5; downY += 5; }
+    if (startx == endx) {
+        leftX -= 5;
+        rightX += 5;
+    }
+    if (starty == endy) {
+        topY -= 5;
+        downY += 5;
+    }
     return leftX <= x && x <= rightX && topY <= y && y <= downY;
 }
 

@@ -17,9 +17,7 @@ struct Point {
 };
 
 // Kind codes, as stored in circuit files.
-enum Kind : int16_t {
-    kindAnd = 0, kindNand, kindOr, kindNor, kindNot, kindLed, kindSwitch, kindConnector
-};
+enum Kind : int16_t { kindAnd = 0, kindNand, kindOr, kindNor, kindNot, kindLed, kindSwitch, kindConnector };
 
 // Snaps a non-negative coordinate to the nearest multiple of 5; a negative
 // one is truncated toward zero to a multiple of 10.
@@ -41,8 +39,15 @@ public:
     // 0 erases, 1 draws, 2 draws and paints a switch's or LED's state disc.
     virtual void draw(int c) { (void)c; }
     virtual Point getO() { return Point{-1, -1}; }
-    virtual int isInput(Point p) { (void)p; return 0; }
-    virtual int isInside(int x, int y) { (void)x; (void)y; return 0; }
+    virtual int isInput(Point p) {
+        (void)p;
+        return 0;
+    }
+    virtual int isInside(int x, int y) {
+        (void)x;
+        (void)y;
+        return 0;
+    }
 
     int16_t type = 0;
     int16_t n = 0;

@@ -25,9 +25,9 @@ struct Editor {
     int switchcount = 0;
     int switchindex[maxElements] = {};
 
-    int run_flag = 0;    // 0 edit mode, 1 run mode
-    int currGate = -1;   // the selected store index, or -1
-    int open_flag = 0;   // 1 while the command-line files are loaded
+    int run_flag = 0;   // 0 edit mode, 1 run mode
+    int currGate = -1;  // the selected store index, or -1
+    int open_flag = 0;  // 1 while the command-line files are loaded
     // The current circuit file name; empty means none. A name typed into the
     // file dialog holds at most 8 characters, but a command-line argument is
     // a path and is kept whole.

@@ -98,8 +98,7 @@ Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, 
         return nullptr;
     }
     if (kind <= kindNor && (n < 1 || n > maxInputs)) {
-        warn(report, line, "skipped a gate with " + std::to_string(n) +
-                                  " inputs (1 to 20 allowed)");
+        warn(report, line, "skipped a gate with " + std::to_string(n) + " inputs (1 to 20 allowed)");
         return nullptr;
     }
     if (!storeHasRoom(kind)) {
@@ -215,8 +214,7 @@ bool writeRecords(std::FILE* out) {
     for (int k = 0; k < ed.cktcount; ++k) {
         const Gate* g = ed.cktStore[k];
         if (std::fprintf(out, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n) < 0) return false;
-        if (g->type == kindConnector &&
-            std::fprintf(out, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy) < 0)
+        if (g->type == kindConnector && std::fprintf(out, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy) < 0)
             return false;
     }
     return std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;

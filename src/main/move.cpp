@@ -8,9 +8,9 @@
 namespace {
 
 struct Grab {
-    int dx, dy;          // anchor minus grab point
-    int dsx, dsy;        // a wire's start minus grab point
-    int dex, dey;        // a wire's end minus grab point
+    int dx, dy;    // anchor minus grab point
+    int dsx, dsy;  // a wire's start minus grab point
+    int dex, dey;  // a wire's end minus grab point
 };
 
 Grab grabAt(const Gate& g, int x, int y) {

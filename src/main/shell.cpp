@@ -21,9 +21,8 @@ constexpr int buttonCount = 5;
 void (*passHook)() = nullptr;
 
 struct Shell {
-    Button buttons[buttonCount] = {
-        Button(120, 0, 60, 20, 1), Button(180, 0, 60, 20, 1), Button(240, 0, 60, 20, 1),
-        Button(300, 0, 60, 20, 1), Button(360, 0, 60, 20, 1)};
+    Button buttons[buttonCount] = {Button(120, 0, 60, 20, 1), Button(180, 0, 60, 20, 1), Button(240, 0, 60, 20, 1),
+                                   Button(300, 0, 60, 20, 1), Button(360, 0, 60, 20, 1)};
     Gate* m_gate[paletteSize] = {};
     int cur = 0, prev = 1;
 
@@ -144,8 +143,7 @@ int editorMain(int argc, char** argv) {
         std::fputs("logicpad: graphics mode could not be entered\n", stderr);
         return 1;
     }
-    while (pass(s)) {
-    }
+    while (pass(s)) {}
     shutDown(s);
     return 0;
 }

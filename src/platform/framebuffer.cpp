@@ -45,9 +45,7 @@ struct Canvas {
     Framebuffer& fb;
     ClipRect clip;
 
-    bool visible(i64 x, i64 y) const {
-        return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom;
-    }
+    bool visible(i64 x, i64 y) const { return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom; }
     void plot(i64 x, i64 y, int c) const {
         if (visible(x, y)) fb.set(static_cast<int>(x), static_cast<int>(y), c);
     }
@@ -82,8 +80,10 @@ void drawLine(const Canvas& cv, i64 x1, i64 y1, i64 x2, i64 y2, int c) {
     for (i64 i = first; i <= last; ++i) {
         const i64 u = u1 + su * i;
         const i64 v = v1 + sv * static_cast<i64>(q + (2 * r >= major ? 1 : 0));
-        if (xMajor) cv.plot(u, v, c);
-        else cv.plot(v, u, c);
+        if (xMajor)
+            cv.plot(u, v, c);
+        else
+            cv.plot(v, u, c);
         r += minor;
         if (r >= major) {
             r -= major;
@@ -139,8 +139,10 @@ void forEachCirclePoint(const Canvas& cv, i64 cx, i64 cy, const CircleShape& sha
         i64 lo, hi;
     };
     const ClipRect& k = cv.clip;
-    Range ranges[4] = {{k.left - cx, k.right - cx}, {cx - k.right, cx - k.left},
-                       {k.top - cy, k.bottom - cy}, {cy - k.bottom, cy - k.top}};
+    Range ranges[4] = {{k.left - cx, k.right - cx},
+                       {cx - k.right, cx - k.left},
+                       {k.top - cy, k.bottom - cy},
+                       {cy - k.bottom, cy - k.top}};
     for (Range& g : ranges) {
         g.lo = std::max<i64>(g.lo, 0);
         g.hi = std::min(g.hi, shape.end);
@@ -189,19 +191,29 @@ struct Sweep {
         if (to < from) to += 360;
     }
 
-    bool contains(double a) const {
-        return full || (a >= from && a <= to) || (a + 360 >= from && a + 360 <= to);
-    }
+    bool contains(double a) const { return full || (a >= from && a <= to) || (a + 360 >= from && a + 360 <= to); }
 };
 
 // The point at angle a on the rim, for the straight edges of a pie slice.
 void rimPoint(i64 a, i64 r, i64& dx, i64& dy) {
     switch (mod360(a)) {
-        case 0: dx = r; dy = 0; return;
-        case 90: dx = 0; dy = -r; return;
-        case 180: dx = -r; dy = 0; return;
-        case 270: dx = 0; dy = r; return;
-        default: break;
+    case 0:
+        dx = r;
+        dy = 0;
+        return;
+    case 90:
+        dx = 0;
+        dy = -r;
+        return;
+    case 180:
+        dx = -r;
+        dy = 0;
+        return;
+    case 270:
+        dx = 0;
+        dy = r;
+        return;
+    default: break;
     }
     const double rad = static_cast<double>(mod360(a)) * std::numbers::pi / 180.0;
     dx = std::llround(static_cast<double>(r) * std::cos(rad));
@@ -373,11 +385,11 @@ void Painter::putImage(int left, int top, const void* buf, int op) {
             const int dst = fb->get(static_cast<int>(x), static_cast<int>(y));
             int c = src;
             switch (op) {
-                case 1: c = dst ^ src; break;
-                case 2: c = dst | src; break;
-                case 3: c = dst & src; break;
-                case 4: c = ~src; break;
-                default: break;
+            case 1: c = dst ^ src; break;
+            case 2: c = dst | src; break;
+            case 3: c = dst & src; break;
+            case 4: c = ~src; break;
+            default: break;
             }
             fb->set(static_cast<int>(x), static_cast<int>(y), c);
         }

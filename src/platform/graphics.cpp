@@ -44,9 +44,7 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 void line(int x1, int y1, int x2, int y2) { painter().line(x1, y1, x2, y2); }
 void rectangle(int left, int top, int right, int bottom) { painter().rectangle(left, top, right, bottom); }
 void bar(int left, int top, int right, int bottom) { painter().bar(left, top, right, bottom); }
-void arc(int x, int y, int startAngle, int endAngle, int radius) {
-    painter().arc(x, y, startAngle, endAngle, radius);
-}
+void arc(int x, int y, int startAngle, int endAngle, int radius) { painter().arc(x, y, startAngle, endAngle, radius); }
 void circle(int x, int y, int radius) { painter().circle(x, y, radius); }
 void pieslice(int x, int y, int startAngle, int endAngle, int radius) {
     painter().pieSlice(x, y, startAngle, endAngle, radius);

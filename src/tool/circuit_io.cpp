@@ -21,7 +21,8 @@ bool loadOne(const std::string& path, int& overflowing) {
     readCircuit(in, report);
     std::fclose(in);
     overflowing += report.full ? 1 : 0;
-    for (const std::string& w : report.warnings) std::fprintf(stderr, "logicpad-tool: %s: %s\n", path.c_str(), w.c_str());
+    for (const std::string& w : report.warnings)
+        std::fprintf(stderr, "logicpad-tool: %s: %s\n", path.c_str(), w.c_str());
     if (report.unlisted)
         std::fprintf(stderr, "logicpad-tool: %s: and %d more records passed over\n", path.c_str(), report.unlisted);
     return true;

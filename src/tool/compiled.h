@@ -30,8 +30,8 @@ private:
     };
 
     std::size_t switches = 0;
-    std::vector<Step> steps;       // step k computes slot switches + k
-    std::vector<uint32_t> sources; // slots
+    std::vector<Step> steps;        // step k computes slot switches + k
+    std::vector<uint32_t> sources;  // slots
     std::vector<uint32_t> ledSlots;
     std::vector<uint64_t> slots;
 };

@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "tool/commands.h"
+#include "tool/evaluator.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
-#include "tool/evaluator.h"
 #include "tool/subcommand.h"
 
 namespace {

@@ -11,9 +11,8 @@ namespace {
 template <typename T>
 std::vector<T*> inScreenOrder(T* const* list, int count) {
     std::vector<T*> v(list, list + count);
-    std::stable_sort(v.begin(), v.end(), [](const T* a, const T* b) {
-        return a->oy != b->oy ? a->oy < b->oy : a->ox < b->ox;
-    });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const T* a, const T* b) { return a->oy != b->oy ? a->oy < b->oy : a->ox < b->ox; });
     return v;
 }
 

@@ -132,8 +132,8 @@ bool readScale(const std::string& text, int& scale) {
 int renderCommand(const Args& args) {
     CommandLine line;
     int overflowing = 0;
-    int status = startSubcommand("render", renderHelp, args, OptionTable{{}, {"-o", "--run", "--scale"}}, line,
-                                 &overflowing);
+    int status =
+        startSubcommand("render", renderHelp, args, OptionTable{{}, {"-o", "--run", "--scale"}}, line, &overflowing);
     if (status >= 0) return status;
     if (!line.has("-o")) return usageError("render", "-o OUT.png is required");
     int scale = 1;
@@ -149,9 +149,10 @@ int renderCommand(const Args& args) {
         std::string error;
         if (!readBits(line.value("--run"), ports.inputs.size(), target, error)) return usageError("render", error);
         if (!planPresses(ports, target, runButton, presses)) {
-            std::fputs("logicpad-tool render: no presses give the switches those states: switches that "
-                       "overlap toggle together\n",
-                       stderr);
+            std::fputs(
+                "logicpad-tool render: no presses give the switches those states: switches that "
+                "overlap toggle together\n",
+                stderr);
             return 2;
         }
         addPress(steps, runButton);

@@ -44,8 +44,8 @@ bool writeOut(const std::string& text) {
 
 bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& inputs, std::string& error) {
     if (bits.size() != switches) {
-        error = "BITS \"" + bits + "\" has " + std::to_string(bits.size()) + " digits for " +
-                std::to_string(switches) + " switches";
+        error = "BITS \"" + bits + "\" has " + std::to_string(bits.size()) + " digits for " + std::to_string(switches) +
+                " switches";
         return false;
     }
     inputs.assign(switches, 0);

@@ -4,8 +4,8 @@
 
 #include "tool/circuit_io.h"
 
-int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table,
-                    CommandLine& line, int* overflowing) {
+int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table, CommandLine& line,
+                    int* overflowing) {
     std::string error;
     if (!parseCommandLine(args, table, line, error)) return usageError(name, error);
     if (line.help) {

@@ -7,5 +7,5 @@
 // Returns -1 when the subcommand should go on with the circuit loaded, or
 // the exit status to end with: 0 after --help, 2 for a wrong command line,
 // 1 for a file that cannot be opened. `overflowing` as for loadCircuit.
-int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table,
-                    CommandLine& line, int* overflowing = nullptr);
+int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table, CommandLine& line,
+                    int* overflowing = nullptr);

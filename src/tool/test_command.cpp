@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "tool/commands.h"
+#include "tool/evaluator.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
-#include "tool/evaluator.h"
 #include "tool/subcommand.h"
 #include "tool/vectors.h"
 

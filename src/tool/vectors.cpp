@@ -71,8 +71,8 @@ private:
         }
         if (inputSide && numbered(word, 'L', leds, index)) return fail(word + " is an LED; outputs go after |");
         if (!inputSide && numbered(word, 'S', switches, index)) return fail(word + " is a switch; inputs go before |");
-        return fail("unknown name " + word + " (the circuit has S1 to S" + std::to_string(switches) +
-                    " and L1 to L" + std::to_string(leds) + ")");
+        return fail("unknown name " + word + " (the circuit has S1 to S" + std::to_string(switches) + " and L1 to L" +
+                    std::to_string(leds) + ")");
     }
 
     bool header(const std::vector<std::string>& words) {
@@ -97,7 +97,8 @@ private:
         std::size_t bar = words.size();
         for (std::size_t i = 0; i < words.size(); ++i)
             if (words[i] == "|") {
-                if (bar != words.size() || i != ins) return fail("| must stand after the " + std::to_string(ins) + " input values");
+                if (bar != words.size() || i != ins)
+                    return fail("| must stand after the " + std::to_string(ins) + " input values");
                 bar = i;
             }
         const std::size_t values = words.size() - (bar != words.size() ? 1 : 0);
@@ -121,8 +122,7 @@ private:
 
 }  // namespace
 
-bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out,
-                  std::string& error) {
+bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out, std::string& error) {
     out = Vectors();
     VectorReader reader(switches, leds, out);
     std::size_t start = 0;

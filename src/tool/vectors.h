@@ -20,5 +20,4 @@ struct Vectors {
 
 // Reads vector text for a circuit with the given numbers of switches and
 // LEDs. On a fault returns false with "line N: why" in `error`.
-bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out,
-                  std::string& error);
+bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out, std::string& error);

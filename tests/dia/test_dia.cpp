@@ -66,8 +66,7 @@ std::string differenceAnywhere(const Framebuffer& a, const Framebuffer& b) {
 // What a box should look like: blue border, black inside, the text in red
 // 10 pixels in, and for an entry box the typed text and the 9-pixel caret in
 // brown.
-Framebuffer boxLook(const Box& b, const char* text, const char* typed = nullptr, int firstX = 0,
-                    int caretX = 0) {
+Framebuffer boxLook(const Box& b, const char* text, const char* typed = nullptr, int firstX = 0, int caretX = 0) {
     Framebuffer fb;
     fb.clear(0);
     Painter p(fb);
@@ -252,11 +251,8 @@ TEST_F(DiaTest, EntryBoxShowsTheTypedTextAndCaret) {
         const char* shown;
         int caretX;
     } cases[] = {
-        {true, "", "", 359},
-        {true, "ABCDEFGHIJ", "ABCDEFGH", 423},
-        {true, "AB C\b", "AB", 375},
-        {false, "12345", "1234", 434},
-        {false, "1x 2\b\b", "", 402},
+        {true, "", "", 359},           {true, "ABCDEFGHIJ", "ABCDEFGH", 423}, {true, "AB C\b", "AB", 375},
+        {false, "12345", "1234", 434}, {false, "1x 2\b\b", "", 402},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -286,7 +282,15 @@ struct DialogCase {
 
 std::vector<DialogCase> everyDialog() {
     return {
-        {"dia", {237, 225, 401, 253}, {{'k'}}, [] { dia("No circuit to Save"); return std::string(); }, "", 4},
+        {"dia",
+         {237, 225, 401, 253},
+         {{'k'}},
+         [] {
+             dia("No circuit to Save");
+             return std::string();
+         },
+         "",
+         4},
         {"getfile", nameBox, {codes("AB"), codes("\r")}, [] { return std::string(getfile().name); }, "AB", 6},
         {"getInt", numberBox, {codes("42"), codes("\r")}, [] { return std::to_string(getInt()); }, "42", 6},
     };

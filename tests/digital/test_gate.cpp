@@ -10,9 +10,8 @@
 namespace {
 
 TEST(Near5, SnapsToTheNearestMultipleOfFiveAndTruncatesNegatives) {
-    const int cases[][2] = {{0, 0},   {2, 0},   {3, 5},    {7, 5},    {8, 10},  {12, 10},
-                            {13, 15}, {17, 15}, {18, 20},  {25, 25},  {-3, 0},  {-8, 0},
-                            {-13, -10}, {-20, -20}, {569, 570}, {568, 570}};
+    const int cases[][2] = {{0, 0},   {2, 0},   {3, 5},  {7, 5},  {8, 10},    {12, 10},   {13, 15},   {17, 15},
+                            {18, 20}, {25, 25}, {-3, 0}, {-8, 0}, {-13, -10}, {-20, -20}, {569, 570}, {568, 570}};
     for (auto& c : cases) EXPECT_EQ(near5(c[0]), c[1]) << "near5(" << c[0] << ")";
 }
 
@@ -36,8 +35,17 @@ const PinCase pinCases[] = {
     {"Nand2", kindNand, 2, 100, 100, {80, 100}, {{110, 95}, {110, 105}}, 90, 105, 90, 110},
     {"Or2", kindOr, 2, 100, 100, {80, 100}, {{110, 95}, {110, 105}}, 80, 105, 90, 110},
     {"Nor2", kindNor, 2, 100, 100, {75, 100}, {{110, 95}, {110, 105}}, 80, 105, 90, 110},
-    {"Or5", kindOr, 5, 200, 100, {155, 100}, {{210, 80}, {210, 90}, {210, 100}, {210, 110}, {210, 120}},
-     150, 205, 75, 125},
+    {"Or5",
+     kindOr,
+     5,
+     200,
+     100,
+     {155, 100},
+     {{210, 80}, {210, 90}, {210, 100}, {210, 110}, {210, 120}},
+     150,
+     205,
+     75,
+     125},
     {"Nor5", kindNor, 5, 200, 100, {150, 100}, {{210, 80}, {210, 120}}, 150, 205, 75, 125},
     {"Or4 off the left edge", kindOr, 4, 30, 30, {-5, 30}, {{40, 15}, {40, 45}}, -10, 35, 10, 50},
     {"Not", kindNot, 1, 100, 100, {90, 100}, {{115, 100}}, 98, 110, 96, 104},
@@ -54,7 +62,7 @@ TEST(Pins, OutputInputsAndHitAreaOfEveryKind) {
         // Neighbours of a pin are not pins.
         for (Point p : c.inputs) {
             EXPECT_EQ(g->isInput(Point{int16_t(p.x + 1), p.y}), 0);
-            EXPECT_EQ(g->isInput(Point{p.x, int16_t(p.y + 5)}) , 0) << "between or past pins";
+            EXPECT_EQ(g->isInput(Point{p.x, int16_t(p.y + 5)}), 0) << "between or past pins";
         }
         EXPECT_EQ(g->isInside(c.left, c.top), 1);
         EXPECT_EQ(g->isInside(c.right, c.bottom), 1);
@@ -87,10 +95,10 @@ struct WireHit {
 
 TEST(Pins, WireHitAreaIsItsBoundingBoxWithAMarginOnlyWhenStraight) {
     const WireHit cases[] = {
-        {100, 50, 140, 50, 120, 55, 1},  {100, 50, 140, 50, 120, 56, 0}, {100, 50, 140, 50, 141, 50, 0},
-        {100, 50, 140, 50, 100, 45, 1},  {100, 90, 100, 50, 95, 50, 1},  {100, 90, 100, 50, 106, 70, 0},
-        {100, 90, 100, 50, 100, 91, 0},  {140, 90, 100, 50, 100, 90, 1}, {140, 90, 100, 50, 99, 70, 0},
-        {100, 50, 100, 50, 95, 45, 1},   {100, 50, 100, 50, 105, 55, 1}, {100, 50, 100, 50, 106, 50, 0},
+        {100, 50, 140, 50, 120, 55, 1}, {100, 50, 140, 50, 120, 56, 0}, {100, 50, 140, 50, 141, 50, 0},
+        {100, 50, 140, 50, 100, 45, 1}, {100, 90, 100, 50, 95, 50, 1},  {100, 90, 100, 50, 106, 70, 0},
+        {100, 90, 100, 50, 100, 91, 0}, {140, 90, 100, 50, 100, 90, 1}, {140, 90, 100, 50, 99, 70, 0},
+        {100, 50, 100, 50, 95, 45, 1},  {100, 50, 100, 50, 105, 55, 1}, {100, 50, 100, 50, 106, 50, 0},
     };
     for (const WireHit& c : cases) {
         Connector w;
@@ -149,7 +157,11 @@ public:
 };
 
 TEST_F(Evaluation, GatesCombineTheirConnectedInputsOnly) {
-    struct Case { int kind; int a, b; int expected; };
+    struct Case {
+        int kind;
+        int a, b;
+        int expected;
+    };
     const Case cases[] = {
         {kindAnd, 1, 1, 1}, {kindAnd, 1, 0, 0}, {kindNand, 1, 1, 0}, {kindNand, 0, 1, 1},
         {kindOr, 0, 0, 0},  {kindOr, 0, 1, 1},  {kindNor, 0, 0, 1},  {kindNor, 1, 0, 0},

@@ -49,8 +49,7 @@ void checkLoaded(const LoadReport& report) {
     for (int k = 0; k < ed.cktcount; ++k) {
         const Gate* g = ed.cktStore[k];
         if (g->type < kindAnd || g->type > kindConnector) fail("element of kind " + std::to_string(g->type));
-        if (g->type <= kindNor && (g->n < 1 || g->n > maxInputs))
-            fail("gate with " + std::to_string(g->n) + " inputs");
+        if (g->type <= kindNor && (g->n < 1 || g->n > maxInputs)) fail("gate with " + std::to_string(g->n) + " inputs");
     }
     if (std::string why = storeProblems(); !why.empty()) fail("store: " + why);
 }

@@ -97,9 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     char* argv[] = {name, nullptr};
     try {
         editorMain(1, argv);
-    } catch (const ReplayStalled&) {
-        fail("the editor did not end after its script");
-    }
+    } catch (const ReplayStalled&) { fail("the editor did not end after its script"); }
     setPassHook(nullptr);
     platform().backend = nullptr;
     checkNoLeftovers();

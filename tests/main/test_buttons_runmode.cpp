@@ -103,8 +103,7 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
         std::filesystem::create_directory("dir");
         writeFile("two", "6 200 100 0\n5 185 100 1\n");
         SessionResult r = runSession(place(kindSwitch) + c.setup + at(buttonX(c.button), 469) + down() +
-                                     c.keysWhilePressed + snap("held.png") + up + snap("released.png") +
-                                     idle());
+                                     c.keysWhilePressed + snap("held.png") + up + snap("released.png") + idle());
         ASSERT_FALSE(r.stalled);
         Picture held("held.png"), released("released.png");
         ASSERT_TRUE(held.loaded && released.loaded);
@@ -118,8 +117,8 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
 
 TEST(CommandButtons, ReleaseAwayFromTheButtonLeavesTheRedLabelUntilTheNextChangeOnIt) {
     TempDir dir;
-    std::string script = at(buttonX(4), 469) + down() + away + up + snap("left.png") +
-                         at(buttonX(4), 469) + snap("back.png") + down(2) + snap("right.png") + up + idle();
+    std::string script = at(buttonX(4), 469) + down() + away + up + snap("left.png") + at(buttonX(4), 469) +
+                         snap("back.png") + down(2) + snap("right.png") + up + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     Picture left("left.png"), back("back.png"), right("right.png");
@@ -137,13 +136,10 @@ TEST(CommandButtons, RightMiddleOrBothButtonsDrawTheNormalLookAndRunNothing) {
         // Each button is first left red by a left press released beside it
         // (Clear and Run themselves would act, so Stop stands in for the
         // look), then pressed with the other buttons.
-        std::string script = place(kindSwitch) +
-                             at(buttonX(4), 469) + down() + away + up +
-                             at(buttonX(4), 469) + down(mask) + snap("stop.png") + up +
-                             at(buttonX(0), 469) + down(mask) + snap("clear.png") + up +
-                             at(buttonX(3), 469) + down(mask) + snap("run.png") + up +
-                             at(buttonX(1), 469) + down(mask) + up +
-                             at(buttonX(2), 469) + down(mask) + up + idle();
+        std::string script = place(kindSwitch) + at(buttonX(4), 469) + down() + away + up + at(buttonX(4), 469) +
+                             down(mask) + snap("stop.png") + up + at(buttonX(0), 469) + down(mask) + snap("clear.png") +
+                             up + at(buttonX(3), 469) + down(mask) + snap("run.png") + up + at(buttonX(1), 469) +
+                             down(mask) + up + at(buttonX(2), 469) + down(mask) + up + idle();
         SessionResult r = runSession(script);
         ASSERT_FALSE(r.stalled);
         Picture stop("stop.png"), clear("clear.png"), run("run.png");
@@ -165,7 +161,7 @@ struct EdgeCase {
     std::string afterPress;  // keys for the actions' dialogs
     std::vector<int> kinds;  // the store afterwards
     int runFlag;
-    const char* savedAs;     // a file the press must have written, or nullptr
+    const char* savedAs;  // a file the press must have written, or nullptr
     const char* saved;
 };
 
@@ -175,8 +171,15 @@ TEST(CommandButtons, APressOnASharedEdgeRunsBothActionsLeftOneFirst) {
         // Clear first, then Open appends to the emptied store.
         {"Clear|Open", 180, 459, place(kindNot), typeLine("two"), {kindSwitch, kindLed}, 0, nullptr, ""},
         // Open first (which forgets any name), then Save asks for one.
-        {"Open|Save", 240, 479, place(kindNot), typeLine("two") + typeLine("out") + anyKey(),
-         {kindNot, kindSwitch, kindLed}, 0, "out", "4 30 30 1\n6 200 100 0\n5 185 100 1\n"},
+        {"Open|Save",
+         240,
+         479,
+         place(kindNot),
+         typeLine("two") + typeLine("out") + anyKey(),
+         {kindNot, kindSwitch, kindLed},
+         0,
+         "out",
+         "4 30 30 1\n6 200 100 0\n5 185 100 1\n"},
         {"Save|Run", 300, 469, place(kindNot), typeLine("s") + anyKey(), {kindNot}, 1, "s", "4 30 30 1\n"},
         // Run then Stop ends in edit mode; the other order would stay in run mode.
         {"Run|Stop", 360, 465, "", "", {}, 0, nullptr, ""},
@@ -189,9 +192,7 @@ TEST(CommandButtons, APressOnASharedEdgeRunsBothActionsLeftOneFirst) {
         ASSERT_FALSE(r.stalled);
         EXPECT_EQ(kindsOf(r.last), c.kinds);
         EXPECT_EQ(r.last.runFlag, c.runFlag);
-        if (c.savedAs) {
-            EXPECT_EQ(readFile(c.savedAs), c.saved);
-        }
+        if (c.savedAs) { EXPECT_EQ(readFile(c.savedAs), c.saved); }
         EXPECT_EQ(getpixel(60, 469), c.runFlag ? 2 : 4);
     }
 }
@@ -204,12 +205,12 @@ struct FrameCase {
 
 TEST(CommandButtons, TheOuterFrameLineCountsAsOnTheButton) {
     const FrameCase cases[] = {
-        {120, 469, place(kindNot), 0, 0},   // Clear's left line clears
-        {119, 469, place(kindNot), 1, 0},   // one pixel left of it does not
-        {330, 459, "", 0, 1},               // Run's top line
+        {120, 469, place(kindNot), 0, 0},  // Clear's left line clears
+        {119, 469, place(kindNot), 1, 0},  // one pixel left of it does not
+        {330, 459, "", 0, 1},              // Run's top line
         {330, 458, "", 0, 0},
-        {330, 479, "", 0, 1},               // the bottom line, the screen's last row
-        {420, 469, button(3), 0, 0},        // Stop's right line
+        {330, 479, "", 0, 1},         // the bottom line, the screen's last row
+        {420, 469, button(3), 0, 0},  // Stop's right line
         {421, 469, button(3), 0, 1},
     };
     for (const FrameCase& c : cases) {
@@ -235,8 +236,8 @@ TEST(RunMode, StopHidesTheDiscsButKeepsTheStatesAndRunShowsThemAtOnce) {
     TempDir dir;
     writeFile("c", twoSwitches);
     std::string script = snap("start.png") + button(3) + snap("run.png") + click(200, 100) + click(200, 150) +
-                         button(4) + snap("stopped.png") +
-                         at(buttonX(3), 469) + down() + snap("again.png") + up + idle();
+                         button(4) + snap("stopped.png") + at(buttonX(3), 469) + down() + snap("again.png") + up +
+                         idle();
     SessionResult r = runSession(script, {"c"});
     ASSERT_FALSE(r.stalled);
     Picture start("start.png"), run("run.png"), stopped("stopped.png"), again("again.png");
@@ -287,8 +288,7 @@ TEST(RunMode, APressTogglesEverySwitchUnderItOnceAndTheLedFollowsInTheSamePass) 
     // Switches at (200,100) and (210,100) overlap on x 203..207; a third
     // lies apart. The LED hangs on the second switch's output.
     writeFile("c", "6 200 100 0\n6 210 100 0\n6 300 200 0\n5 195 100 1\n");
-    std::string script = button(3) + click(205, 100) + click(400, 300) + click(198, 100) + click(205, 100, 2) +
-                         idle();
+    std::string script = button(3) + click(205, 100) + click(400, 300) + click(198, 100) + click(205, 100, 2) + idle();
     SessionResult r = runSession(script, {"c"}, true);
     ASSERT_FALSE(r.stalled);
     const std::vector<std::vector<int>> expected = {
@@ -332,16 +332,14 @@ TEST(RunMode, EachPassEvaluatesOnceSoAFedBackNotAlternates) {
     ASSERT_GE(led.size(), 10u);
     for (std::size_t i = 1; i < led.size(); ++i) EXPECT_NE(led[i], led[i - 1]) << "pass " << i;
     for (const StoreView& v : r.passes)
-        if (v.runFlag == 0) {
-            EXPECT_EQ(v.elements[1].value, 0) << "edit mode evaluates nothing";
-        }
+        if (v.runFlag == 0) { EXPECT_EQ(v.elements[1].value, 0) << "edit mode evaluates nothing"; }
 }
 
 TEST(RunMode, NewAndLoadedSwitchesAreOff) {
     TempDir dir;
     std::string script = place(kindSwitch) + drag(30, 30, 200, 100) + button(3) + click(200, 100) + button(4) +
-                         place(kindSwitch) + button(3) + snap("two.png") +
-                         button(2) + typeLine("sw") + anyKey() + button(0) + button(1) + typeLine("sw") + idle();
+                         place(kindSwitch) + button(3) + snap("two.png") + button(2) + typeLine("sw") + anyKey() +
+                         button(0) + button(1) + typeLine("sw") + idle();
     SessionResult r = runSession(script, {}, true);
     ASSERT_FALSE(r.stalled);
     std::vector<int> firstWithTwo;

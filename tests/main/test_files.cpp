@@ -46,8 +46,8 @@ using Picture = SnapPicture;
                     want = 4;
             }
             if (p.at(x, y) != want)
-                return ::testing::AssertionFailure() << "message \"" << text << "\": pixel " << x << "," << y
-                                                     << " is " << p.at(x, y) << ", not " << want;
+                return ::testing::AssertionFailure() << "message \"" << text << "\": pixel " << x << "," << y << " is "
+                                                     << p.at(x, y) << ", not " << want;
         }
     return ::testing::AssertionSuccess();
 }
@@ -114,9 +114,8 @@ TEST(OpenAndSave, CancelledOpenChangesNothingAndForgetsTheName) {
     for (const std::string cancel : {"key 27\n", "type abc\nkey 27\n", "key 13\n"}) {
         SCOPED_TRACE(cancel);
         TempDir dir;
-        std::string script = place(kindSwitch) + button(2) + typeLine("keep") + anyKey() +
-                             button(1) + cancel + snap("cancelled.png") +
-                             button(2) + typeLine("other") + anyKey() + idle();
+        std::string script = place(kindSwitch) + button(2) + typeLine("keep") + anyKey() + button(1) + cancel +
+                             snap("cancelled.png") + button(2) + typeLine("other") + anyKey() + idle();
         SessionResult r = runSession(script);
         ASSERT_FALSE(r.stalled);
         EXPECT_EQ(kindsOf(r.last), std::vector<int>{kindSwitch});
@@ -130,9 +129,8 @@ TEST(OpenAndSave, CancelledOpenChangesNothingAndForgetsTheName) {
 
 TEST(OpenAndSave, MissingFileIsReportedAndItsNameIsTheNextSavesName) {
     TempDir dir;
-    std::string script = place(kindSwitch) + snap("before.png") + button(1) + typeLine("newc") +
-                         snap("message.png") + anyKey() + snap("after.png") + button(2) +
-                         snap("saved.png") + anyKey() + idle();
+    std::string script = place(kindSwitch) + snap("before.png") + button(1) + typeLine("newc") + snap("message.png") +
+                         anyKey() + snap("after.png") + button(2) + snap("saved.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     Picture before("before.png"), message("message.png"), after("after.png"), saved("saved.png");
@@ -170,8 +168,7 @@ TEST(OpenAndSave, AFolderIsReportedAsAFileThatCannotBeOpened) {
 
 TEST(OpenAndSave, EmptyStoreIsNeverSavedWithOrWithoutAName) {
     TempDir dir;
-    std::string script = button(2) + snap("noname.png") + anyKey() +
-                         button(1) + typeLine("ghost") + anyKey() +
+    std::string script = button(2) + snap("noname.png") + anyKey() + button(1) + typeLine("ghost") + anyKey() +
                          button(2) + snap("named.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
@@ -185,8 +182,8 @@ TEST(OpenAndSave, CancelledSaveWritesNothing) {
     for (const std::string cancel : {"key 27\n", "type abc\nkey 27\n", "key 13\n", "key 32 32\nkey 13\n"}) {
         SCOPED_TRACE(cancel);
         TempDir dir;
-        std::string script = place(kindSwitch) + button(2) + cancel + snap("after.png") +
-                             button(2) + typeLine("z") + anyKey() + idle();
+        std::string script =
+            place(kindSwitch) + button(2) + cancel + snap("after.png") + button(2) + typeLine("z") + anyKey() + idle();
         SessionResult r = runSession(script);
         ASSERT_FALSE(r.stalled);
         EXPECT_EQ(entries(), Names{"z"}) << "only the second Save wrote, after asking again";
@@ -202,8 +199,8 @@ TEST(OpenAndSave, UnwritableNameIsReportedAndTriedAgainWithoutAsking) {
     DialogHook hook([](int call) {
         if (call == 2) std::filesystem::remove("d");
     });
-    std::string script = place(kindSwitch) + button(2) + typeLine("d") + snap("failed.png") + anyKey() +
-                         button(2) + snap("saved.png") + anyKey() + idle();
+    std::string script = place(kindSwitch) + button(2) + typeLine("d") + snap("failed.png") + anyKey() + button(2) +
+                         snap("saved.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(showsMessage(Picture("failed.png"), "File could not be Saved"));
@@ -217,8 +214,8 @@ TEST(OpenAndSave, UnwritableKnownNameFailsAgainAndLeavesTheFolderAlone) {
     TempDir dir;
     std::filesystem::create_directory("d");
     writeFile("d/inside", "x");
-    std::string script = place(kindSwitch) + button(2) + typeLine("d") + anyKey() +
-                         button(2) + snap("again.png") + anyKey() + idle();
+    std::string script =
+        place(kindSwitch) + button(2) + typeLine("d") + anyKey() + button(2) + snap("again.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(showsMessage(Picture("again.png"), "File could not be Saved")) << "no name dialog";
@@ -231,9 +228,8 @@ TEST(OpenAndSave, UnwritableKnownNameFailsAgainAndLeavesTheFolderAlone) {
 TEST(OpenAndSave, SavedNameStaysForTheNextSaveButAnOpenForgetsIt) {
     TempDir dir;
     std::string script = place(kindSwitch) + button(2) + typeLine("c1") + snap("first.png") + anyKey() +
-                         drag(30, 30, 100, 100) + button(2) + snap("second.png") + anyKey() +
-                         button(1) + typeLine("c1") + button(2) + typeLine("c2") + snap("third.png") + anyKey() +
-                         idle();
+                         drag(30, 30, 100, 100) + button(2) + snap("second.png") + anyKey() + button(1) +
+                         typeLine("c1") + button(2) + typeLine("c2") + snap("third.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(showsMessage(Picture("first.png"), confirmation("c1")));
@@ -292,12 +288,13 @@ TEST(OpenAndSave, FileTextIsReadRecordByRecord) {
         {"blanks and line breaks only", "  \n\t\r\n\n   ", {}},
         {"text that is no number", "6 200 100 0\nabc\n5 185 100 1\n", {sw}},
         {"number after a sign only", "6 200 100 0\n- 1 2 3\n5 185 100 1\n", {sw}},
-        {"kinds 4 to 7 ignore the inputs value", "4 50 50 99\n5 185 100 -7\n6 200 100 5\n7 1 2 0\n185 100 160 100\n",
+        {"kinds 4 to 7 ignore the inputs value",
+         "4 50 50 99\n5 185 100 -7\n6 200 100 5\n7 1 2 0\n185 100 160 100\n",
          {{kindNot, 50, 50, 1}, led, sw, {kindConnector, 1, 2, 1, 185, 100, 160, 100}}},
-        {"gates need 1 to 20 inputs", "0 50 50 0\n1 50 60 21\n2 50 70 20\n3 50 80 -2\n0 50 90 1\n",
+        {"gates need 1 to 20 inputs",
+         "0 50 50 0\n1 50 60 21\n2 50 70 20\n3 50 80 -2\n0 50 90 1\n",
          {{kindOr, 50, 70, 20}, {kindAnd, 50, 90, 1}}},
-        {"16-bit limits are numbers", "6 32767 -32768 0\n5 185 100 1\n",
-         {{kindSwitch, 32767, -32768, 0}, led}},
+        {"16-bit limits are numbers", "6 32767 -32768 0\n5 185 100 1\n", {{kindSwitch, 32767, -32768, 0}, led}},
         {"32768 is not", "6 200 100 0\n6 32768 100 0\n5 185 100 1\n", {sw}},
         {"-32769 is not", "6 200 100 0\n6 1 -32769 0\n5 185 100 1\n", {sw}},
         {"a very long number is not", "6 200 100 0\n6 1 99999999999999999999 0\n5 185 100 1\n", {sw}},
@@ -399,8 +396,8 @@ TEST(OpenAndSave, AFileBiggerThanTheStoreKeepsWhatFitsAndSaysSoOnce) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         writeFile("big", recordsOf(c.runs));
-        SessionResult r = runSession(button(1) + typeLine("big") + snap("full.png") + anyKey() +
-                                     snap("after.png") + idle());
+        SessionResult r =
+            runSession(button(1) + typeLine("big") + snap("full.png") + anyKey() + snap("after.png") + idle());
         ASSERT_FALSE(r.stalled);
         EXPECT_TRUE(showsMessage(Picture("full.png"), "Circuit is full"));
         EXPECT_FALSE(showsMessage(Picture("after.png"), "Circuit is full")) << "shown once";
@@ -476,9 +473,8 @@ TEST(OpenAndSave, ASaveThatFailsHalfWayLeavesTheOldFileAsItWas) {
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
     });
     SessionResult r;
-    withFileSizeLimit(100, [&] {
-        r = runSession(button(2) + typeLine("c") + anyKey() + button(2) + anyKey() + idle(), {"many"});
-    });
+    withFileSizeLimit(
+        100, [&] { r = runSession(button(2) + typeLine("c") + anyKey() + button(2) + anyKey() + idle(), {"many"}); });
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(during, old);
     EXPECT_EQ(entriesDuring, (Names{"c", "many"})) << "no temporary file is left";
@@ -492,8 +488,8 @@ TEST(OpenAndSave, DialogsWithoutAScreenBlockStillShowAndAnswer) {
     DialogHook noBlocks({}, true);
     // The confirmation is closed with Esc: were it not waiting for a key,
     // the Esc would end the program before the NOT is placed.
-    std::string script = place(kindAnd, 3) + button(2) + typeLine("nb") + snap("message.png") + "key 27\n" +
-                         place(kindNot) + idle();
+    std::string script =
+        place(kindAnd, 3) + button(2) + typeLine("nb") + snap("message.png") + "key 27\n" + place(kindNot) + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(DialogHook::calls, 3) << "number dialog, name dialog, confirmation";

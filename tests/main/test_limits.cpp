@@ -118,9 +118,9 @@ class FullCircuit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new TempDir();
-        std::string script = buildFullCircuit() + button(2) + typeLine("big") + snapStep("saved.png") +
-                             anyKey() + place(kindNot) + snapStep("not.png") + anyKey() +
-                             place(kindConnector) + snapStep("wire.png") + anyKey() + idle();
+        std::string script = buildFullCircuit() + button(2) + typeLine("big") + snapStep("saved.png") + anyKey() +
+                             place(kindNot) + snapStep("not.png") + anyKey() + place(kindConnector) +
+                             snapStep("wire.png") + anyKey() + idle();
         built = new SessionResult(runSession(script));
     }
     static void TearDownTestSuite() {
@@ -238,10 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                  repeated(notRecord, 150) + repeated(ledRecord, 50),
                  true},
         // A file loaded after the store is full is refused at its first record.
-        Overfull{"FileAfterAFullStore",
-                 {repeated(notRecord, 200), switchRecord},
-                 repeated(notRecord, 200),
-                 true}),
+        Overfull{"FileAfterAFullStore", {repeated(notRecord, 200), switchRecord}, repeated(notRecord, 200), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Files that are not what they should be ------------------------------
@@ -296,11 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Skipped records do not stop reading, however many.
         BadFile{"ThreeMegabytesOfUnknownKinds", repeated("9 100 100 1\n", 262144) + switchRecord, switchRecord},
         // Off the screen is still a place: negative anchors and wire ends load.
-        BadFile{"NegativePlaces",
-                "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n",
+        BadFile{"NegativePlaces", "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n",
                 "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n"},
-        BadFile{"WireAcrossTheWholeSixteenBitRange",
-                "7 -32768 32767 1\n-32768 -32768 32767 32767\n",
+        BadFile{"WireAcrossTheWholeSixteenBitRange", "7 -32768 32767 1\n-32768 -32768 32767 32767\n",
                 "7 -32768 32767 1\n-32768 -32768 32767 32767\n"},
         BadFile{"KindOutOfRangeStopsRatherThanSkips", ledRecord + "65542 0 0 0\n" + switchRecord, ledRecord},
         BadFile{"IgnoredInputsStillMustFit", ledRecord + "4 0 0 70000\n" + switchRecord, ledRecord}),
@@ -343,10 +338,10 @@ private:
 
 struct Unsavable {
     const char* name;
-    const char* typed;        // the name typed into the Save dialog
-    void (*prepare)();        // makes the folder or target what the case needs
-    const char* oldFile;      // a file that must keep its contents, or nullptr
-    bool needsNonRoot;        // permissions do not stop root
+    const char* typed;    // the name typed into the Save dialog
+    void (*prepare)();    // makes the folder or target what the case needs
+    const char* oldFile;  // a file that must keep its contents, or nullptr
+    bool needsNonRoot;    // permissions do not stop root
 };
 
 const char* const oldText = "4 10 10 1\n";
@@ -374,25 +369,22 @@ TEST_P(SaveRefused, SaysSoAndLeavesNoTraceOrChange) {
     TempDir dir;
     writeFile("circuit", switchRecord);
     c.prepare();
-    SessionResult r = runSession(button(2) + typeLine(c.typed) + snapStep("said.png") + anyKey() + idle(),
-                                 {"circuit"});
+    SessionResult r = runSession(button(2) + typeLine(c.typed) + snapStep("said.png") + anyKey() + idle(), {"circuit"});
     ::chmod("lock", 0755);  // so that the folder can be removed again
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(messageBoxDifference(snapped("said.png"), "File could not be Saved"), "");
     EXPECT_EQ(r.last.filename, c.typed) << "the name stays current";
-    if (c.oldFile) {
-        EXPECT_EQ(readFile(c.oldFile), oldText);
-    }
+    if (c.oldFile) { EXPECT_EQ(readFile(c.oldFile), oldText); }
     EXPECT_EQ(leftoverTemporaries(dir.path()), std::vector<std::string>{});
     EXPECT_EQ(readFile("circuit"), switchRecord);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SaveRefused,
-    ::testing::Values(Unsavable{"FolderMissing", "gone/c", nothing, nullptr, false},
-                      Unsavable{"FolderNobodyMayWrite", "ro/c", linkToProc, nullptr, false},
-                      Unsavable{"FolderWithoutWritePermission", "lock/c", lockedFolder, "lock/c", true},
-                      Unsavable{"ReadOnlyFile", "c", readOnlyFile, "c", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SaveRefused,
+                         ::testing::Values(Unsavable{"FolderMissing", "gone/c", nothing, nullptr, false},
+                                           Unsavable{"FolderNobodyMayWrite", "ro/c", linkToProc, nullptr, false},
+                                           Unsavable{"FolderWithoutWritePermission", "lock/c", lockedFolder, "lock/c",
+                                                     true},
+                                           Unsavable{"ReadOnlyFile", "c", readOnlyFile, "c", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

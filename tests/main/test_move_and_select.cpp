@@ -153,9 +153,8 @@ TEST(DragSteps, FollowThePointerAtEveryGridStepBeforeTheRelease) {
     TempDir dir;
     // Grabbed at (22, 37), snapped (20, 35): the anchor stays 10 right of
     // and 5 above the snapped pointer.
-    std::string script = place(kindAnd, 2) + press(22, 37) + "move 46 41\n" + snapStep("first.png") +
-                         "move 47 42\n" + snapStep("same.png") + "move 101 58\n" + snapStep("second.png") +
-                         release() + idle();
+    std::string script = place(kindAnd, 2) + press(22, 37) + "move 46 41\n" + snapStep("first.png") + "move 47 42\n" +
+                         snapStep("same.png") + "move 101 58\n" + snapStep("second.png") + release() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
 
@@ -206,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
     Move, DragWire,
     ::testing::Values(
         WireDrag{"Loose", "7 0 0 1\n100 100 150 120\n", 125, 110, 200, 200, 175, 190, 225, 210, 75, 90, {}},
-        WireDrag{"OffTheSwitch", "6 100 100 0\n7 0 0 1\n85 100 50 100\n", 70, 100, 70, 120, 85, 120, 50, 120, 0, 20, {}},
-        WireDrag{"OntoTheSwitch", "6 100 100 0\n7 0 0 1\n85 130 50 130\n", 70, 130, 70, 100, 85, 100, 50, 100, 0, -30, {0}},
+        WireDrag{
+            "OffTheSwitch", "6 100 100 0\n7 0 0 1\n85 100 50 100\n", 70, 100, 70, 120, 85, 120, 50, 120, 0, 20, {}},
+        WireDrag{
+            "OntoTheSwitch", "6 100 100 0\n7 0 0 1\n85 130 50 130\n", 70, 130, 70, 100, 85, 100, 50, 100, 0, -30, {0}},
         WireDrag{"SnappedGrab", "7 0 0 1\n300 300 300 200\n", 302, 251, 258, 208, 260, 260, 260, 160, -40, -40, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -218,8 +219,8 @@ TEST(MovedElement, KeepsItsStoreIndexAndItsTurnInThePainting) {
     // column x = 105 with its own: (105, 95) is covered by the first AND and
     // the NAND, (105, 115) by the NAND and the second AND.
     writeFile("circuit", "0 100 100 2\n1 300 200 4\n0 100 120 2\n");
-    SessionResult r = runSession(press(300, 200) + "move 100 100\n" + snapStep("held.png") + release() + idle(),
-                                 {"circuit"});
+    SessionResult r =
+        runSession(press(300, 200) + "move 100 100\n" + snapStep("held.png") + release() + idle(), {"circuit"});
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), 3u);
     const int types[] = {kindAnd, kindNand, kindAnd};

@@ -64,12 +64,9 @@ TEST_P(PlaceEachKind, AppearsAloneAtTheStartSpotInItsColour) {
 INSTANTIATE_TEST_SUITE_P(Palette, PlaceEachKind,
                          ::testing::Values(Placement{"AndOneInput", kindAnd, 1, 1},
                                            Placement{"AndTwelveInputs", kindAnd, 12, 1},
-                                           Placement{"NandTwo", kindNand, 2, 5},
-                                           Placement{"OrThree", kindOr, 3, 4},
-                                           Placement{"NorTwenty", kindNor, 20, 9},
-                                           Placement{"Not", kindNot, 0, 14},
-                                           Placement{"Led", kindLed, 0, 2},
-                                           Placement{"Switch", kindSwitch, 0, 6}),
+                                           Placement{"NandTwo", kindNand, 2, 5}, Placement{"OrThree", kindOr, 3, 4},
+                                           Placement{"NorTwenty", kindNor, 20, 9}, Placement{"Not", kindNot, 0, 14},
+                                           Placement{"Led", kindLed, 0, 2}, Placement{"Switch", kindSwitch, 0, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Stack {
@@ -85,8 +82,7 @@ class PlacedOnTop : public ::testing::TestWithParam<Stack> {};
 TEST_P(PlacedOnTop, TheSecondIsDrawnOverTheFirst) {
     const Stack& c = GetParam();
     TempDir dir;
-    SessionResult r =
-        runSession(place(c.first) + place(c.second) + snapStep("placed.png") + "key 83\n" + idle());
+    SessionResult r = runSession(place(c.first) + place(c.second) + snapStep("placed.png") + "key 83\n" + idle());
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), 2u);
     const int colour = c.second == kindAnd ? 1 : 6;
@@ -112,8 +108,7 @@ class PlacedElementConnects : public ::testing::TestWithParam<Trigger> {};
 
 TEST_P(PlacedElementConnects, OnlyAtTheNextRewire) {
     TempDir dir;
-    SessionResult r = runSession(ledThenNotOnItsPin() + snapStep("placed.png") + GetParam().script + idle(),
-                                 {}, true);
+    SessionResult r = runSession(ledThenNotOnItsPin() + snapStep("placed.png") + GetParam().script + idle(), {}, true);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.firstProblem, "");
 
@@ -136,14 +131,13 @@ TEST_P(PlacedElementConnects, OnlyAtTheNextRewire) {
     EXPECT_TRUE(markerAt(screenNow(), 20, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rewires, PlacedElementConnects,
-    ::testing::Values(Trigger{"PressOnItWithoutMoving", click(35, 30)},
-                      Trigger{"DeleteKeyWithNothingSelected", "key 0 83\n"},
-                      Trigger{"CapitalSWithNothingSelected", "key 83\n"},
-                      Trigger{"WireToolWithoutAWire", wire(300, 300, 350, 300)},
-                      Trigger{"StopButton", button(4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rewires, PlacedElementConnects,
+                         ::testing::Values(Trigger{"PressOnItWithoutMoving", click(35, 30)},
+                                           Trigger{"DeleteKeyWithNothingSelected", "key 0 83\n"},
+                                           Trigger{"CapitalSWithNothingSelected", "key 83\n"},
+                                           Trigger{"WireToolWithoutAWire", wire(300, 300, 350, 300)},
+                                           Trigger{"StopButton", button(4)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Cancel {
     const char* name;
@@ -157,8 +151,8 @@ TEST_P(CancelledDialog, CreatesNothingAndTheFrameStaysUntilTheMaskChanges) {
     const Cancel& c = GetParam();
     TempDir dir;
     At s = samplePoint(c.sample);
-    std::string script = press(s.x, s.y) + c.keys + snapStep("closed.png") + "move 300 300\n" +
-                         snapStep("held.png") + release() + snapStep("released.png") + idle();
+    std::string script = press(s.x, s.y) + c.keys + snapStep("closed.png") + "move 300 300\n" + snapStep("held.png") +
+                         release() + snapStep("released.png") + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(r.last.elements.empty());
@@ -194,9 +188,7 @@ TEST_P(NumberOfInputs, AboveTwentyIsRefusedWithAMessage) {
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.last.elements.size(), c.placed ? 1u : 0u);
-    if (c.placed) {
-        EXPECT_EQ(r.last.elements[0].n, std::stoi(c.typed));
-    }
+    if (c.placed) { EXPECT_EQ(r.last.elements[0].n, std::stoi(c.typed)); }
 
     Picture asked = snapped("asked.png");
     const int messageLength = int(std::string("Number of Inputs must be 1 to 20").size());
@@ -208,9 +200,7 @@ TEST_P(NumberOfInputs, AboveTwentyIsRefusedWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Dialog, NumberOfInputs,
                          ::testing::Values(Count{"20", true}, Count{"21", false}, Count{"9999", false},
                                            Count{"0021", false}, Count{"0020", true}),
-                         [](const auto& info) {
-                             return std::string("Typed") + info.param.typed;
-                         });
+                         [](const auto& info) { return std::string("Typed") + info.param.typed; });
 
 class PressThatPlacesNothing : public ::testing::TestWithParam<int> {};
 
@@ -231,8 +221,8 @@ TEST_P(PressThatPlacesNothing, ReleaseOverASample) {
     int i = GetParam();
     TempDir dir;
     At s = samplePoint(i);
-    SessionResult r = runSession(press(300, 300) + "move " + std::to_string(s.x) + " " + std::to_string(s.y) +
-                                 "\n" + release() + snapStep("released.png") + idle());
+    SessionResult r = runSession(press(300, 300) + "move " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n" +
+                                 release() + snapStep("released.png") + idle());
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(r.last.elements.empty());
     Picture released = snapped("released.png");
@@ -259,14 +249,11 @@ TEST_P(OtherButtons, PlaceLikeTheLeftOne) {
     ASSERT_EQ(r.last.elements.size(), 1u);
     EXPECT_EQ(r.last.elements[0].type, c.kind);
     EXPECT_EQ(r.last.elements[0].ox, 30);
-    if (c.kind <= kindNor) {
-        EXPECT_EQ(r.last.elements[0].n, 3);
-    }
+    if (c.kind <= kindNor) { EXPECT_EQ(r.last.elements[0].n, 3); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouse, OtherButtons,
-                         ::testing::Values(OtherButton{"RightNot", kindNot, 2},
-                                           OtherButton{"MiddleLed", kindLed, 4},
+                         ::testing::Values(OtherButton{"RightNot", kindNot, 2}, OtherButton{"MiddleLed", kindLed, 4},
                                            OtherButton{"RightSwitch", kindSwitch, 2},
                                            OtherButton{"RightNandAfterTheDialog", kindNand, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -313,16 +300,13 @@ TEST_P(ScanAfterASecondPress, EndsAtAPlacementAndGoesOnAfterACancel) {
     const SecondPress& c = GetParam();
     TempDir dir;
     At first = samplePoint(kindSwitch), second = samplePoint(c.sample);
-    std::string script = press(first.x, first.y) + "move " + std::to_string(second.x) + " " +
-                         std::to_string(second.y) + "\ndown 3\n" + c.keys + snapStep("both.png") + release() +
-                         snapStep("released.png") + idle();
+    std::string script = press(first.x, first.y) + "move " + std::to_string(second.x) + " " + std::to_string(second.y) +
+                         "\ndown 3\n" + c.keys + snapStep("both.png") + release() + snapStep("released.png") + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), c.placed ? 2u : 1u);
     EXPECT_EQ(r.last.elements[0].type, kindSwitch);
-    if (c.placed) {
-        EXPECT_EQ(r.last.elements[1].type, c.sample);
-    }
+    if (c.placed) { EXPECT_EQ(r.last.elements[1].type, c.sample); }
     Picture both = snapped("both.png");
     EXPECT_TRUE(frameIs(both, c.sample, 14));
     EXPECT_TRUE(frameIs(both, kindSwitch, c.placed ? 14 : 0));
@@ -372,20 +356,19 @@ const char* const notRecord = "4 100 100 1\n";
 const char* const ledRecord = "5 100 100 1\n";
 const char* const switchRecord = "6 100 100 0\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, FullStore,
-    ::testing::Values(Full{"ElementsFullAnd", notRecord, 200, kindAnd, true},
-                      Full{"ElementsFullNot", notRecord, 200, kindNot, true},
-                      Full{"ElementsFullLed", notRecord, 200, kindLed, true},
-                      Full{"ElementsFullSwitch", notRecord, 200, kindSwitch, true},
-                      Full{"ElementsFullWire", notRecord, 200, kindConnector, true, 90},
-                      Full{"OneElementLeftNot", notRecord, 199, kindNot, false},
-                      Full{"OneElementLeftWire", notRecord, 199, kindConnector, false, 90},
-                      Full{"LedsFullLed", ledRecord, 100, kindLed, true},
-                      Full{"LedsFullSwitch", ledRecord, 100, kindSwitch, false},
-                      Full{"LedsFullWire", ledRecord, 100, kindConnector, false, 100},
-                      Full{"SwitchesFullSwitch", switchRecord, 100, kindSwitch, true},
-                      Full{"SwitchesFullLed", switchRecord, 100, kindLed, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, FullStore,
+                         ::testing::Values(Full{"ElementsFullAnd", notRecord, 200, kindAnd, true},
+                                           Full{"ElementsFullNot", notRecord, 200, kindNot, true},
+                                           Full{"ElementsFullLed", notRecord, 200, kindLed, true},
+                                           Full{"ElementsFullSwitch", notRecord, 200, kindSwitch, true},
+                                           Full{"ElementsFullWire", notRecord, 200, kindConnector, true, 90},
+                                           Full{"OneElementLeftNot", notRecord, 199, kindNot, false},
+                                           Full{"OneElementLeftWire", notRecord, 199, kindConnector, false, 90},
+                                           Full{"LedsFullLed", ledRecord, 100, kindLed, true},
+                                           Full{"LedsFullSwitch", ledRecord, 100, kindSwitch, false},
+                                           Full{"LedsFullWire", ledRecord, 100, kindConnector, false, 100},
+                                           Full{"SwitchesFullSwitch", switchRecord, 100, kindSwitch, true},
+                                           Full{"SwitchesFullLed", switchRecord, 100, kindLed, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,11 +39,11 @@ struct Pixel {
 
 struct QuitCase {
     const char* where;
-    Files before;                    // files in the folder at the start
-    std::vector<std::string> args;   // the command line
-    std::string script;              // ends inside the modal step
+    Files before;                   // files in the folder at the start
+    std::vector<std::string> args;  // the command line
+    std::string script;             // ends inside the modal step
     Files after;
-    std::vector<Pixel> screen;       // pixels of the screen left behind
+    std::vector<Pixel> screen;  // pixels of the screen left behind
 };
 
 // A press on palette sample `kind`, without the number a gate asks for.
@@ -72,16 +72,23 @@ void runQuitCase(const QuitCase& c) {
 TEST(Quit, EveryDialogGivesWayWhenTheWindowCloses) {
     const Files sw = {{"ab", "6 200 100 0\n"}};
     const QuitCase cases[] = {
-        {"the number dialog", {}, {}, pickSample(kindAnd) + "type 3\n", {},
-         {noGate}},
+        {"the number dialog", {}, {}, pickSample(kindAnd) + "type 3\n", {}, {noGate}},
         {"the number dialog, control: with Enter", {}, {}, place(kindAnd, 3), {}, {gatePlaced}},
         {"the name dialog of Save", {}, {}, place(kindSwitch) + button(2) + "type ab\n", {}, {}},
-        {"the name dialog of Save, control: with Enter", {}, {}, place(kindSwitch) + button(2) + typeLine("ab"),
-         {{"ab", "6 30 30 0\n"}}, {}},
+        {"the name dialog of Save, control: with Enter",
+         {},
+         {},
+         place(kindSwitch) + button(2) + typeLine("ab"),
+         {{"ab", "6 30 30 0\n"}},
+         {}},
         {"the name dialog of Open", sw, {}, button(1) + "type ab\n", sw, {noLoadedSwitch}},
         {"the message of an empty Save", {}, {}, button(2), {}, {}},
-        {"the confirmation of a Save", {}, {}, place(kindSwitch) + button(2) + typeLine("q"),
-         {{"q", "6 30 30 0\n"}}, {}},
+        {"the confirmation of a Save",
+         {},
+         {},
+         place(kindSwitch) + button(2) + typeLine("q"),
+         {{"q", "6 30 30 0\n"}},
+         {}},
         {"the message of a missing start-up file", sw, {"nothere"}, "", sw, {}},
     };
     for (const QuitCase& c : cases) runQuitCase(c);

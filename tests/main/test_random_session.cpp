@@ -84,14 +84,25 @@ private:
         switch (which(rng)) {
         case 0: paletteElement(); break;
         case 1: paletteWire(); break;
-        case 2: out << "drag " << hotX() << " " << hotY() << " " << hotX() << " " << hotY() << " " << mask() << "\n"; break;
+        case 2:
+            out << "drag " << hotX() << " " << hotY() << " " << hotX() << " " << hotY() << " " << mask() << "\n";
+            break;
         case 3: dragNewcomer(); break;
         case 4: slowDrag(); break;
         case 5: click(hotX(), hotY(), mask()); break;
         case 6: deleteKey(); break;
-        case 7: pressButton(0); bound = 0; break;
-        case 8: pressButton(3); running = true; break;
-        case 9: pressButton(4); running = false; break;
+        case 7:
+            pressButton(0);
+            bound = 0;
+            break;
+        case 8:
+            pressButton(3);
+            running = true;
+            break;
+        case 9:
+            pressButton(4);
+            running = false;
+            break;
         case 10: save(); break;
         case 11: open(); break;
         case 12: stray(); break;
@@ -126,10 +137,14 @@ private:
         if (chance(0.6)) out << "type " << (chance(0.8) ? pick(1, 4) : pick(5, 20)) << "\n";
         for (int n = pick(0, 3); n > 0; --n) {
             int r = pick(0, 9);
-            if (r < 5) key('0' + pick(0, 9));
-            else if (r < 7) key(8);
-            else if (r < 8) key('a' + pick(0, 25));
-            else extended(pick(71, 83));
+            if (r < 5)
+                key('0' + pick(0, 9));
+            else if (r < 7)
+                key(8);
+            else if (r < 8)
+                key('a' + pick(0, 25));
+            else
+                extended(pick(71, 83));
         }
         if (!mayBeFull() && chance(0.2)) {
             key(27);
@@ -254,7 +269,7 @@ private:
     std::mt19937 rng;
     std::ostringstream out;
     bool running = false;
-    int bound = 0;                // the store holds at most this many elements
+    int bound = 0;                 // the store holds at most this many elements
     int fileBound[3] = {0, 0, 0};  // and each file at most this many
 };
 
@@ -333,8 +348,8 @@ private:
         std::vector<long long> f = {ed.cktcount, ed.ledcount, ed.switchcount, ed.currGate};
         for (int k = 0; k < ed.cktcount; ++k) {
             const Gate* g = ed.cktStore[k];
-            f.insert(f.end(), {(long long)g, g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx,
-                               g->endy, ed.ledindex[k], ed.switchindex[k], g->count});
+            f.insert(f.end(), {(long long)g, g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx, g->endy,
+                               ed.ledindex[k], ed.switchindex[k], g->count});
             for (int i = 0; i < g->count; ++i) f.push_back((long long)g->input[i]);
         }
         for (int i = 0; i < ed.ledcount; ++i) f.push_back((long long)ed.ledStore[i]);
@@ -429,11 +444,10 @@ TEST(RandomSession, KeepsTheStoreTheConnectionsAndTheFilesRightThroughout) {
     SessionResult r = runSession(script, {}, false, [&] { watch.afterPass(); });
     watch.checkFolder();
 
-    std::cout << "random session: " << watch.passes << " passes, " << watch.checkedPasses
-              << " with a changed store, " << watch.pendingPasses << " after placements, "
-              << watch.fullPasses << " full, " << watch.savesSeen << " saves, at most "
-              << watch.mostElements << " elements and " << watch.mostConnections << " connections, "
-              << writer.numberDialogEscapes << " number dialogs left with Esc\n";
+    std::cout << "random session: " << watch.passes << " passes, " << watch.checkedPasses << " with a changed store, "
+              << watch.pendingPasses << " after placements, " << watch.fullPasses << " full, " << watch.savesSeen
+              << " saves, at most " << watch.mostElements << " elements and " << watch.mostConnections
+              << " connections, " << writer.numberDialogEscapes << " number dialogs left with Esc\n";
     EXPECT_FALSE(r.stalled);
     EXPECT_TRUE(r.scriptDone) << "the session ended before its script";
     EXPECT_EQ(r.status, 0);

@@ -74,17 +74,19 @@ TEST_F(StartupScreen, PaletteColumnHeadingAndSamples) {
     // No highlight frame shows.
     for (int i = 0; i < 8; ++i) EXPECT_EQ(countIn(580, 51 + 50 * i, 638, 51 + 50 * i, 14), 0);
     // One pixel of each sample's figure, in its colour.
-    struct Sample { int x, y, colour; };
+    struct Sample {
+        int x, y, colour;
+    };
     const Sample samples[] = {
-        {614, 65, 1},   // And(2) at (614, 75): top edge
-        {619, 125, 5},  // Nand back
-        {614, 165, 4},  // Or top edge
-        {619, 215, 9},  // Nor top edge end
-        {619, 275, 14}, // Not back at (609 + 10, 275)
-        {624, 325, 2},  // Led pin at its anchor
-        {607, 375, 6},  // Switch square's left edge
-        {594, 410, 12}, // wire start
-        {624, 440, 12}, // wire end
+        {614, 65, 1},    // And(2) at (614, 75): top edge
+        {619, 125, 5},   // Nand back
+        {614, 165, 4},   // Or top edge
+        {619, 215, 9},   // Nor top edge end
+        {619, 275, 14},  // Not back at (609 + 10, 275)
+        {624, 325, 2},   // Led pin at its anchor
+        {607, 375, 6},   // Switch square's left edge
+        {594, 410, 12},  // wire start
+        {624, 440, 12},  // wire end
     };
     for (const Sample& s : samples) EXPECT_EQ(at(s.x, s.y), s.colour) << s.x << "," << s.y;
 }

@@ -20,8 +20,8 @@ TEST(Delete, SwitchThenSecondLedLeavesTheFirstLedAlone) {
     // A switch, an LED dragged down out of the way, a second LED at the
     // start spot. The press at (30, 30) hits only the switch, the one at
     // (20, 30) both LEDs' spot of which only the second is still there.
-    std::string script = place(kindSwitch) + place(kindLed) + drag(20, 30, 20, 130) + place(kindLed) +
-                         click(30, 30) + "key 0 83\n" + click(20, 30) + "key 83\n" + idle();
+    std::string script = place(kindSwitch) + place(kindLed) + drag(20, 30, 20, 130) + place(kindLed) + click(30, 30) +
+                         "key 0 83\n" + click(20, 30) + "key 83\n" + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.firstProblem, "");
@@ -37,8 +37,7 @@ TEST(Delete, SwitchThenSecondLedLeavesTheFirstLedAlone) {
 //   0 switch (100, 100)   1 LED (200, 100)   2 switch (300, 100)
 //   3 LED (400, 100)      4 AND (100, 200)   5 LED (200, 200)
 //   6 switch (300, 200)
-const char* const mixed =
-    "6 100 100 0\n5 200 100 1\n6 300 100 0\n5 400 100 1\n0 100 200 2\n5 200 200 1\n6 300 200 0\n";
+const char* const mixed = "6 100 100 0\n5 200 100 1\n6 300 100 0\n5 400 100 1\n0 100 200 2\n5 200 200 1\n6 300 200 0\n";
 
 struct Spot {
     int ox, oy;  // anchor
@@ -78,16 +77,15 @@ TEST_P(DeleteFromMixed, KeepsTheLedAndSwitchListsRight) {
     EXPECT_EQ(pinRuleProblems(r.last), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, DeleteFromMixed,
-    ::testing::Values(Removal{"TheAnd", {4}, {0, 1, 2, 3, 5, 6}, {1, 3, 4}, {0, 2, 5}},
-                      Removal{"FirstSwitch", {0}, {1, 2, 3, 4, 5, 6}, {0, 2, 4}, {1, 5}},
-                      Removal{"FirstLedThenSecond", {1, 3}, {0, 2, 4, 5, 6}, {3}, {0, 1, 4}},
-                      Removal{"LastLedThenFirst", {5, 1}, {0, 2, 3, 4, 6}, {2}, {0, 1, 4}},
-                      Removal{"EveryLed", {3, 1, 5}, {0, 2, 4, 6}, {}, {0, 1, 3}},
-                      Removal{"SwitchLedSwitch", {2, 3, 0}, {1, 4, 5, 6}, {0, 2}, {3}},
-                      Removal{"Everything", {6, 0, 5, 1, 4, 2, 3}, {}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, DeleteFromMixed,
+                         ::testing::Values(Removal{"TheAnd", {4}, {0, 1, 2, 3, 5, 6}, {1, 3, 4}, {0, 2, 5}},
+                                           Removal{"FirstSwitch", {0}, {1, 2, 3, 4, 5, 6}, {0, 2, 4}, {1, 5}},
+                                           Removal{"FirstLedThenSecond", {1, 3}, {0, 2, 4, 5, 6}, {3}, {0, 1, 4}},
+                                           Removal{"LastLedThenFirst", {5, 1}, {0, 2, 3, 4, 6}, {2}, {0, 1, 4}},
+                                           Removal{"EveryLed", {3, 1, 5}, {0, 2, 4, 6}, {}, {0, 1, 3}},
+                                           Removal{"SwitchLedSwitch", {2, 3, 0}, {1, 4, 5, 6}, {0, 2}, {3}},
+                                           Removal{"Everything", {6, 0, 5, 1, 4, 2, 3}, {}, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Nothing {
     const char* name;
@@ -108,8 +106,8 @@ TEST_P(DeleteWithoutSelection, RemovesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Store, DeleteWithoutSelection,
     ::testing::Values(Nothing{"NothingEverSelected", place(kindNot) + place(kindLed) + "key 0 83\nkey 83\n", 2},
-                      Nothing{"SecondDeleteAfterARemoval", place(kindNot) + place(kindNot) + click(35, 30) +
-                                                               "key 0 83\nkey 0 83\n", 1},
+                      Nothing{"SecondDeleteAfterARemoval",
+                              place(kindNot) + place(kindNot) + click(35, 30) + "key 0 83\nkey 0 83\n", 1},
                       Nothing{"EmptyStore", "key 83\n" + place(kindLed), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -131,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Store, DeleteInRunMode, ::testing::Values("key 0 83\n",
 
 TEST(Clear, EmptiesTheStoreAndForgetsTheFileName) {
     TempDir dir;
-    std::string script = place(kindNot) + button(2) + typeLine("c1") + anyKey() + button(0) +
-                         snapStep("cleared.png") + place(kindLed) + button(2) + typeLine("c2") + anyKey() + idle();
+    std::string script = place(kindNot) + button(2) + typeLine("c1") + anyKey() + button(0) + snapStep("cleared.png") +
+                         place(kindLed) + button(2) + typeLine("c2") + anyKey() + idle();
     SessionResult r = runSession(script, {}, true);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.firstProblem, "");

@@ -11,16 +11,13 @@ namespace {
 // AND gate with 2 inputs, a switch and an LED, dragged into place, one wire
 // from the switch to the gate's lower input, saved, then run.
 std::string workedExample() {
-    return place(kindAnd, 2) + drag(30, 30, 150, 95) +
-           place(kindSwitch) + drag(30, 30, 200, 100) +
-           place(kindLed) + drag(20, 30, 125, 95) +
-           wire(185, 100, 160, 100);
+    return place(kindAnd, 2) + drag(30, 30, 150, 95) + place(kindSwitch) + drag(30, 30, 200, 100) + place(kindLed) +
+           drag(20, 30, 125, 95) + wire(185, 100, 160, 100);
 }
 
 TEST(WorkedExample, GesturesSaveTheFiveLinesAndTheSwitchLightsTheLed) {
     TempDir dir;
-    std::string script = workedExample() + button(2) + typeLine("c1") + anyKey() +
-                         button(3) + click(200, 100);
+    std::string script = workedExample() + button(2) + typeLine("c1") + anyKey() + button(3) + click(200, 100);
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(readFile("c1"), "0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n");

@@ -122,8 +122,7 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumber) {
 
 fs::path scratchDir() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() /
-                   ("logicpad-headless-" + std::to_string(getpid()) + "-" + test->name());
+    fs::path dir = fs::temp_directory_path() / ("logicpad-headless-" + std::to_string(getpid()) + "-" + test->name());
     fs::create_directories(dir);
     return dir;
 }
@@ -160,7 +159,7 @@ TEST_F(Replay, EachPollTakesExactlyOneStep) {
         int x, y, buttons;
     };
     const Seen expected[] = {
-        {30, 40, 0}, {30, 40, 2}, {30, 40, 0},            // click
+        {30, 40, 0}, {30, 40, 2}, {30, 40, 0},             // click
         {1, 2, 0},   {1, 2, 5},   {3, 4, 5},   {3, 4, 0},  // drag: the move happens while held
     };
     for (const Seen& e : expected) {
@@ -366,9 +365,7 @@ TEST_F(PngFiles, ReadsRgbImagesByColour) {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
         EXPECT_EQ(readPng(file("rgb.png"), pixels, w, h), bool(lastIsVga));
-        if (lastIsVga) {
-            EXPECT_EQ(pixels, (std::vector<uint8_t>{14, 0, 9, 9, 4, 15}));
-        }
+        if (lastIsVga) { EXPECT_EQ(pixels, (std::vector<uint8_t>{14, 0, 9, 9, 4, 15})); }
     }
 }
 

@@ -84,8 +84,8 @@ struct LineCase {
 };
 
 TEST_F(PainterTest, LinesIncludeBothEndsAndStayOnTheIdealLine) {
-    const LineCase cases[] = {{10, 10, 10, 10},  {5, 7, 60, 7},    {60, 7, 5, 7},     {9, 3, 9, 40},
-                              {20, 20, 50, 50},  {50, 20, 20, 50}, {0, 0, 100, 33},   {100, 33, 0, 0},
+    const LineCase cases[] = {{10, 10, 10, 10},  {5, 7, 60, 7},    {60, 7, 5, 7},   {9, 3, 9, 40},
+                              {20, 20, 50, 50},  {50, 20, 20, 50}, {0, 0, 100, 33}, {100, 33, 0, 0},
                               {30, 100, 37, 10}, {200, 5, 0, 479}, {639, 0, 0, 479}};
     for (const LineCase& lc : cases) {
         fb->clear(0);
@@ -302,9 +302,8 @@ TEST_F(PainterTest, FullPieSliceIsADiscOutlinedByTheCircle) {
                 EXPECT_EQ(fb->get(60 + dx, 60 + dy), want) << dx << "," << dy;
             }
         }
-        EXPECT_EQ(countWhere([&](int x, int y, int c) {
-                      return c && (std::abs(x - 60) > r + 1 || std::abs(y - 60) > r + 1);
-                  }),
+        EXPECT_EQ(countWhere(
+                      [&](int x, int y, int c) { return c && (std::abs(x - 60) > r + 1 || std::abs(y - 60) > r + 1); }),
                   0);
         fb->clear(0);
     }

@@ -65,8 +65,7 @@ struct At {
     int x, y;
 };
 inline At samplePoint(int i) {
-    const At points[] = {{612, 75}, {612, 125}, {610, 175}, {610, 225},
-                         {612, 275}, {614, 325}, {614, 375}, {610, 425}};
+    const At points[] = {{612, 75}, {612, 125}, {610, 175}, {610, 225}, {612, 275}, {614, 325}, {614, 375}, {610, 425}};
     return points[i];
 }
 
@@ -159,8 +158,6 @@ inline std::string pinRuleProblems(const StoreView& v) {
 // that each test file's own rows live in, which is where GoogleTest looks.
 namespace {
 template <typename T>
-    requires requires(const T& t) { t.name; }
-void PrintTo(const T& t, std::ostream* os) {
-    *os << t.name;
-}
+requires requires(const T& t) { t.name; }
+void PrintTo(const T& t, std::ostream* os) { *os << t.name; }
 }  // namespace

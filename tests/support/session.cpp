@@ -110,8 +110,8 @@ std::string inputListProblems(int settled) {
     return why.str();
 }
 
-SessionResult runSession(const std::string& script, const std::vector<std::string>& files,
-                         bool keepPasses, std::function<void()> afterPass) {
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files, bool keepPasses,
+                         std::function<void()> afterPass) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
@@ -130,9 +130,7 @@ SessionResult runSession(const std::string& script, const std::vector<std::strin
     setPassHook(keepPass);
     try {
         result.status = editorMain(int(args.size()), argv.data());
-    } catch (const ReplayStalled&) {
-        result.stalled = true;
-    }
+    } catch (const ReplayStalled&) { result.stalled = true; }
     result.scriptDone = backend.scriptDone();
     setPassHook(nullptr);
     currentAfterPass = nullptr;

@@ -43,17 +43,17 @@ std::string inputListProblems(int settled);
 struct SessionResult {
     int status = 0;
     bool stalled = false;
-    StoreView last;                // after the last pass before Esc
-    std::string firstProblem;      // the first storeProblems() seen after a pass
-    std::vector<StoreView> passes; // after every pass, when kept
-    bool scriptDone = false;       // every step of the script was taken
+    StoreView last;                 // after the last pass before Esc
+    std::string firstProblem;       // the first storeProblems() seen after a pass
+    std::vector<StoreView> passes;  // after every pass, when kept
+    bool scriptDone = false;        // every step of the script was taken
 };
 
 // Runs editorMain with `files` on the command line. The screen stays as the
 // program left it, for the caller to read with getpixel. `afterPass`, when
 // given, is called at the end of every pass of the event loop.
-SessionResult runSession(const std::string& script, const std::vector<std::string>& files = {},
-                         bool keepPasses = false, std::function<void()> afterPass = {});
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files = {}, bool keepPasses = false,
+                         std::function<void()> afterPass = {});
 
 // Script snippets for the common gestures.
 namespace gesture {

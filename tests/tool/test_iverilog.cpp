@@ -34,15 +34,27 @@ std::string testbench(const std::string& header, int inputs, int outputs) {
         format += " %b";
     }
     return "module bench;\n"
-           "    reg [" + std::to_string(inputs - 1) + ":0] v;\n"
-           "    wire " + list("L", outputs) + ";\n"
-           "    circuit dut(" + ports + ");\n"
+           "    reg [" +
+           std::to_string(inputs - 1) +
+           ":0] v;\n"
+           "    wire " +
+           list("L", outputs) +
+           ";\n"
+           "    circuit dut(" +
+           ports +
+           ");\n"
            "    integer i;\n"
            "    initial begin\n"
-           "        $display(\"" + header + "\");\n"
-           "        for (i = 0; i < " + std::to_string(1 << inputs) + "; i = i + 1) begin\n"
+           "        $display(\"" +
+           header +
+           "\");\n"
+           "        for (i = 0; i < " +
+           std::to_string(1 << inputs) +
+           "; i = i + 1) begin\n"
            "            v = i;\n"
-           "            #1 $display(\"" + format + "\", " + values + list("L", outputs) + ");\n"
+           "            #1 $display(\"" +
+           format + "\", " + values + list("L", outputs) +
+           ");\n"
            "        end\n"
            "    end\n"
            "endmodule\n";
@@ -50,8 +62,7 @@ std::string testbench(const std::string& header, int inputs, int outputs) {
 
 int count(const std::string& header, char prefix) {
     int n = 0;
-    for (std::size_t i = 0; i + 1 < header.size(); ++i)
-        n += header[i] == prefix && (i == 0 || header[i - 1] == ' ');
+    for (std::size_t i = 0; i + 1 < header.size(); ++i) n += header[i] == prefix && (i == 0 || header[i - 1] == ' ');
     return n;
 }
 
@@ -68,7 +79,8 @@ void simulateAndCompare(const char* name) {
     ASSERT_GT(outputs, 0) << name;
     writeFile("bench.v", testbench(header, inputs, outputs));
     ASSERT_EQ(std::system("iverilog -g2001 -Wall -o bench.vvp c.v bench.v > iverilog.log 2>&1"), 0)
-        << name << "\n" << readFile("iverilog.log");
+        << name << "\n"
+        << readFile("iverilog.log");
     EXPECT_EQ(readFile("iverilog.log"), "") << name << ": warnings";
     ASSERT_EQ(std::system("vvp -n bench.vvp > vvp.out 2> vvp.err"), 0) << name << readFile("vvp.err");
     EXPECT_EQ(readFile("vvp.out"), table.out) << name;
@@ -121,8 +133,12 @@ TEST(Icarus, SmallCircuitsAndEveryEmptyInputCaseMatchTheTable) {
     lonely.wire(a, Point{100, 420});
     lonely.wire(b, Point{100, 420});
     const std::pair<const char*, Sketch> circuits[] = {
-        {"half adder", halfAdder()}, {"decoder", decoder()}, {"lonely", lonely},
-        {"random 1", randomCircuit(1, 5)}, {"random 2", randomCircuit(2, 6)}, {"random 3", randomCircuit(3, 4)},
+        {"half adder", halfAdder()},
+        {"decoder", decoder()},
+        {"lonely", lonely},
+        {"random 1", randomCircuit(1, 5)},
+        {"random 2", randomCircuit(2, 6)},
+        {"random 3", randomCircuit(3, 4)},
     };
     for (const auto& [name, sketch] : circuits) {
         sketch.save("c.txt");

@@ -25,22 +25,24 @@ std::string summary(const std::string& out) {
 }
 
 TEST_F(VectorTest, CorrectVectorsPassInAnyOrderOfNamesWithComments) {
-    ToolRun r = check("# half adder\n"
-                      "S2 S1 | L2 L1   # columns in any order\n"
-                      "0 0 | 0 0\n"
-                      "1 0 | 0 1\n"
-                      "\n"
-                      "0 1 | 0 1\n"
-                      "1 1 | 1 0\n");
+    ToolRun r = check(
+        "# half adder\n"
+        "S2 S1 | L2 L1   # columns in any order\n"
+        "0 0 | 0 0\n"
+        "1 0 | 0 1\n"
+        "\n"
+        "0 1 | 0 1\n"
+        "1 1 | 1 0\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "4 passed, 0 failed\n");
     EXPECT_EQ(r.err, "");
 }
 
 TEST_F(VectorTest, FailingRowsArePrintedWithExpectedAndFoundValues) {
-    ToolRun r = check("S1 S2 | L1 L2\n"
-                      "1 1 | 1 1\n"   // wrong: the sum is 0
-                      "0 1 | 1 0\n");
+    ToolRun r = check(
+        "S1 S2 | L1 L2\n"
+        "1 1 | 1 1\n"  // wrong: the sum is 0
+        "0 1 | 1 0\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "line 2: S1=1 S2=1 expected L1=1 L2=1 found L1=0 L2=1\n1 passed, 1 failed\n");
 }

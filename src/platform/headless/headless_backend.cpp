@@ -69,16 +69,15 @@ private:
         const std::string_view w = words[i];
         auto [end, err] = std::from_chars(w.data(), w.data() + w.size(), value);
         if (err == std::errc::result_out_of_range) return fail(std::string(w) + " is out of range");
-        if (err != std::errc() || end != w.data() + w.size())
-            return fail("\"" + std::string(w) + "\" is not a number");
+        if (err != std::errc() || end != w.data() + w.size()) return fail("\"" + std::string(w) + "\" is not a number");
         return true;
     }
 
     bool numberIn(std::size_t i, int least, int most, const char* what, int& value) {
         if (!number(i, value)) return false;
         if (value >= least && value <= most) return true;
-        return fail(std::string(what) + " " + std::to_string(value) + " is not " +
-                    std::to_string(least) + " to " + std::to_string(most));
+        return fail(std::string(what) + " " + std::to_string(value) + " is not " + std::to_string(least) + " to " +
+                    std::to_string(most));
     }
 
     // The optional mask at word i, 1 when it is absent.
@@ -245,6 +244,5 @@ void HeadlessBackend::apply(const ScriptStep& s, InputState& input) {
 }
 
 void HeadlessBackend::snap(const Framebuffer& screen, const ScriptStep& s) {
-    if (!writePng(screen, s.path))
-        errors.push_back("line " + std::to_string(s.line) + ": could not write " + s.path);
+    if (!writePng(screen, s.path)) errors.push_back("line " + std::to_string(s.line) + ": could not write " + s.path);
 }

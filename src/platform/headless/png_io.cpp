@@ -23,13 +23,12 @@ struct OpenFile {
 };
 
 // Nothing with a destructor lives in the frames that libpng may jump out of.
-bool writeImage(png_structp png, png_infop info, FILE* f, const Framebuffer& screen, int scale,
-                png_bytep row) {
+bool writeImage(png_structp png, png_infop info, FILE* f, const Framebuffer& screen, int scale, png_bytep row) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);
     const int w = screen.width() * scale, h = screen.height() * scale;
-    png_set_IHDR(png, info, w, h, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
         colours[i].red = png_byte(vgaPalette[i] >> 16);
@@ -55,15 +54,14 @@ bool readPaletteMap(png_structp png, png_infop info, int map[256]) {
     for (int i = 0; i < 256; ++i) map[i] = -1;
     if (!png_get_PLTE(png, info, &colours, &count)) return false;
     for (int i = 0; i < count; ++i)
-        map[i] = vgaColourNumber(unsigned(colours[i].red) << 16 | unsigned(colours[i].green) << 8 |
-                                 colours[i].blue);
+        map[i] = vgaColourNumber(unsigned(colours[i].red) << 16 | unsigned(colours[i].green) << 8 | colours[i].blue);
     return true;
 }
 
 constexpr png_uint_32 largestSide = 16384;
 
-bool readImage(png_structp png, png_infop info, FILE* f, std::vector<uint8_t>& pixels,
-               std::vector<png_bytep>& rows, int& w, int& h, int map[256], int& channels) {
+bool readImage(png_structp png, png_infop info, FILE* f, std::vector<uint8_t>& pixels, std::vector<png_bytep>& rows,
+               int& w, int& h, int map[256], int& channels) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);
     png_set_user_limits(png, largestSide, largestSide);
@@ -98,8 +96,7 @@ bool toColourNumbers(const std::vector<uint8_t>& pixels, int channels, const int
     indices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t* p = &pixels[i * std::size_t(channels)];
-        const int c = channels == 1 ? map[p[0]]
-                                    : vgaColourNumber(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
+        const int c = channels == 1 ? map[p[0]] : vgaColourNumber(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
         if (c < 0) return false;
         indices[i] = uint8_t(c);
     }

@@ -107,8 +107,8 @@ bool SdlBackend::open(Framebuffer&) {
     // copied, not blended.
     if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
-                                    screenHeight);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
     if (!texture) {
         reportFailure("cannot open the window");
         close();
@@ -160,8 +160,7 @@ void SdlBackend::take(const SDL_Event& e, InputState& input) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            exposed = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed = true;
         break;
     case SDL_MOUSEMOTION: pending.push_back({Pending::Motion, clampX(e.motion.x), clampY(e.motion.y), 0, {}}); break;
     case SDL_MOUSEBUTTONDOWN:

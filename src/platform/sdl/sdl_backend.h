@@ -65,9 +65,9 @@ private:
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::deque<Pending> pending;
-    int heldMask = 0;          // the buttons as of the last queued event
-    int pointerShown = -1;     // -1 until the first poll sets it
-    bool exposed = false;      // the window needs its picture again
+    int heldMask = 0;                       // the buttons as of the last queued event
+    int pointerShown = -1;                  // -1 until the first poll sets it
+    bool exposed = false;                   // the window needs its picture again
     std::vector<std::uint8_t> shownPixels;  // the picture now in the window
     std::uint64_t lastFrame = 0;            // when a frame was last due and dealt with
     long frames = 0;
