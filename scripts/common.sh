@@ -8,8 +8,8 @@ build_dir="$repo_root/build"
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev)
 # To run every test: the real window under a virtual X server, driven by
 # xdotool and compared with ImageMagick; Verilog export checked with Icarus
-# Verilog; the benchmarks; clang and its libFuzzer runtime for the fuzzers.
-test_packages=(xvfb xdotool imagemagick iverilog libbenchmark-dev clang libclang-rt-14-dev)
+# Verilog; the benchmarks; clang-format for the house style; clang and its libFuzzer runtime for the fuzzers.
+test_packages=(clang-format xvfb xdotool imagemagick iverilog libbenchmark-dev clang libclang-rt-14-dev)
 
 # Installs those of the named packages that are not installed yet.
 ensure_packages() {
