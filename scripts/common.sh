@@ -34,3 +34,17 @@ build_all() {
     fi
     cmake --build "$build_dir" -j "$(nproc)" >&2
 }
+
+# To build and serve the web page: emscripten (whose optimiser needs Debian's
+# JavaScript parser on the module path) and Python's static file server.
+web_packages=(cmake make emscripten python3)
+web_build_dir="$repo_root/build-web"
+
+# Configures build-web/ the first time, then builds what changed; the site
+# ends up in build-web/site/.
+build_web() {
+    if [ ! -f "$web_build_dir/CMakeCache.txt" ]; then
+        NODE_PATH=/usr/share/nodejs emcmake cmake -S "$repo_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release >&2
+    fi
+    NODE_PATH=/usr/share/nodejs cmake --build "$web_build_dir" -j "$(nproc)" >&2
+}

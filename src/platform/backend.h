@@ -20,6 +20,11 @@ public:
     // click is seen as a press and then a release.
     virtual void pump(Framebuffer& screen, InputState& input) = 0;
 
+    // The program has written the file at `path` and closed it (a circuit
+    // saved, or a copy kept of unsaved work); a back end whose files live
+    // elsewhere flushes it there.
+    virtual void fileWritten(const char* /*path*/) {}
+
     // Frames actually presented so far (0 for a back end without a display).
     virtual long framesShown() const { return 0; }
 };

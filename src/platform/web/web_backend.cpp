@@ -1,0 +1,348 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/framebuffer.h"
+#include "platform/input.h"
+#include "platform/keyboard.h"
+#include "platform/vga_palette.h"
+
+namespace {
+
+// The longest wait of an idle poll, as in the window: short enough that a
+// run-mode circuit still steps on, long enough to cost nothing.
+constexpr int idleWait = 50;
+// A frame is awaited at most this long: a hidden tab gets no animation
+// frames, and the program must not stop there.
+constexpr int frameWaitLimit = 100;
+// The page gets a turn at least this often even while input keeps coming.
+constexpr double yieldInterval = 50;
+
+// Everything lives in the browser's storage under one folder: the files Open
+// and Save see, and the state folder.
+constexpr const char* storageRoot = "/data";
+constexpr const char* workFolder = "/data/files";
+constexpr const char* stateHome = "/data/state";
+
+enum EventKind { noEvent = 0, motionEvent = 1, buttonsEvent = 2, keyEvent = 3 };
+
+// TEMPORARY until the shared key table lands: the console codes of a key by
+// its DOM name.
+std::vector<int> domKeyCodes(const std::string& key) {
+    if (key == "Escape") return {keyEsc};
+    if (key == "Enter") return {keyEnter};
+    if (key == "Backspace") return {keyBackspace};
+    if (key == "Delete") return {0, scanDelete};
+    if (key.size() == 1 && key[0] >= 32 && key[0] <= 126) return {key[0]};
+    return {};
+}
+
+char keyName[32];
+
+}  // namespace
+
+// Asked by the page while a key is down: how many codes the key gives, so
+// that the page leaves every other key to the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_key_name_buffer() { return keyName; }
+extern "C" EMSCRIPTEN_KEEPALIVE int web_key_code_count() { return int(domKeyCodes(keyName).size()); }
+
+// The canvas, its listeners and the queue they fill. The listeners only
+// record; the program takes the events in at its polls.
+EM_JS(void, web_attach, (), {
+    var w = Module.lpWeb;
+    if (!w) {
+        w = Module.lpWeb = {events : [], wake : null};
+        var canvas = document.getElementById('screen');
+        w.canvas = canvas;
+        w.ctx = canvas.getContext('2d', {alpha : false});
+        var at = function(e) {
+            var r = canvas.getBoundingClientRect();
+            var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+            var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+            return [ Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1) ];
+        };
+        var push = function(ev) {
+            w.events.push(ev);
+            if (w.wake) w.wake();
+        };
+        // A mouse reports its buttons in the same bits as the mask; a touch
+        // or a pen tip is the left button, whatever else it reports.
+        var mask = function(e) {
+            if (e.pointerType == 'mouse') return e.buttons & 7;
+            return e.buttons ? 1 : 0;
+        };
+        var onPointer = function(e) {
+            if (!e.isPrimary) return;
+            var p = at(e);
+            if (e.type == 'pointermove' && mask(e) == w.lastMask) {
+                push({k : 1, x : p[0], y : p[1]});
+                return;
+            }
+            var m = e.type == 'pointerup' || e.type == 'pointercancel' ? (e.pointerType == 'mouse' ? e.buttons & 7 : 0)
+                                                                       : mask(e);
+            w.lastMask = m;
+            push({k : 2, x : p[0], y : p[1], m : m});
+        };
+        w.lastMask = 0;
+        canvas.addEventListener(
+            'pointerdown', function(e) {
+                canvas.focus();
+                if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+                e.preventDefault();
+                onPointer(e);
+            });
+        canvas.addEventListener('pointermove', onPointer);
+        canvas.addEventListener('pointerup', onPointer);
+        canvas.addEventListener('pointercancel', onPointer);
+        canvas.addEventListener(
+            'contextmenu', function(e) { e.preventDefault(); });
+        canvas.addEventListener(
+            'keydown', function(e) {
+                if (e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own shortcuts
+                stringToUTF8(e.key, Module._web_key_name_buffer(), 32);
+                if (!Module._web_key_code_count()) return;
+                e.preventDefault();
+                push({k : 3, key : e.key});
+            });
+        canvas.focus();
+    }
+    w.ctx.fillStyle = '#000';
+    w.ctx.fillRect(0, 0, w.canvas.width, w.canvas.height);
+});
+
+// One event from the queue into `out` (x, y, mask) or, for a key, its name
+// into `key`; the kind, or 0 when the queue is empty.
+EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
+    var e = Module.lpWeb.events.shift();
+    if (!e) return 0;
+    if (e.k == 3) {
+        stringToUTF8(e.key, key, keySize);
+    } else {
+        HEAP32[out >> 2] = e.x;
+        HEAP32[(out >> 2) + 1] = e.y;
+        HEAP32[(out >> 2) + 2] = e.m || 0;
+    }
+    return e.k;
+});
+
+// Resolves on the next input event or after `ms`; with `frame`, on the next
+// animation frame instead of an event.
+EM_ASYNC_JS(void, web_wait, (int ms, int frame), {
+    var w = Module.lpWeb;
+    await new Promise(function(resolve) {
+        var timer = 0, raf = 0;
+        var done = function() {
+            clearTimeout(timer);
+            if (raf) cancelAnimationFrame(raf);
+            w.wake = null;
+            resolve();
+        };
+        timer = setTimeout(done, ms);
+        if (frame)
+            raf = requestAnimationFrame(done);
+        else if (w.events.length)
+            done();
+        else
+            w.wake = done;
+    });
+});
+
+EM_JS(void, web_present, (const std::uint8_t* rgba, int width, int height), {
+    var w = Module.lpWeb;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    w.ctx.putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (Module.onFrame) Module.onFrame();
+});
+
+EM_JS(void, web_show_pointer, (int shown), { Module.lpWeb.canvas.style.cursor = shown ? 'default' : 'none'; });
+
+// The page's test-only way to make the program fail at its next poll.
+EM_JS(int, web_take_throw_request, (), {
+    var asked = Module.lpThrowAtPoll;
+    Module.lpThrowAtPoll = false;
+    return asked ? 1 : 0;
+});
+
+// Mounts the browser's storage and reads what it holds into the folders.
+// Writing back is done one sync at a time, for the program and the page alike.
+EM_ASYNC_JS(void, web_load_storage, (const char* root), {
+    var dir = UTF8ToString(root);
+    FS.mkdir(dir);
+    FS.mount(IDBFS, {}, dir);
+    var sync = function(populate) {
+        return new Promise(function(resolve) {
+            FS.syncfs(
+                populate, function(err) {
+                    if (err && Module.onStorageError) Module.onStorageError(err);
+                    resolve();
+                });
+        });
+    };
+    var last = sync(true);
+    Module.lpSaveStorage = function() {
+        last = last.then(function() { return sync(false); });
+        return last;
+    };
+    await last;
+});
+
+// Called once the folders are in place, before the editor starts.
+EM_JS(void, web_storage_ready, (), {
+    if (Module.onStorageReady) Module.onStorageReady();
+});
+
+// Writes every change of the folders back to the browser's storage.
+EM_ASYNC_JS(void, web_save_storage, (), {
+    await Module.lpSaveStorage();
+    if (Module.onFilesChanged) Module.onFilesChanged();
+});
+
+EM_JS(void, web_announce_end, (int status), {
+    if (Module.onEnded) Module.onEnded(status);
+});
+
+EM_JS(void, web_announce_error, (const char* what), {
+    if (Module.onError) Module.onError(UTF8ToString(what));
+});
+
+namespace {
+
+void makeFolder(const char* path) { mkdir(path, 0777); }
+
+}  // namespace
+
+WebBackend::~WebBackend() { close(); }
+
+bool WebBackend::open(Framebuffer&) {
+    web_attach();
+    attached = true;
+    pointerShown = -1;
+    shownPixels.clear();
+    lastYield = emscripten_get_now();
+    return true;
+}
+
+void WebBackend::close() {
+    attached = false;
+    pending.clear();
+}
+
+void WebBackend::pump(Framebuffer& screen, InputState& input) {
+    if (!attached) {  // nothing can ever come in: let the program wind up
+        input.quit = true;
+        return;
+    }
+    if (web_take_throw_request()) throw std::runtime_error("a test asked the editor to stop");
+    showPointer(input);
+    takeAll();
+    if (screen.changed() && differsFromShown(screen)) {
+        web_wait(frameWaitLimit, 1);
+        present(screen);
+        lastYield = emscripten_get_now();
+    } else {
+        screen.markShown();  // changed and changed back: nothing new to show
+        if (pending.empty() && input.keys.empty() && !input.quit) {
+            web_wait(idleWait, 0);
+            lastYield = emscripten_get_now();
+        } else if (emscripten_get_now() - lastYield > yieldInterval) {
+            web_wait(0, 0);
+            lastYield = emscripten_get_now();
+        }
+    }
+    takeAll();
+    applyPending(input);
+}
+
+void WebBackend::fileWritten(const char*) { web_save_storage(); }
+
+void WebBackend::takeAll() {
+    int v[3];
+    char key[32];
+    for (;;) {
+        const int kind = web_next_event(v, key, sizeof key);
+        if (kind == noEvent) return;
+        if (kind == motionEvent) pending.push_back({Pending::Motion, v[0], v[1], 0, {}});
+        if (kind == buttonsEvent) pending.push_back({Pending::Buttons, v[0], v[1], v[2], {}});
+        if (kind == keyEvent) {
+            std::vector<int> codes = domKeyCodes(key);
+            if (!codes.empty()) pending.push_back({Pending::Keys, 0, 0, 0, std::move(codes)});
+        }
+    }
+}
+
+bool WebBackend::differsFromShown(const Framebuffer& screen) const {
+    const std::size_t size = std::size_t(screenWidth) * screenHeight;
+    return shownPixels.size() != size || std::memcmp(shownPixels.data(), screen.data(), size) != 0;
+}
+
+void WebBackend::present(Framebuffer& screen) {
+    const std::size_t size = std::size_t(screenWidth) * screenHeight;
+    const std::uint8_t* src = screen.data();
+    rgba.resize(size * 4);
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned c = vgaPalette[src[i] & 15];
+        rgba[4 * i] = std::uint8_t(c >> 16);
+        rgba[4 * i + 1] = std::uint8_t(c >> 8);
+        rgba[4 * i + 2] = std::uint8_t(c);
+        rgba[4 * i + 3] = 255;
+    }
+    web_present(rgba.data(), screenWidth, screenHeight);
+    shownPixels.assign(src, src + size);
+    screen.markShown();
+    ++frames;
+}
+
+// TEMPORARY until the shared input queue lands: the window's rule.
+void WebBackend::applyPending(InputState& input) {
+    const int seenX = input.x, seenY = input.y;
+    while (!pending.empty()) {
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        switch (p.kind) {
+        case Pending::Motion:
+            input.x = p.x;
+            input.y = p.y;
+            break;
+        case Pending::Keys: input.keys.insert(input.keys.end(), p.codes.begin(), p.codes.end()); break;
+        case Pending::Buttons: {
+            const bool change = p.mask != input.buttons;
+            input.x = p.x;
+            input.y = p.y;
+            if (change && (p.x != seenX || p.y != seenY)) {
+                pending.push_front(std::move(p));
+                return;
+            }
+            input.buttons = p.mask;
+            if (change) return;
+            break;
+        }
+        }
+    }
+}
+
+void WebBackend::showPointer(const InputState& input) {
+    const int want = input.visibility >= 0 ? 1 : 0;
+    if (want == pointerShown) return;
+    web_show_pointer(want);
+    pointerShown = want;
+}
+
+void WebBackend::enterStorage() {
+    web_load_storage(storageRoot);
+    makeFolder(workFolder);
+    makeFolder(stateHome);
+    chdir(workFolder);
+    setenv("XDG_STATE_HOME", stateHome, 1);
+    web_storage_ready();
+}
+
+void WebBackend::announceEnd(int status) { web_announce_end(status); }
+
+void WebBackend::announceError(const char* what) { web_announce_error(what); }

@@ -1,0 +1,68 @@
+// Browser back end: the only part of the program that knows emscripten.
+//
+// Implements: the screen on the page's <canvas id="screen"> in the VGA
+// colours, opaque, presented at most once per animation frame and only when
+// the picture differs from the one on show; the canvas scaled by CSS to the
+// largest whole number of device pixels that fits its box; the pointer and
+// its buttons through Pointer Events (touch and pen as the left button), one
+// change of the mask per poll; keys as the console codes while the canvas has
+// the focus; the system pointer shown exactly when the visibility level is at
+// the top; waiting for the next input event or the idle timeout instead of
+// spinning; the browser's storage (IndexedDB) under the working folder and
+// the state folder, written back before the program goes on after every file
+// it writes; the page told when the program has ended or stopped with an
+// error.
+// Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+class WebBackend : public Backend {
+public:
+    WebBackend() = default;
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    bool open(Framebuffer& screen) override;
+    void close() override;
+    void pump(Framebuffer& screen, InputState& input) override;
+    long framesShown() const override { return frames; }
+    void fileWritten(const char* path) override;
+
+    // Before the editor starts: the working folder becomes current and the
+    // state folder is placed in the same storage.
+    static void enterStorage();
+    // The end of a run as the page shows it.
+    static void announceEnd(int status);
+    static void announceError(const char* what);
+
+private:
+    // An input event as it waits its turn: a pointer move, a new button mask
+    // (with the position it happened at) or key codes.
+    struct Pending {
+        enum Kind { Motion, Buttons, Keys } kind = Motion;
+        int x = 0, y = 0;
+        int mask = 0;
+        std::vector<int> codes;
+    };
+
+    void takeAll();
+    bool differsFromShown(const Framebuffer& screen) const;
+    void present(Framebuffer& screen);
+    void applyPending(InputState& input);
+    void showPointer(const InputState& input);
+
+    bool attached = false;
+    std::deque<Pending> pending;
+    std::vector<std::uint8_t> shownPixels;  // the picture now on the canvas
+    std::vector<std::uint8_t> rgba;         // what is handed to the canvas
+    int pointerShown = -1;                  // -1 until the first poll sets it
+    double lastYield = 0;                   // when the page last had its turn
+    long frames = 0;
+};

@@ -1,0 +1,216 @@
+// The page around the editor: it fetches the files named by ?open=, starts
+// the program, scales the canvas, keeps the file list, and says when the
+// program has ended or failed. The program's own side is its web back end.
+'use strict';
+
+(function () {
+  // Where the program keeps its files; the back end mounts the browser's
+  // storage there.
+  const workFolder = '/data/files';
+  const stateFolder = '/data/state/logicpad';
+  // Files fetched for ?open= live outside that storage: an exercise opened
+  // from a link is not one of the person's own files.
+  const openedFolder = '/site';
+  // What the Open dialog takes: printable ASCII other than the space, and at
+  // most this many characters.
+  const nameLength = 8;
+
+  const page = window.logicpad = {
+    state: 'starting',
+    frames: 0,
+    testThrow() { Module.lpThrowAtPoll = true; },
+  };
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const status = $('status');
+  const restart = $('restart');
+  const fileList = $('files');
+  const upload = $('upload');
+  const uploadResult = $('upload-result');
+
+  // ---- the canvas: whole device pixels per screen pixel, centred ----------
+
+  function fit() {
+    const stage = $('stage');
+    const ratio = window.devicePixelRatio || 1;
+    const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(w / canvas.width, h / canvas.height)));
+    const dw = canvas.width * scale, dh = canvas.height * scale;
+    canvas.style.width = dw / ratio + 'px';
+    canvas.style.height = dh / ratio + 'px';
+    canvas.style.left = Math.max(0, Math.floor((w - dw) / 2)) / ratio + 'px';
+    canvas.style.top = Math.max(0, Math.floor((h - dh) / 2)) / ratio + 'px';
+  }
+  window.addEventListener('resize', fit);
+  if (window.ResizeObserver) new ResizeObserver(fit).observe($('stage'));
+  fit();
+  canvas.focus();
+
+  // ---- ?open=: fetched before start-up ------------------------------------
+
+  const base = new URL('.', location.href);
+
+  // The path the program is given for an opened file, and the fetch of it:
+  // its bytes, or null when it cannot be had.
+  function fetchOpened(path, index) {
+    const url = new URL(path, base);
+    let rel = url.origin === base.origin && url.pathname.startsWith(base.pathname)
+      ? decodeURIComponent(url.pathname.slice(base.pathname.length)) : '';
+    if (!rel || rel.split('/').some((p) => p === '' || p === '.' || p === '..')) rel = 'link' + index;
+    const bytes = path === '' ? Promise.resolve(null)
+      : fetch(url).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null);
+    return { arg: path === '' ? '' : openedFolder + '/' + rel, bytes };
+  }
+
+  const opened = new URLSearchParams(location.search).getAll('open').map(fetchOpened);
+
+  function placeOpened(FS, arg, bytes) {
+    if (bytes === null) return;
+    const parts = arg.split('/');
+    let dir = '';
+    for (const p of parts.slice(1, -1)) {
+      dir += '/' + p;
+      try { FS.mkdir(dir); } catch (e) { /* already there */ }
+    }
+    FS.writeFile(arg, new Uint8Array(bytes));
+  }
+
+  // ---- the end, and errors ------------------------------------------------
+
+  function say(text, isError) {
+    status.textContent = text;
+    status.classList.toggle('error', !!isError);
+    status.hidden = false;
+    restart.hidden = false;
+  }
+
+  function fail(message) {
+    if (page.state === 'ended' || page.state === 'error') return;
+    page.state = 'error';
+    say('logicpad stopped with an error: ' + message, true);
+  }
+
+  restart.addEventListener('click', () => location.reload());
+  window.addEventListener('error', (e) => fail(e.message || String(e.error)));
+  window.addEventListener('unhandledrejection', (e) => fail(String(e.reason && e.reason.message || e.reason)));
+
+  // ---- the file list ------------------------------------------------------
+
+  function filesIn(FS, folder, prefix, out) {
+    let names;
+    try { names = FS.readdir(folder); } catch (e) { return; }
+    for (const name of names.sort()) {
+      if (name === '.' || name === '..') continue;
+      const path = folder + '/' + name;
+      const mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) filesIn(FS, path, prefix + name + '/', out);
+      else if (FS.isFile(mode)) out.push({ name: prefix + name, path, state: prefix !== '' });
+    }
+  }
+
+  function download(FS, f) {
+    const blob = new Blob([FS.readFile(f.path)], { type: 'application/octet-stream' });
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = f.name.split('/').pop();
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  async function remove(FS, f) {
+    if (!confirm('Remove "' + f.name + '" from this browser?')) return;
+    try { FS.unlink(f.path); } catch (e) { /* already gone */ }
+    await Module.lpSaveStorage();
+    showFiles();
+  }
+
+  function button(text, cls, action) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.className = cls;
+    b.textContent = text;
+    b.addEventListener('click', action);
+    return b;
+  }
+
+  function showFiles() {
+    const FS = Module.FS;
+    const files = [];
+    filesIn(FS, workFolder, '', files);
+    filesIn(FS, stateFolder, 'state/', files);
+    fileList.replaceChildren(...files.map((f) => {
+      const li = document.createElement('li');
+      li.dataset.name = f.name;
+      if (f.state) li.className = 'state';
+      const name = document.createElement('span');
+      name.className = 'name';
+      name.textContent = f.name;
+      li.append(name, button('Download', 'download', () => download(FS, f)),
+        button('Remove', 'remove', () => remove(FS, f)));
+      return li;
+    }));
+  }
+
+  // ---- upload -------------------------------------------------------------
+
+  // A name the Open dialog can type: printable ASCII without the space or a
+  // slash, cut to its length.
+  function storedName(original) {
+    let name = Array.from(original, (c) => (c > ' ' && c <= '~' && c !== '/' ? c : '_')).join('');
+    name = name.slice(0, nameLength);
+    if (name === '' || name === '.' || name === '..') name = 'upload';
+    return name;
+  }
+
+  function exists(FS, path) {
+    try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+
+  upload.addEventListener('change', async () => {
+    const FS = Module.FS;
+    const said = [];
+    for (const file of Array.from(upload.files)) {
+      const name = storedName(file.name);
+      const path = workFolder + '/' + name;
+      if (exists(FS, path) && !confirm('A file "' + name + '" is already here. Replace it with "' + file.name + '"?')) {
+        said.push('Not replaced: "' + name + '".');
+        continue;
+      }
+      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      said.push(file.name === name ? 'Stored "' + name + '".' : 'Stored "' + file.name + '" as "' + name + '".');
+    }
+    upload.value = '';
+    await Module.lpSaveStorage();
+    uploadResult.textContent = said.join(' ');
+    showFiles();
+  });
+
+  // ---- the program --------------------------------------------------------
+
+  window.Module = {
+    onFrame() { page.frames++; },
+    onStorageReady() { upload.disabled = false; showFiles(); },
+    onStorageError(err) { console.error('logicpad: browser storage:', err); },
+    onFilesChanged() { showFiles(); },
+    onEnded() {
+      page.state = 'ended';
+      say('logicpad has ended.', false);
+    },
+    onError: fail,
+    onAbort(what) { fail(String(what)); },
+    printErr(text) { console.error(text); },
+    async onRuntimeInitialized() {
+      const files = await Promise.all(opened.map(async (o) => ({ arg: o.arg, bytes: await o.bytes })));
+      for (const f of files) placeOpened(Module.FS, f.arg, f.bytes);
+      page.state = 'running';
+      try {
+        Module.callMain(files.map((f) => f.arg));
+      } catch (e) {
+        if (e !== 'unwind') fail(e.message || String(e));
+      }
+    },
+  };
+})();
