@@ -5,6 +5,8 @@ class Button {
 public:
     // The third argument is the width and the fourth the height.
     Button(int a, int b, int c, int d, int col);
+    // A button not yet placed; start-up gives each its place.
+    Button() = default;
 
     void setText(const char* str) { text = str; }
     void setFunction(int (*func)()) { f = func; }
@@ -14,8 +16,8 @@ public:
     // runs the action. Returns 1 on a hit.
     int isClicked(int a, int b);
 
-    int x, y, h, w;
-    int color;
+    int x = 0, y = 0, h = 0, w = 0;
+    int color = 0;
     const char* text = "";
     int (*f)() = nullptr;
 };

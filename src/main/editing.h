@@ -5,6 +5,10 @@
 // The red work-area frame and its dot grid, drawn over what is there.
 void drawFrameAndGrid();
 
+// The viewport over the work area, clipping (1) or not (0); its origin stays
+// the screen's top left.
+void setWorkAreaViewport(int clip);
+
 // Clears and repaints the work area, rebuilds every element's input list
 // from the pin positions and marks each connection with a red square.
 void rewire();

@@ -45,7 +45,7 @@ void fMove(int i) {
     int prevx = near5(mousex());
     int prevy = near5(mousey());
     Grab d = grabAt(g, prevx, prevy);
-    setviewport(0, 0, getmaxx() - 70, getmaxy() - 30, 1);
+    setWorkAreaViewport(1);
     hidemouse();
     for (;;) {
         pollEvents();
@@ -56,6 +56,6 @@ void fMove(int i) {
         prevx = x;
         prevy = y;
     }
-    setviewport(0, 0, getmaxx() - 70, getmaxy() - 30, 0);
+    setWorkAreaViewport(0);
     showmouse();
 }

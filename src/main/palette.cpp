@@ -3,6 +3,7 @@
 #include "dia/dia.h"
 #include "main/editing.h"
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
@@ -10,8 +11,9 @@
 namespace {
 
 void highlightFrame(int i, int colour) {
+    const LayoutBox f = screenLayout().sampleFrame(i);
     setcolor(colour);
-    rectangle(getmaxx() - 59, 51 + 50 * i, getmaxx() - 1, 99 + 50 * i);
+    rectangle(f.left, f.top, f.right, f.bottom);
 }
 
 bool isGateSample(int i) { return i <= kindNor; }
@@ -36,18 +38,15 @@ void placeNew(int kind, int num) {
 }  // namespace
 
 void createSamples(Gate* m_gate[paletteSize]) {
-    int ox = getmaxx() - 25, oy = 25;
-    const int stepX[paletteSize] = {0, 0, 0, 0, -5, 15, -10, -5};
+    const ScreenLayout at = screenLayout();
     for (int i = 0; i < paletteSize; ++i) {
-        ox += stepX[i];
-        oy += 50;
         m_gate[i] = makeGate(i, 2);
         if (i == kindConnector) {
             auto* c = static_cast<Connector*>(m_gate[i]);
-            c->setIn(getmaxx() - 45, 410);
-            c->setOut(getmaxx() - 15, 440);
+            c->setIn(at.wireSampleStart().x, at.wireSampleStart().y);
+            c->setOut(at.wireSampleEnd().x, at.wireSampleEnd().y);
         } else {
-            m_gate[i]->setPosition(ox, oy);
+            m_gate[i]->setPosition(at.sampleAnchor(i).x, at.sampleAnchor(i).y);
         }
         m_gate[i]->draw(1);
     }
@@ -65,7 +64,7 @@ void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
         highlightFrame(i, 0);
         if (!(m_gate[i]->isInside(mx, my) && editor().run_flag == 0 && cur != 0)) continue;
         hidemouse();
-        highlightFrame(i, 14);
+        highlightFrame(i, highlightColour);
         showmouse();
         bool room = storeHasRoom(i);
         if (!room) dia("Circuit is full");

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "digital/gate.h"
+#include "main/screen_layout.h"
 
-constexpr int paletteSize = 8;
+constexpr int paletteSize = sampleCount;
 
 // Creates the eight samples down the palette column and draws them.
 void createSamples(Gate* m_gate[paletteSize]);

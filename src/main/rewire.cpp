@@ -1,14 +1,21 @@
 #include "digital/gate.h"
 #include "main/editing.h"
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 
 void drawFrameAndGrid() {
+    const ScreenLayout at = screenLayout();
     setcolor(4);
-    rectangle(0, 0, getmaxx() - 70, getmaxy() - 30);
-    for (int x = 0; x < getmaxx() - 70; x += 10)
-        for (int y = 0; y < getmaxy() - 30; y += 10) putpixel(x, y, 4);
+    rectangle(0, 0, at.workRight(), at.workBottom());
+    for (int x = 0; x < at.workRight(); x += gridStep)
+        for (int y = 0; y < at.workBottom(); y += gridStep) putpixel(x, y, 4);
+}
+
+void setWorkAreaViewport(int clip) {
+    const ScreenLayout at = screenLayout();
+    setviewport(0, 0, at.workRight(), at.workBottom(), clip);
 }
 
 namespace {
@@ -17,7 +24,8 @@ void repaintWorkArea() {
     Editor& ed = editor();
     setcolor(4);
     setfillstyle(1, 0);
-    bar(1, 1, getmaxx() - 71, getmaxy() - 31);
+    const ScreenLayout at = screenLayout();
+    bar(1, 1, at.workRight() - 1, at.workBottom() - 1);
     drawFrameAndGrid();
     for (int k = 0; k < ed.cktcount; ++k) ed.cktStore[k]->draw(1);
 }

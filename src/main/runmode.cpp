@@ -2,6 +2,7 @@
 
 #include "main/editing.h"
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 
@@ -10,8 +11,9 @@ namespace {
 void statusLamp(int colour) {
     setcolor(colour);
     setfillstyle(1, colour);
-    circle(60, getmaxy() - 10, 5);
-    floodfill(60, getmaxy() - 10, colour);
+    const Point lamp = screenLayout().statusLamp();
+    circle(lamp.x, lamp.y, statusLampRadius);
+    floodfill(lamp.x, lamp.y, colour);
 }
 
 }  // namespace

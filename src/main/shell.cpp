@@ -1,6 +1,7 @@
 #include "main/shell.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "main/button.h"
 #include "main/editing.h"
@@ -8,6 +9,7 @@
 #include "main/files.h"
 #include "main/palette.h"
 #include "main/runmode.h"
+#include "main/screen_layout.h"
 #include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
@@ -16,13 +18,10 @@
 
 namespace {
 
-constexpr int buttonCount = 5;
-
-void (*passHook)() = nullptr;
+std::function<void()> passHook;
 
 struct Shell {
-    Button buttons[buttonCount] = {Button(120, 0, 60, 20, 1), Button(180, 0, 60, 20, 1), Button(240, 0, 60, 20, 1),
-                                   Button(300, 0, 60, 20, 1), Button(360, 0, 60, 20, 1)};
+    Button buttons[commandButtonCount];
     Gate* m_gate[paletteSize] = {};
     int cur = 0, prev = 1;
 
@@ -32,10 +31,12 @@ struct Shell {
 };
 
 void createButtons(Shell& s) {
-    const char* labels[buttonCount] = {"Clear", "Open", "Save", "Run", "Stop"};
-    int (*actions[buttonCount])() = {fClear, fOpen, fSave, fRun, fStop};
-    for (int i = 0; i < buttonCount; ++i) {
-        s.buttons[i] = Button(120 + 60 * i, getmaxy() - 20, 60, 20, 1);
+    const char* labels[commandButtonCount] = {"Clear", "Open", "Save", "Run", "Stop"};
+    int (*actions[commandButtonCount])() = {fClear, fOpen, fSave, fRun, fStop};
+    const ScreenLayout at = screenLayout();
+    for (int i = 0; i < commandButtonCount; ++i) {
+        s.buttons[i] =
+            Button(at.buttonLeft(i), at.buttonTop(), commandButtonWidth, commandButtonHeight, commandButtonColour);
         s.buttons[i].setText(labels[i]);
         s.buttons[i].setFunction(actions[i]);
         s.buttons[i].show(0);
@@ -43,11 +44,12 @@ void createButtons(Shell& s) {
 }
 
 void drawFixedScreen() {
-    int w = getmaxx(), h = getmaxy();
+    const ScreenLayout at = screenLayout();
+    const LayoutBox column = at.paletteColumn();
     setcolor(8);
-    rectangle(w - 60, 0, w, h);
+    rectangle(column.left, column.top, column.right, column.bottom);
     setcolor(14);
-    outtextxy(w - 50, 20, "GATES");
+    outtextxy(at.paletteHeading().x, at.paletteHeading().y, "GATES");
     drawFrameAndGrid();
     setcolor(8);
 }
@@ -73,10 +75,11 @@ bool startUp(Shell& s, int argc, char** argv) {
     drawFixedScreen();
     createSamples(s.m_gate);
     setcolor(6);
-    outtextxy(0, getmaxy() - 14, "Status");
+    const Point label = screenLayout().statusLabel();
+    outtextxy(label.x, label.y, "Status");
     fStop();
     loadCommandLine(argc, argv);
-    setviewport(0, 0, getmaxx() - 70, getmaxy() - 30, 0);
+    setWorkAreaViewport(0);
     s.prev = 1;
     s.cur = 0;
     showmouse();
@@ -134,7 +137,7 @@ void shutDown(Shell& s) {
 
 }  // namespace
 
-void setPassHook(void (*hook)()) { passHook = hook; }
+void setPassHook(std::function<void()> hook) { passHook = std::move(hook); }
 
 int editorMain(int argc, char** argv) {
     resetEditor();
@@ -146,4 +149,13 @@ int editorMain(int argc, char** argv) {
     while (pass(s)) {}
     shutDown(s);
     return 0;
+}
+
+int editorMain(const std::vector<std::string>& files) {
+    std::vector<std::string> args = {"logicpad"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return editorMain(int(args.size()), argv.data());
 }

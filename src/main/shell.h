@@ -1,10 +1,17 @@
 // The editor's start-up, event loop and shutdown.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 // Runs the editor on whatever back end the platform has been given, loading
 // each argument after argv[0] as a circuit file. Returns the exit status.
 int editorMain(int argc, char** argv);
+// The same, as if started as "logicpad" with `files` on the command line.
+int editorMain(const std::vector<std::string>& files);
 
 // Called at the end of every pass of the event loop, when the store is back
-// in its resting state; for tests that watch a whole session. nullptr: none.
-void setPassHook(void (*hook)());
+// in its resting state; for the tool and the tests that watch a whole
+// session. An empty function: none.
+void setPassHook(std::function<void()> hook);

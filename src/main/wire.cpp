@@ -1,6 +1,7 @@
 #include "digital/gate.h"
 #include "main/editing.h"
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
@@ -22,13 +23,14 @@ bool takeTwoPoints(int x[2], int y[2]) {
         int btn = mousebtn();
         if (btn == prev) continue;
         if (count == 0) {
+            const LayoutBox f = screenLayout().sampleFrame(kindConnector);
             hidemouse();
             setcolor(0);
-            rectangle(getmaxx() - 59, 401, getmaxx() - 1, 449);
+            rectangle(f.left, f.top, f.right, f.bottom);
             showmouse();
         } else {
             int mx = mousex(), my = mousey();
-            if (mx > getmaxx() - 70 || my > getmaxy() - 30) return false;
+            if (!screenLayout().inWorkArea(mx, my)) return false;
             x[count - 1] = near5(mx);
             y[count - 1] = near5(my);
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "main/screen_layout.h"
 #include "platform/framebuffer.h"
 
 namespace {
@@ -36,10 +37,9 @@ private:
 // is only another press on Run, which toggles what lies under it like any
 // press in run mode.
 bool onOtherButton(int x, int y) {
-    const int top = screenHeight - 1 - 20, runIndex = 3;
-    for (int i = 0; i < 5; ++i) {
-        const int left = 120 + 60 * i;
-        if (i != runIndex && x >= left && x <= left + 60 && y >= top && y <= top + 20) return true;
+    for (int i = 0; i < commandButtonCount; ++i) {
+        const LayoutBox b = standardLayout.button(i);
+        if (i != runButtonIndex && x >= b.left && x <= b.right && y >= b.top && y <= b.bottom) return true;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "main/editor.h"
 #include "tool/commands.h"
 #include "tool/evaluator.h"
 #include "tool/ports.h"
@@ -24,11 +25,12 @@ int evalCommand(const Args& args) {
     if (status >= 0) return status;
     if (!line.has("--set")) return usageError("eval", "--set BITS is required");
     const bool csv = line.has("--csv");
-    Ports ports = namePorts();
+    const Editor& ed = editor();
+    Ports ports = namePorts(ed);
     std::vector<char> inputs, outputs;
     std::string error;
     if (!readBits(line.value("--set"), ports.inputs.size(), inputs, error)) return usageError("eval", error);
-    RowEvaluator(ports).row(inputs, outputs);
+    RowEvaluator(ed, ports).row(inputs, outputs);
     std::string out = headerText(ports, csv) + "\n";
     appendRow(out, inputs, outputs, csv);
     if (!writeOut(out)) {

@@ -1,7 +1,7 @@
 #include "tool/evaluator.h"
 
-RowEvaluator::RowEvaluator(const Ports& p, bool passesOnly)
-    : ports(p), settler(p), useCompiled(!passesOnly && circuit.compile(p)) {}
+RowEvaluator::RowEvaluator(const Editor& ed, const Ports& p, bool passesOnly)
+    : ports(p), settler(ed, p), useCompiled(!passesOnly && circuit.compile(p)) {}
 
 void RowEvaluator::rows(const std::vector<uint64_t>& inputs, int rows, std::vector<uint64_t>& lit,
                         std::vector<uint64_t>& oscillating) {

@@ -18,7 +18,6 @@ std::vector<T*> inScreenOrder(T* const* list, int count) {
 
 }  // namespace
 
-Ports namePorts() {
-    const Editor& ed = editor();
+Ports namePorts(const Editor& ed) {
     return Ports{inScreenOrder(ed.switchStore, ed.switchcount), inScreenOrder(ed.ledStore, ed.ledcount)};
 }

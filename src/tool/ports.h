@@ -8,13 +8,15 @@
 
 #include "digital/gate.h"
 
+struct Editor;
+
 struct Ports {
     std::vector<Switch*> inputs;  // inputs[i] is S(i+1)
     std::vector<Led*> outputs;    // outputs[i] is L(i+1)
 };
 
-// The ports of the circuit now in the store.
-Ports namePorts();
+// The ports of the circuit in the editor's store.
+Ports namePorts(const Editor& ed);
 
 inline std::string inputName(std::size_t i) { return "S" + std::to_string(i + 1); }
 inline std::string outputName(std::size_t i) { return "L" + std::to_string(i + 1); }

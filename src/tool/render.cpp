@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "main/shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "tool/clicks.h"
 #include "tool/commands.h"
@@ -29,15 +31,15 @@ const char* renderHelp =
     "  -o OUT.png   the file to write\n"
     "  --scale N    enlarge every pixel to N x N (1 to 16; default 1)\n";
 
-constexpr Point runButton{330, 469};
+constexpr Point runButton = standardLayout.buttonCentre(runButtonIndex);
 constexpr int maxScale = 16;
 
 // Feeds the editor its script, then lets it run on untouched until a pass
 // changes nothing, takes the picture, and ends the session.
 class RenderBackend : public Backend {
 public:
-    RenderBackend(std::vector<ScriptStep> steps, std::string out, int scale, long passLimit)
-        : script(std::move(steps)), out(std::move(out)), scale(scale), passesLeft(passLimit) {}
+    RenderBackend(const Editor& ed, std::vector<ScriptStep> steps, std::string out, int scale, long passLimit)
+        : ed(ed), script(std::move(steps)), out(std::move(out)), scale(scale), passesLeft(passLimit) {}
 
     bool open(Framebuffer& screen) override { return script.open(screen); }
     void close() override { script.close(); }
@@ -47,7 +49,7 @@ public:
             script.pump(screen, input);
             return;
         }
-        if (!taken && (editor().run_flag == 0 || settled || passesLeft-- <= 0)) {
+        if (!taken && (ed.run_flag == 0 || settled || passesLeft-- <= 0)) {
             taken = true;
             written = writePng(screen, out, scale);
         }
@@ -59,7 +61,6 @@ public:
 
     // Called after every pass of the event loop.
     void afterPass() {
-        const Editor& ed = editor();
         std::vector<int16_t> now;
         for (int k = 0; k < ed.cktcount; ++k) now.push_back(ed.cktStore[k]->value);
         settled = script.scriptDone() && now == lastValues;
@@ -70,6 +71,7 @@ public:
     bool wasWritten() const { return written; }
 
 private:
+    const Editor& ed;
     HeadlessBackend script;
     std::string out;
     int scale;
@@ -77,10 +79,6 @@ private:
     std::vector<int16_t> lastValues;
     bool settled = false, taken = false, written = false;
 };
-
-RenderBackend* session = nullptr;
-
-void afterPass() { session->afterPass(); }
 
 void addPress(std::vector<ScriptStep>& steps, Point p) {
     ScriptStep move;
@@ -101,23 +99,16 @@ void addKeys(std::vector<ScriptStep>& steps, int messages) {
     for (int i = 0; i < messages; ++i) {
         ScriptStep key;
         key.kind = ScriptStep::Keys;
-        key.codes = {13};
+        key.codes = {keyEnter};
         steps.push_back(key);
     }
 }
 
 int runEditor(const Args& files, RenderBackend& backend) {
     resetPlatform(&backend);
-    session = &backend;
-    setPassHook(afterPass);
-    std::vector<std::string> store = {"logicpad"};
-    store.insert(store.end(), files.begin(), files.end());
-    std::vector<char*> argv;
-    for (std::string& s : store) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    int status = editorMain(int(store.size()), argv.data());
+    setPassHook([&backend] { backend.afterPass(); });
+    int status = editorMain(files);
     setPassHook(nullptr);
-    session = nullptr;
     resetPlatform(nullptr);
     return status;
 }
@@ -140,10 +131,11 @@ int renderCommand(const Args& args) {
     if (line.has("--scale") && !readScale(line.value("--scale"), scale))
         return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(maxScale));
 
+    const Editor& ed = editor();
     std::vector<ScriptStep> steps;
     addKeys(steps, overflowing);
     if (line.has("--run")) {
-        Ports ports = namePorts();
+        Ports ports = namePorts(ed);
         std::vector<char> target;
         std::vector<Point> presses;
         std::string error;
@@ -158,8 +150,8 @@ int renderCommand(const Args& args) {
         addPress(steps, runButton);
         for (Point p : presses) addPress(steps, p);
     }
-    const long passLimit = 2L * (4L * editor().cktcount + 4);
-    RenderBackend backend(std::move(steps), line.value("-o"), scale, passLimit);
+    const long passLimit = 2L * (4L * ed.cktcount + 4);
+    RenderBackend backend(ed, std::move(steps), line.value("-o"), scale, passLimit);
     runEditor(line.files, backend);
     if (!backend.wasTaken() || !backend.wasWritten()) {
         std::fprintf(stderr, "logicpad-tool render: %s could not be written\n", line.value("-o").c_str());

@@ -24,16 +24,6 @@ bool readWhole(const std::string& path, std::string& text) {
     return true;
 }
 
-// The editor's own main, as the window runs it, with argv[0] and the files.
-int runEditor(const Args& files) {
-    std::vector<std::string> store = {"logicpad"};
-    store.insert(store.end(), files.begin(), files.end());
-    std::vector<char*> argv;
-    for (std::string& s : store) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    return editorMain(int(store.size()), argv.data());
-}
-
 }  // namespace
 
 int replayCommand(const Args& args) {
@@ -56,7 +46,7 @@ int replayCommand(const Args& args) {
     installQuitSignals();
     int status = 0;
     try {
-        status = runEditor(Args(args.begin() + 1, args.end()));
+        status = editorMain(Args(args.begin() + 1, args.end()));
     } catch (const ReplayStalled& e) {
         std::fprintf(stderr, "logicpad-tool replay: %s\n", e.what());
         status = 1;

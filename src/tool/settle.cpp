@@ -3,12 +3,11 @@
 #include "main/editor.h"
 #include "main/runmode.h"
 
-Settler::Settler(const Ports& p) : ports(p) {}
+Settler::Settler(const Editor& e, const Ports& p) : ed(e), ports(p) {}
 
-int Settler::passLimit() const { return 4 * editor().cktcount + 4; }
+int Settler::passLimit() const { return 4 * ed.cktcount + 4; }
 
 bool Settler::passChangedNothing() {
-    const Editor& ed = editor();
     for (int k = 0; k < ed.cktcount; ++k) before[k] = ed.cktStore[k]->value;
     evaluationPass();
     for (int k = 0; k < ed.cktcount; ++k)
@@ -17,7 +16,6 @@ bool Settler::passChangedNothing() {
 }
 
 void Settler::settle(const std::vector<char>& inputs, std::vector<char>& outputs) {
-    const Editor& ed = editor();
     before.resize(ed.cktcount);
     for (int k = 0; k < ed.cktcount; ++k) {
         ed.cktStore[k]->value = 0;

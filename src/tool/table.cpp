@@ -1,5 +1,7 @@
 #include <cstdio>
 
+#include "main/editor.h"
+
 #include "tool/commands.h"
 #include "tool/evaluator.h"
 #include "tool/ports.h"
@@ -22,7 +24,7 @@ const char* tableHelp =
     "             loop (slower; the rows are the same)\n"
     "At most 20 switches (exit status 2 beyond that).\n";
 
-constexpr std::size_t maxSwitches = 20;
+constexpr std::size_t maxTableSwitches = 20;
 constexpr std::size_t flushAt = 1 << 20;
 
 // One line of the table as a template whose value characters are filled in
@@ -67,14 +69,15 @@ int tableCommand(const Args& args) {
     int status = startSubcommand("table", tableHelp, args, OptionTable{{"--csv", "--passes"}, {}}, line);
     if (status >= 0) return status;
     const bool csv = line.has("--csv");
-    Ports ports = namePorts();
+    const Editor& ed = editor();
+    Ports ports = namePorts(ed);
     const std::size_t n = ports.inputs.size();
-    if (n > maxSwitches) {
+    if (n > maxTableSwitches) {
         std::fprintf(stderr, "logicpad-tool table: the circuit has %zu switches; a table takes at most %zu\n", n,
-                     maxSwitches);
+                     maxTableSwitches);
         return 2;
     }
-    RowEvaluator evaluator(ports, line.has("--passes"));
+    RowEvaluator evaluator(ed, ports, line.has("--passes"));
     RowLine rowLine(n, ports.outputs.size(), csv);
     std::string out = headerText(ports, csv) + "\n";
     std::vector<uint64_t> inputs(n), lit, swinging;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "main/editor.h"
 #include "tool/commands.h"
 #include "tool/evaluator.h"
 #include "tool/ports.h"
@@ -41,7 +42,8 @@ bool readWhole(const std::string& path, std::string& text) {
 
 class VectorCheck {
 public:
-    VectorCheck(const Ports& ports, const Vectors& vectors) : ports(ports), vectors(vectors), evaluator(ports) {}
+    VectorCheck(const Editor& ed, const Ports& ports, const Vectors& vectors)
+        : ports(ports), vectors(vectors), evaluator(ed, ports) {}
 
     // Checks one row, writing each failing combination to `report`.
     bool passes(const VectorRow& row, std::string& report) {
@@ -102,7 +104,8 @@ int testCommand(const Args& args) {
     const std::string& path = line.value("--vectors");
     std::string text, error;
     if (!readWhole(path, text)) return vectorError(path, std::string("cannot be read (") + std::strerror(errno) + ")");
-    Ports ports = namePorts();
+    const Editor& ed = editor();
+    Ports ports = namePorts(ed);
     Vectors vectors;
     if (!parseVectors(text, ports.inputs.size(), ports.outputs.size(), vectors, error)) return vectorError(path, error);
     for (const VectorRow& row : vectors.rows) {
@@ -112,7 +115,7 @@ int testCommand(const Args& args) {
             return vectorError(path, "line " + std::to_string(row.line) + ": more than " +
                                          std::to_string(maxOpenInputs) + " inputs are x");
     }
-    VectorCheck check(ports, vectors);
+    VectorCheck check(ed, ports, vectors);
     std::string report;
     int passed = 0, failed = 0;
     for (const VectorRow& row : vectors.rows) (check.passes(row, report) ? passed : failed) += 1;

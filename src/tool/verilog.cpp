@@ -179,8 +179,8 @@ std::string describe(const Gate* g) {
 
 class Exporter {
 public:
-    Exporter(const Ports& ports, const std::vector<const Gate*>& ordered) : ports(ports), ordered(ordered) {
-        const Editor& ed = editor();
+    Exporter(const Editor& ed, const Ports& ports, const std::vector<const Gate*>& ordered)
+        : ports(ports), ordered(ordered) {
         for (int k = 0; k < ed.cktcount; ++k) storeIndex[ed.cktStore[k]] = k;
         for (std::size_t i = 0; i < ports.inputs.size(); ++i) netNames[ports.inputs[i]] = inputName(i);
     }
@@ -240,7 +240,8 @@ int verilogCommand(const Args& args) {
     if (status >= 0) return status;
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
     if (!isIdentifier(name)) return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
-    Ports ports = namePorts();
+    const Editor& ed = editor();
+    Ports ports = namePorts(ed);
     DependencyOrder order = dependencyOrder(ports);
     if (order.loopElement) {
         std::fprintf(stderr,
@@ -249,7 +250,7 @@ int verilogCommand(const Args& args) {
                      describe(order.loopElement).c_str());
         return 2;
     }
-    if (!writeOut(Exporter(ports, order.elements).moduleText(name))) {
+    if (!writeOut(Exporter(ed, ports, order.elements).moduleText(name))) {
         std::fputs("logicpad-tool verilog: the module could not be written\n", stderr);
         return 1;
     }

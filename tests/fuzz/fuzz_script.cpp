@@ -93,10 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     backend.setPollLimit(200);
     resetPlatform(&backend);
     setPassHook(checkStore);
-    char name[] = "logicpad";
-    char* argv[] = {name, nullptr};
     try {
-        editorMain(1, argv);
+        editorMain(std::vector<std::string>());
     } catch (const ReplayStalled&) { fail("the editor did not end after its script"); }
     setPassHook(nullptr);
     platform().backend = nullptr;

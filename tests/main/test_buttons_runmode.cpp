@@ -8,6 +8,7 @@
 
 #include "dia/dia.h"
 #include "digital/gate.h"
+#include "main/screen_layout.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
@@ -20,12 +21,14 @@ namespace {
 using Picture = SnapPicture;
 
 const char* const labels[] = {"Clear", "Open", "Save", "Run", "Stop"};
+constexpr Point lamp = standardLayout.statusLamp();
 
 // Pixels of command button i's label in the given colour.
 int labelPixels(const Picture& p, int i, int colour) {
     int len = int(std::string(labels[i]).size());
-    int x = 120 + 60 * i + (60 - 8 * len) / 2;
-    return p.count(x, 465, x + 8 * len - 1, 472, colour);
+    int x = standardLayout.buttonLeft(i) + (commandButtonWidth - 8 * len) / 2;
+    int y = standardLayout.buttonTop() + (commandButtonHeight - 8) / 2;
+    return p.count(x, y, x + 8 * len - 1, y + 7, colour);
 }
 
 ::testing::AssertionResult pressedLook(const Picture& p, int i) {
@@ -64,7 +67,7 @@ private:
     void* (*saved)(std::size_t);
 };
 
-int buttonX(int i) { return 150 + 60 * i; }
+std::string onButton(int i) { return at(buttonPoint(i).x, buttonPoint(i).y); }
 
 std::vector<int> kindsOf(const StoreView& v) {
     std::vector<int> kinds;
@@ -102,8 +105,8 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
         TempDir dir;
         std::filesystem::create_directory("dir");
         writeFile("two", "6 200 100 0\n5 185 100 1\n");
-        SessionResult r = runSession(place(kindSwitch) + c.setup + at(buttonX(c.button), 469) + down() +
-                                     c.keysWhilePressed + snap("held.png") + up + snap("released.png") + idle());
+        SessionResult r = runSession(place(kindSwitch) + c.setup + onButton(c.button) + down() + c.keysWhilePressed +
+                                     snap("held.png") + up + snap("released.png") + idle());
         ASSERT_FALSE(r.stalled);
         Picture held("held.png"), released("released.png");
         ASSERT_TRUE(held.loaded && released.loaded);
@@ -117,8 +120,8 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
 
 TEST(CommandButtons, ReleaseAwayFromTheButtonLeavesTheRedLabelUntilTheNextChangeOnIt) {
     TempDir dir;
-    std::string script = at(buttonX(4), 469) + down() + away + up + snap("left.png") + at(buttonX(4), 469) +
-                         snap("back.png") + down(2) + snap("right.png") + up + idle();
+    std::string script = onButton(4) + down() + away + up + snap("left.png") + onButton(4) + snap("back.png") +
+                         down(2) + snap("right.png") + up + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     Picture left("left.png"), back("back.png"), right("right.png");
@@ -136,10 +139,10 @@ TEST(CommandButtons, RightMiddleOrBothButtonsDrawTheNormalLookAndRunNothing) {
         // Each button is first left red by a left press released beside it
         // (Clear and Run themselves would act, so Stop stands in for the
         // look), then pressed with the other buttons.
-        std::string script = place(kindSwitch) + at(buttonX(4), 469) + down() + away + up + at(buttonX(4), 469) +
-                             down(mask) + snap("stop.png") + up + at(buttonX(0), 469) + down(mask) + snap("clear.png") +
-                             up + at(buttonX(3), 469) + down(mask) + snap("run.png") + up + at(buttonX(1), 469) +
-                             down(mask) + up + at(buttonX(2), 469) + down(mask) + up + idle();
+        std::string script = place(kindSwitch) + onButton(4) + down() + away + up + onButton(4) + down(mask) +
+                             snap("stop.png") + up + onButton(0) + down(mask) + snap("clear.png") + up + onButton(3) +
+                             down(mask) + snap("run.png") + up + onButton(1) + down(mask) + up + onButton(2) +
+                             down(mask) + up + idle();
         SessionResult r = runSession(script);
         ASSERT_FALSE(r.stalled);
         Picture stop("stop.png"), clear("clear.png"), run("run.png");
@@ -149,7 +152,7 @@ TEST(CommandButtons, RightMiddleOrBothButtonsDrawTheNormalLookAndRunNothing) {
         EXPECT_TRUE(normalLook(run, 3));
         EXPECT_EQ(r.last.elements.size(), 1u) << "Clear did not act";
         EXPECT_EQ(r.last.runFlag, 0) << "Run did not act";
-        EXPECT_EQ(getpixel(60, 469), 4) << "the lamp stays red";
+        EXPECT_EQ(getpixel(lamp.x, lamp.y), 4) << "the lamp stays red";
         EXPECT_EQ(DialogCount::shown, 0) << "neither Open nor Save asked for a name";
     }
 }
@@ -193,7 +196,7 @@ TEST(CommandButtons, APressOnASharedEdgeRunsBothActionsLeftOneFirst) {
         EXPECT_EQ(kindsOf(r.last), c.kinds);
         EXPECT_EQ(r.last.runFlag, c.runFlag);
         if (c.savedAs) { EXPECT_EQ(readFile(c.savedAs), c.saved); }
-        EXPECT_EQ(getpixel(60, 469), c.runFlag ? 2 : 4);
+        EXPECT_EQ(getpixel(lamp.x, lamp.y), c.runFlag ? 2 : 4);
     }
 }
 
@@ -236,18 +239,17 @@ TEST(RunMode, StopHidesTheDiscsButKeepsTheStatesAndRunShowsThemAtOnce) {
     TempDir dir;
     writeFile("c", twoSwitches);
     std::string script = snap("start.png") + button(3) + snap("run.png") + click(200, 100) + click(200, 150) +
-                         button(4) + snap("stopped.png") + at(buttonX(3), 469) + down() + snap("again.png") + up +
-                         idle();
+                         button(4) + snap("stopped.png") + onButton(3) + down() + snap("again.png") + up + idle();
     SessionResult r = runSession(script, {"c"});
     ASSERT_FALSE(r.stalled);
     Picture start("start.png"), run("run.png"), stopped("stopped.png"), again("again.png");
     ASSERT_TRUE(start.loaded && run.loaded && stopped.loaded && again.loaded);
 
     for (int dx = -4; dx <= 4; ++dx) {
-        EXPECT_EQ(start.at(60 + dx, 469), 4) << dx;
-        EXPECT_EQ(run.at(60 + dx, 469), 2) << dx;
-        EXPECT_EQ(stopped.at(60 + dx, 469), 4) << dx;
-        EXPECT_EQ(again.at(60 + dx, 469), 2) << dx;
+        EXPECT_EQ(start.at(lamp.x + dx, lamp.y), 4) << dx;
+        EXPECT_EQ(run.at(lamp.x + dx, lamp.y), 2) << dx;
+        EXPECT_EQ(stopped.at(lamp.x + dx, lamp.y), 4) << dx;
+        EXPECT_EQ(again.at(lamp.x + dx, lamp.y), 2) << dx;
     }
     // Run alone: both switches off, the first LED lit through the NOT.
     EXPECT_TRUE(discDark(run, 200, 100));
@@ -305,8 +307,8 @@ TEST(RunMode, APressOffEverySwitchStillRedrawsThemAll) {
     // A wire drawn across the switch's middle after it; only the switch's
     // own redraw with its (dark) state disc covers the wire there.
     writeFile("w", "6 300 300 0\n7 0 0 1\n280 300 320 300\n");
-    std::string script = button(3) + at(buttonX(1), 469) + down() + typeLine("w") + snap("opened.png") + up +
-                         button(4) + snap("stopped.png") + idle();
+    std::string script = button(3) + onButton(1) + down() + typeLine("w") + snap("opened.png") + up + button(4) +
+                         snap("stopped.png") + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     Picture opened("opened.png"), stopped("stopped.png");

@@ -150,7 +150,7 @@ class CancelledDialog : public ::testing::TestWithParam<Cancel> {};
 TEST_P(CancelledDialog, CreatesNothingAndTheFrameStaysUntilTheMaskChanges) {
     const Cancel& c = GetParam();
     TempDir dir;
-    At s = samplePoint(c.sample);
+    Point s = samplePoint(c.sample);
     std::string script = press(s.x, s.y) + c.keys + snapStep("closed.png") + "move 300 300\n" + snapStep("held.png") +
                          release() + snapStep("released.png") + idle();
     SessionResult r = runSession(script);
@@ -183,7 +183,7 @@ class NumberOfInputs : public ::testing::TestWithParam<Count> {};
 TEST_P(NumberOfInputs, AboveTwentyIsRefusedWithAMessage) {
     const Count& c = GetParam();
     TempDir dir;
-    At s = samplePoint(kindOr);
+    Point s = samplePoint(kindOr);
     std::string script = click(s.x, s.y) + typeLine(c.typed) + snapStep("asked.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
@@ -207,7 +207,7 @@ class PressThatPlacesNothing : public ::testing::TestWithParam<int> {};
 TEST_P(PressThatPlacesNothing, InRunModeNoHighlightNoDialogNoElement) {
     int i = GetParam();
     TempDir dir;
-    At s = samplePoint(i);
+    Point s = samplePoint(i);
     SessionResult r = runSession(button(3) + press(s.x, s.y) + snapStep("pressed.png") + release() + idle());
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.last.runFlag, 1);
@@ -220,7 +220,7 @@ TEST_P(PressThatPlacesNothing, InRunModeNoHighlightNoDialogNoElement) {
 TEST_P(PressThatPlacesNothing, ReleaseOverASample) {
     int i = GetParam();
     TempDir dir;
-    At s = samplePoint(i);
+    Point s = samplePoint(i);
     SessionResult r = runSession(press(300, 300) + "move " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n" +
                                  release() + snapStep("released.png") + idle());
     ASSERT_FALSE(r.stalled);
@@ -242,7 +242,7 @@ class OtherButtons : public ::testing::TestWithParam<OtherButton> {};
 
 TEST_P(OtherButtons, PlaceLikeTheLeftOne) {
     const OtherButton& c = GetParam();
-    At s = samplePoint(c.kind);
+    Point s = samplePoint(c.kind);
     std::string script = click(s.x, s.y, c.mask) + (c.kind <= kindNor ? typeLine("3") : "") + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
@@ -268,7 +268,7 @@ class MaskChanges : public ::testing::TestWithParam<MaskRun> {};
 
 TEST_P(MaskChanges, EachNonZeroChangeOverASampleIsAPress) {
     const MaskRun& c = GetParam();
-    At s = samplePoint(kindNot);
+    Point s = samplePoint(kindNot);
     std::string script = "move " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
     for (int m : c.masks) script += "down " + std::to_string(m) + "\n";
     SessionResult r = runSession(script + release() + idle());
@@ -299,7 +299,7 @@ class ScanAfterASecondPress : public ::testing::TestWithParam<SecondPress> {};
 TEST_P(ScanAfterASecondPress, EndsAtAPlacementAndGoesOnAfterACancel) {
     const SecondPress& c = GetParam();
     TempDir dir;
-    At first = samplePoint(kindSwitch), second = samplePoint(c.sample);
+    Point first = samplePoint(kindSwitch), second = samplePoint(c.sample);
     std::string script = press(first.x, first.y) + "move " + std::to_string(second.x) + " " + std::to_string(second.y) +
                          "\ndown 3\n" + c.keys + snapStep("both.png") + release() + snapStep("released.png") + idle();
     SessionResult r = runSession(script);
@@ -336,7 +336,7 @@ TEST_P(FullStore, PaletteShowsCircuitIsFullAndPlacesNothing) {
     const Full& c = GetParam();
     TempDir dir;
     writeFile("full", repeated(c.record, c.records));
-    At s = samplePoint(c.sample);
+    Point s = samplePoint(c.sample);
     // The wire, when the tool runs, goes from a pin of the loaded elements to
     // an empty point.
     std::string drawing = c.sample == kindConnector ? drag(c.pinX, 100, c.pinX, 200) : "";

@@ -21,6 +21,7 @@
 
 #include "digital/gate.h"
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "support/session.h"
 
 namespace {
@@ -65,9 +66,9 @@ private:
 
     void key(int code) { out << "key " << code << "\n"; }
     void click(int x, int y, int m = 1) { out << "click " << x << " " << y << " " << m << "\n"; }
-    void button(int index) { click(150 + 60 * index, 469); }
+    void button(int index) { click(gesture::buttonPoint(index).x, gesture::buttonPoint(index).y); }
     void settle(int x, int y) { out << "move " << x << " " << y << "\n"; }
-    void settleButton(int index) { settle(150 + 60 * index, 469); }
+    void settleButton(int index) { settle(gesture::buttonPoint(index).x, gesture::buttonPoint(index).y); }
     void pressButton(int index) {
         button(index);
         settleButton(index);
@@ -120,8 +121,8 @@ private:
 
     void paletteElement() {
         const int kind = pick(kindAnd, kindSwitch);
-        const int ys[] = {75, 125, 175, 225, 275, 325, 375};
-        click(612, ys[kind]);
+        const Point at = gesture::samplePoint(kind);
+        click(at.x, at.y);
         if (!running) {
             if (kind <= kindNor)
                 numberKeys();
@@ -129,7 +130,7 @@ private:
                 space();  // the LED or switch list may be full
             grow(1);
         }
-        settle(612, ys[kind]);
+        settle(at.x, at.y);
     }
 
     // What a person types into the number dialog, noise included.
@@ -156,14 +157,15 @@ private:
     }
 
     void paletteWire() {
-        click(610, 425);
+        const Point at = gesture::samplePoint(kindConnector);
+        click(at.x, at.y);
         out << "drag " << 5 * pick(14, 40) << " " << 5 * pick(8, 34) << " " << 5 * pick(14, 40) << " "
             << 5 * pick(8, 34) << "\n";
         if (!running) {
             if (mayBeFull()) space();
             grow(1);
         }
-        settle(610, 425);
+        settle(at.x, at.y);
     }
 
     // A press where new elements appear, in a gate's, a switch's or an LED's
@@ -235,8 +237,9 @@ private:
         const int f = fileIndex();
         pressButton(4);
         pressButton(0);
-        click(612, 275);
-        settle(612, 275);
+        const Point notSample = gesture::samplePoint(kindNot);
+        click(notSample.x, notSample.y);
+        settle(notSample.x, notSample.y);
         button(2);
         out << "type " << fileNames[f] << "\n";
         key(13);
@@ -262,7 +265,11 @@ private:
         switch (pick(0, 2)) {
         case 0: click(pick(575, 639), pick(0, 45)); break;
         case 1: click(pick(0, 110), pick(452, 479)); break;
-        case 2: click(150 + 60 * pick(0, 4), 469, pick(2, 7) & ~1); break;
+        case 2: {
+            const Point b = gesture::buttonPoint(pick(0, commandButtonCount - 1));
+            click(b.x, b.y, pick(2, 7) & ~1);
+            break;
+        }
         }
     }
 

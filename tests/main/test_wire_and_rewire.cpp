@@ -56,7 +56,7 @@ TEST_P(WireTool, PinUnderAPointFixesTheDirection) {
 }
 
 std::string secondButtonDuringTheDrag() {
-    At s = samplePoint(kindConnector);
+    Point s = samplePoint(kindConnector);
     return click(s.x, s.y) + press(185, 100) + "move 250 150\ndown 3\n" + release();
 }
 
@@ -84,8 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"ReleaseOnThePalette", wire(185, 100, 600, 100), false},
         WireCase{"PressOnTheButtonRow", wire(185, 455, 185, 100), false},
         WireCase{"SecondButtonTakesThePoint", secondButtonDuringTheDrag(), true, 185, 100, 250, 150},
-        WireCase{"RightButton", click(610, 425, 2) + dragWith(185, 100, 160, 100, 2), true, 185, 100, 160, 100},
-        WireCase{"MiddleButton", click(610, 425, 4) + dragWith(160, 100, 185, 100, 4), true, 185, 100, 160, 100},
+        WireCase{"RightButton", clickSample(kindConnector, 2) + dragWith(185, 100, 160, 100, 2), true, 185, 100, 160,
+                 100},
+        WireCase{"MiddleButton", clickSample(kindConnector, 4) + dragWith(160, 100, 185, 100, 4), true, 185, 100, 160,
+                 100},
         // (135, 95) is the AND's output and the LED's input: the earlier in
         // store order decides.
         WireCase{"TieAndFirst", wire(135, 95, 135, 150), true, 135, 95, 135, 150, "0 150 95 2\n5 135 95 1\n"},
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WireToolHighlight, ShowsWhileThePressIsHeldAndGoesAtTheToolsFirstMaskChange) {
     TempDir dir;
     writeFile("circuit", base);
-    At s = samplePoint(kindConnector);
+    Point s = samplePoint(kindConnector);
     // The tool holds the loop from the press on: its release is the tool's
     // first change of the mask, which the loop's own scan never sees.
     std::string script = press(s.x, s.y) + snapStep("held.png") + release() + snapStep("released.png") +

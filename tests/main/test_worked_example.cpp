@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "digital/gate.h"
+#include "main/screen_layout.h"
 #include "platform/graphics.h"
 #include "support/session.h"
 
@@ -34,8 +35,9 @@ TEST(WorkedExample, GesturesSaveTheFiveLinesAndTheSwitchLightsTheLed) {
     for (int dx = -3; dx <= 3; ++dx) EXPECT_EQ(getpixel(125 + dx, 95), 14) << dx;
     EXPECT_EQ(getpixel(125, 90), 2) << "the lamp's outline";
     EXPECT_EQ(getpixel(200, 100), 14);
-    EXPECT_EQ(getpixel(60, 469), 2);
-    EXPECT_EQ(getpixel(56, 469), 2);
+    const Point lamp = standardLayout.statusLamp();
+    EXPECT_EQ(getpixel(lamp.x, lamp.y), 2);
+    EXPECT_EQ(getpixel(lamp.x - 4, lamp.y), 2);
 }
 
 TEST(WorkedExample, ReopenedInAnEmptyEditorGivesTheSameStoreAndConnections) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "digital/gate.h"
+#include "main/screen_layout.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
@@ -60,15 +61,6 @@ inline std::string repeated(const std::string& line, int times) {
     return s;
 }
 
-// A point inside the hit area of palette sample i.
-struct At {
-    int x, y;
-};
-inline At samplePoint(int i) {
-    const At points[] = {{612, 75}, {612, 125}, {610, 175}, {610, 225}, {612, 275}, {614, 325}, {614, 375}, {610, 425}};
-    return points[i];
-}
-
 // How many pixels of the rectangle's outline are not `colour`.
 inline int outlineMisses(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
     int misses = 0;
@@ -79,7 +71,8 @@ inline int outlineMisses(const Picture& p, int x1, int y1, int x2, int y2, int c
 
 // The highlight frame of sample i is wholly in `colour`.
 inline bool frameIs(const Picture& p, int i, int colour) {
-    return outlineMisses(p, 580, 51 + 50 * i, 638, 99 + 50 * i, colour) == 0;
+    const LayoutBox f = standardLayout.sampleFrame(i);
+    return outlineMisses(p, f.left, f.top, f.right, f.bottom, colour) == 0;
 }
 
 // A message box of one line of `chars` characters has its blue border where
@@ -117,10 +110,11 @@ inline bool noMarkerAt(const Picture& p, int x, int y) {
 inline std::string workAreaProblems(const Picture& p) {
     std::ostringstream why;
     int wrong = 0;
-    for (int x = 0; x <= 569; ++x)
-        for (int y = 0; y <= 449; ++y) {
-            bool frame = x == 0 || y == 0 || x == 569 || y == 449;
-            bool dot = x % 10 == 0 && y % 10 == 0;
+    const int right = standardLayout.workRight(), bottom = standardLayout.workBottom();
+    for (int x = 0; x <= right; ++x)
+        for (int y = 0; y <= bottom; ++y) {
+            bool frame = x == 0 || y == 0 || x == right || y == bottom;
+            bool dot = x % gridStep == 0 && y % gridStep == 0;
             int want = frame || dot ? 4 : 0;
             if (p.at(x, y) != want && wrong++ < 5) why << "(" << x << "," << y << ")=" << p.at(x, y) << " ";
         }

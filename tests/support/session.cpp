@@ -10,14 +10,12 @@
 #include <stdexcept>
 
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "main/shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 
 namespace {
-
-SessionResult* current = nullptr;
-std::function<void()> currentAfterPass;
 
 int indexOf(const Editor& ed, const Gate* g) {
     for (int k = 0; k < ed.cktcount; ++k)
@@ -25,11 +23,10 @@ int indexOf(const Editor& ed, const Gate* g) {
     return -1;
 }
 
-void keepPass() {
-    current->last = viewOfStore();
-    if (current->firstProblem.empty()) current->firstProblem = storeProblems();
-    if (current->passes.capacity()) current->passes.push_back(current->last);
-    if (currentAfterPass) currentAfterPass();
+void keepPass(SessionResult& result) {
+    result.last = viewOfStore();
+    if (result.firstProblem.empty()) result.firstProblem = storeProblems();
+    if (result.passes.capacity()) result.passes.push_back(result.last);
 }
 
 }  // namespace
@@ -120,41 +117,38 @@ SessionResult runSession(const std::string& script, const std::vector<std::strin
     resetPlatform(&backend);
     SessionResult result;
     if (keepPasses) result.passes.reserve(64);
-    current = &result;
-    std::vector<std::string> args = {"logicpad"};
-    args.insert(args.end(), files.begin(), files.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    currentAfterPass = std::move(afterPass);
-    setPassHook(keepPass);
+    setPassHook([&result, &afterPass] {
+        keepPass(result);
+        if (afterPass) afterPass();
+    });
     try {
-        result.status = editorMain(int(args.size()), argv.data());
+        result.status = editorMain(files);
     } catch (const ReplayStalled&) { result.stalled = true; }
     result.scriptDone = backend.scriptDone();
     setPassHook(nullptr);
-    currentAfterPass = nullptr;
     platform().backend = nullptr;
-    current = nullptr;
     return result;
 }
 
 namespace gesture {
 
-namespace {
+// Each sample holds its anchor, but for the LED, whose lamp lies left of it.
+Point samplePoint(int kind) {
+    Point p = standardLayout.sampleAnchor(kind);
+    if (kind == kindLed) p.x -= 10;
+    return p;
+}
 
-// A point inside each palette sample's hit area.
-const int sampleX[] = {612, 612, 610, 610, 612, 614, 614, 610};
-const int sampleY[] = {75, 125, 175, 225, 275, 325, 375, 425};
-
-}  // namespace
+Point buttonPoint(int index) { return standardLayout.buttonCentre(index); }
 
 std::string click(int x, int y, int mask) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(mask) + "\n";
 }
 
+std::string clickSample(int kind, int mask) { return click(samplePoint(kind).x, samplePoint(kind).y, mask); }
+
 std::string place(int kind, int inputs) {
-    std::string s = click(sampleX[kind], sampleY[kind]);
+    std::string s = clickSample(kind);
     if (kind <= 3) s += typeLine(std::to_string(inputs));
     return s;
 }
@@ -164,9 +158,9 @@ std::string drag(int x1, int y1, int x2, int y2) {
            std::to_string(y2) + "\n";
 }
 
-std::string button(int index) { return click(150 + 60 * index, 469); }
+std::string button(int index) { return click(buttonPoint(index).x, buttonPoint(index).y); }
 
-std::string wire(int x1, int y1, int x2, int y2) { return click(sampleX[7], sampleY[7]) + drag(x1, y1, x2, y2); }
+std::string wire(int x1, int y1, int x2, int y2) { return clickSample(kindConnector) + drag(x1, y1, x2, y2); }
 
 std::string typeLine(const std::string& text) {
     return (text.empty() ? std::string() : "type " + text + "\n") + "key 13\n";

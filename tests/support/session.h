@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "digital/gate.h"
+
 struct ElementView {
     int type, ox, oy, n;
     int startx, starty, endx, endy;
@@ -57,10 +59,17 @@ SessionResult runSession(const std::string& script, const std::vector<std::strin
 
 // Script snippets for the common gestures.
 namespace gesture {
+// A point inside the hit area of palette sample `kind`.
+Point samplePoint(int kind);
+// The middle of command button 0..4 (Clear, Open, Save, Run, Stop).
+Point buttonPoint(int index);
+
 // Picks palette sample `kind`; for a gate, types its number of inputs.
 std::string place(int kind, int inputs = 2);
 std::string drag(int x1, int y1, int x2, int y2);
 std::string click(int x, int y, int mask = 1);
+// A press and release on palette sample `kind` with the buttons of `mask`.
+std::string clickSample(int kind, int mask = 1);
 // A press and release on command button 0..4 (Clear, Open, Save, Run, Stop).
 std::string button(int index);
 std::string wire(int x1, int y1, int x2, int y2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "main/editor.h"
+#include "main/screen_layout.h"
 #include "support/session.h"
 #include "tool/circuit_io.h"
 #include "tool/clicks.h"
@@ -21,6 +22,19 @@ std::vector<char> afterPresses(const Ports& ports, Point first, const std::vecto
     return state;
 }
 
+constexpr Point runPress = standardLayout.buttonCentre(runButtonIndex);
+
+// On a command button that acts when pressed: any but Run, edges included.
+bool onActingButton(Point p) {
+    for (int i = 0; i < commandButtonCount; ++i) {
+        const LayoutBox b = standardLayout.button(i);
+        const bool inside = p.x >= b.left && p.x <= b.right && p.y >= b.top && p.y <= b.bottom;
+        const bool onRunAlone = i == runButtonIndex && p.x > b.left && p.x < b.right;
+        if (inside && !onRunAlone) return true;
+    }
+    return false;
+}
+
 struct Layout {
     const char* name;
     std::vector<std::pair<int, int>> anchors;
@@ -32,16 +46,16 @@ TEST(Presses, ReachEveryStateThatPressesCanReach) {
         {"apart", {{100, 100}, {200, 100}, {300, 300}}},
         {"each anchor inside the other's square", {{300, 100}, {300, 105}}},
         {"three in a row, overlapping", {{300, 100}, {308, 100}, {316, 100}}},
-        {"one under the Run button's press", {{330, 469}, {100, 100}}},
+        {"one under the Run button's press", {{runPress.x, runPress.y}, {100, 100}}},
         {"one partly off the screen", {{3, 3}, {100, 100}}},
     };
-    const Point run{330, 469};
+    const Point run = runPress;
     for (const Layout& l : layouts) {
         Sketch s;
         for (auto [x, y] : l.anchors) s.sw(x, y);
         s.save("c.txt");
         ASSERT_TRUE(loadCircuit({"c.txt"}));
-        Ports ports = namePorts();
+        Ports ports = namePorts(editor());
         const std::size_t n = ports.inputs.size();
         for (unsigned bits = 0; bits < (1u << n); ++bits) {
             std::vector<char> target(n);
@@ -50,9 +64,7 @@ TEST(Presses, ReachEveryStateThatPressesCanReach) {
             ASSERT_TRUE(planPresses(ports, target, run, presses)) << l.name << " " << bits;
             EXPECT_EQ(afterPresses(ports, run, presses), target) << l.name << " " << bits;
             for (Point p : presses) {
-                const bool onButtonRow = p.y >= 459, onRunAlone = p.x > 300 && p.x < 360;
-                EXPECT_FALSE(onButtonRow && p.x >= 120 && p.x <= 420 && !onRunAlone)
-                    << l.name << ": a press on a button that acts";
+                EXPECT_FALSE(onActingButton(p)) << l.name << ": a press on a button that acts";
                 EXPECT_TRUE(p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 480) << l.name;
             }
         }
@@ -69,7 +81,7 @@ TEST(Presses, SwitchesApartArePressedOnceEachAtTheirAnchors) {
     s.save("c.txt");
     ASSERT_TRUE(loadCircuit({"c.txt"}));
     std::vector<Point> presses;
-    ASSERT_TRUE(planPresses(namePorts(), {1, 0, 1}, Point{330, 469}, presses));
+    ASSERT_TRUE(planPresses(namePorts(editor()), {1, 0, 1}, runPress, presses));
     EXPECT_EQ(presses, (std::vector<Point>{{100, 100}, {300, 300}}));
     resetEditor();
 }
@@ -82,8 +94,8 @@ TEST(Presses, SwitchesOnOneSquareCannotBeSetApart) {
     s.save("c.txt");
     ASSERT_TRUE(loadCircuit({"c.txt"}));
     std::vector<Point> presses;
-    EXPECT_FALSE(planPresses(namePorts(), {1, 0}, Point{330, 469}, presses));
-    EXPECT_TRUE(planPresses(namePorts(), {1, 1}, Point{330, 469}, presses));
+    EXPECT_FALSE(planPresses(namePorts(editor()), {1, 0}, runPress, presses));
+    EXPECT_TRUE(planPresses(namePorts(editor()), {1, 1}, runPress, presses));
     EXPECT_EQ(presses.size(), 1u);
     resetEditor();
 }

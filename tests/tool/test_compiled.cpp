@@ -52,8 +52,8 @@ TEST(Compiled, GivesTheRowsOfTheEvaluationPassesOnLoopFreeCircuits) {
     for (std::size_t c = 0; c < circuits.size(); ++c) {
         circuits[c].save("c.txt");
         ASSERT_TRUE(loadCircuit({"c.txt"}));
-        Ports ports = namePorts();
-        RowEvaluator passes(ports, true), compiled(ports);
+        Ports ports = namePorts(editor());
+        RowEvaluator passes(editor(), ports, true), compiled(editor(), ports);
         ASSERT_TRUE(compiled.compiled()) << "circuit " << c;
         ASSERT_FALSE(passes.compiled());
         const std::string expected = allRows(passes, ports.inputs.size());
@@ -69,7 +69,7 @@ TEST(Compiled, IsNotUsedWhereAnLedDependsOnALoop) {
     for (Sketch s : {norLatch(true), notRing()}) {
         s.save("c.txt");
         ASSERT_TRUE(loadCircuit({"c.txt"}));
-        EXPECT_FALSE(RowEvaluator(namePorts()).compiled());
+        EXPECT_FALSE(RowEvaluator(editor(), namePorts(editor())).compiled());
     }
     // A loop that no LED reaches does not matter.
     Sketch s = halfAdder();
@@ -78,7 +78,7 @@ TEST(Compiled, IsNotUsedWhereAnLedDependsOnALoop) {
     s.wire(b.out, a.in[0]);
     s.save("c.txt");
     ASSERT_TRUE(loadCircuit({"c.txt"}));
-    EXPECT_TRUE(RowEvaluator(namePorts()).compiled());
+    EXPECT_TRUE(RowEvaluator(editor(), namePorts(editor())).compiled());
     resetEditor();
 }
 
@@ -86,11 +86,11 @@ TEST(Settling, EveryRowStartsFromTheStateAfterLoading) {
     TempDir dir;
     norLatch(true).save("c.txt");
     ASSERT_TRUE(loadCircuit({"c.txt"}));
-    Ports ports = namePorts();
+    Ports ports = namePorts(editor());
     std::vector<char> fresh, afterSet;
-    RowEvaluator(ports).row({0, 0}, fresh);
+    RowEvaluator(editor(), ports).row({0, 0}, fresh);
     // Setting the latch first must not carry over into the next row.
-    RowEvaluator e(ports);
+    RowEvaluator e(editor(), ports);
     std::vector<char> ignored;
     e.row({1, 0}, ignored);
     EXPECT_EQ(ignored, (std::vector<char>{'1', '0'}));

@@ -22,7 +22,7 @@ TEST(Ports, ElementsOnOneAnchorKeepStoreOrder) {
     s.save("c.txt");
     ASSERT_TRUE(loadCircuit({"c.txt"}));
     const Editor& ed = editor();
-    Ports p = namePorts();
+    Ports p = namePorts(ed);
     ASSERT_EQ(p.inputs.size(), 3u);
     ASSERT_EQ(p.outputs.size(), 3u);
     EXPECT_EQ(p.inputs[0], ed.switchStore[1]) << "(200, 100) is left of (300, 100)";

@@ -2,6 +2,7 @@
 // presses snaps, and its refusals.
 #include <gtest/gtest.h>
 
+#include "main/screen_layout.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
 #include "tool/circuits.h"
@@ -44,7 +45,8 @@ TEST(Render, RunIsTheScreenAfterPressingRunAndTheSwitches) {
     ToolRun r = runTool({"render", "h.txt", "-o", "out.png", "--run", "11"});
     ASSERT_EQ(r.status, 0) << r.err;
     Picture got = read("out.png");
-    Picture want = replaySnap("click 330 469\nclick 300 100\nclick 300 150\nmove 0 0\n", "h.txt");
+    const Point run = gesture::buttonPoint(runButtonIndex);
+    Picture want = replaySnap(gesture::click(run.x, run.y) + "click 300 100\nclick 300 150\nmove 0 0\n", "h.txt");
     EXPECT_TRUE(got.pixels == want.pixels);
     // Both switches on, the carry LED (at (185, 200)) lit and the sum LED
     // (at (105, 125)) dark; the lamp green.
@@ -52,7 +54,7 @@ TEST(Render, RunIsTheScreenAfterPressingRunAndTheSwitches) {
     EXPECT_EQ(got.at(300, 150), 14);
     EXPECT_EQ(got.at(175, 200), 14);
     EXPECT_EQ(got.at(95, 125), 0);
-    EXPECT_EQ(got.at(60, 469), 2);
+    EXPECT_EQ(got.at(standardLayout.statusLamp().x, standardLayout.statusLamp().y), 2);
 }
 
 TEST(Render, ScaleEnlargesPixelForPixel) {
