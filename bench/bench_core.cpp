@@ -130,14 +130,13 @@ public:
     ToAndFro(int x, int y) : x0(x), y0(y) {}
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer&, InputState& input) override {
+    void pump(Framebuffer&, const InputState& input, EventQueue& events) override {
         if (steps == 0) {
-            input.buttons = 0;
+            events.pushButtons(0, input.x, input.y);
             return;
         }
         --steps;
-        input.x = input.x == x0 ? x0 + 5 : x0;
-        input.y = y0;
+        events.pushMove(input.x == x0 ? x0 + 5 : x0, y0);
     }
     int steps = 0;
 
@@ -202,7 +201,7 @@ class NoScreen : public Backend {
 public:
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer&, InputState&) override {}
+    void pump(Framebuffer&, const InputState&, EventQueue&) override {}
 };
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 // which of these features it implements.
 #pragma once
 
+class EventQueue;
 class Framebuffer;
 struct InputState;
 
@@ -15,10 +16,10 @@ public:
     virtual void close() = 0;
 
     // One poll of an input loop: put a changed screen on show, wait while
-    // nothing happens, and bring the input that arrived into `input`. A back
-    // end applies at most one change of the button mask per call, so a quick
-    // click is seen as a press and then a release.
-    virtual void pump(Framebuffer& screen, InputState& input) = 0;
+    // nothing happens (nothing in `events` and no key waiting in `input`),
+    // and push what arrived into `events`, translated and in order. The
+    // queue, not the back end, paces it into `input` (event_queue.h).
+    virtual void pump(Framebuffer& screen, const InputState& input, EventQueue& events) = 0;
 
     // The program has written the file at `path` and closed it (a circuit
     // saved, or a copy kept of unsaved work); a back end whose files live

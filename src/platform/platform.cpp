@@ -9,14 +9,6 @@ volatile std::sig_atomic_t signalQuit = 0;
 
 void onQuitSignal(int) { signalQuit = 1; }
 
-// Keys typed before the quit are dropped with it: a dialog must see Esc,
-// not an Enter that was on its way, or closing the window could still save.
-void takeQuit(InputState& in) {
-    in.quit = true;
-    in.buttons = 0;
-    in.keys.clear();
-}
-
 }  // namespace
 
 Platform& platform() { return thePlatform; }
@@ -26,6 +18,7 @@ void resetPlatform(Backend* backend) {
     p.screen.clear(0);
     p.painter = Painter(p.screen);
     p.input = InputState();
+    p.events.clear();
     p.backend = backend;
     p.graphicsOn = false;
     signalQuit = 0;
@@ -33,8 +26,9 @@ void resetPlatform(Backend* backend) {
 
 void pollEvents() {
     Platform& p = thePlatform;
-    if (p.backend) p.backend->pump(p.screen, p.input);
-    if (signalQuit || p.input.quit) takeQuit(p.input);
+    if (p.backend) p.backend->pump(p.screen, p.input, p.events);
+    if (signalQuit) p.events.pushQuit();
+    p.events.release(p.input);
 }
 
 bool quitRequested() { return thePlatform.input.quit || signalQuit; }

@@ -44,19 +44,16 @@ public:
     bool open(Framebuffer& screen) override { return script.open(screen); }
     void close() override { script.close(); }
 
-    void pump(Framebuffer& screen, InputState& input) override {
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override {
         if (!script.scriptDone()) {
-            script.pump(screen, input);
+            script.pump(screen, input, events);
             return;
         }
         if (!taken && (ed.run_flag == 0 || settled || passesLeft-- <= 0)) {
             taken = true;
             written = writePng(screen, out, scale);
         }
-        if (taken) {
-            input.quit = true;
-            input.buttons = 0;
-        }
+        if (taken) events.pushQuit();
     }
 
     // Called after every pass of the event loop.

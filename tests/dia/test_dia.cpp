@@ -23,13 +23,13 @@ public:
 
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer& screen, InputState& input) override {
+    void pump(Framebuffer& screen, const InputState&, EventQueue& events) override {
         snaps.push_back(screen);
         if (batches.empty()) {
-            input.quit = true;
+            events.pushQuit();
             return;
         }
-        input.keys.insert(input.keys.end(), batches.front().begin(), batches.front().end());
+        events.pushKeys(batches.front());
         batches.pop_front();
     }
 };

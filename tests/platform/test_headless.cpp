@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/png_io.h"
@@ -138,7 +139,11 @@ protected:
         backend = HeadlessBackend(std::move(steps));
     }
 
-    void pump() { backend.pump(screen, input); }
+    // One poll as pollEvents makes it: the script's step, then the queue.
+    void pump() {
+        backend.pump(screen, input, events);
+        events.release(input);
+    }
 
     // The program reading one key code, as getch does.
     int readKey() {
@@ -150,6 +155,7 @@ protected:
     fs::path dir = scratchDir();
     Framebuffer screen;
     InputState input;
+    EventQueue events;
     HeadlessBackend backend;
 };
 

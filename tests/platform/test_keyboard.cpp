@@ -11,12 +11,12 @@ public:
     explicit KeyFeeder(std::vector<std::vector<int>> batches) : batches(std::move(batches)) {}
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer&, InputState& in) override {
+    void pump(Framebuffer&, const InputState&, EventQueue& events) override {
         ++polls;
         if (next < batches.size()) {
-            for (int c : batches[next++]) in.keys.push_back(c);
+            events.pushKeys(batches[next++]);
         } else {
-            in.quit = true;
+            events.pushQuit();
         }
     }
     std::vector<std::vector<int>> batches;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
 
@@ -208,37 +209,41 @@ bool HeadlessBackend::open(Framebuffer&) { return true; }
 
 void HeadlessBackend::close() {}
 
-void HeadlessBackend::pump(Framebuffer& screen, InputState& input) {
+void HeadlessBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     // Keys go in before what follows them: while the program is still taking
     // them one by one, nothing else is given. A loop that reads no keys (a
     // drag, say) takes none, and then the script goes on without them.
     const bool stillReading = !input.keys.empty() && input.keys.size() < keysAtLastPoll;
-    if (!stillReading) step(screen, input);
-    keysAtLastPoll = input.keys.size();
+    // What this poll pushes reaches the program before it reads again: the
+    // queue holds back only a button change at a new position, and a step
+    // never makes one.
+    const std::size_t given = stillReading ? 0 : step(screen, input, events);
+    keysAtLastPoll = input.keys.size() + given;
 }
 
-void HeadlessBackend::step(Framebuffer& screen, InputState& input) {
+// One step per poll, each at the pointer's position as the program already
+// has it, so the event queue passes every one of them on in the same poll.
+// Returns the number of key codes it pushed.
+std::size_t HeadlessBackend::step(Framebuffer& screen, const InputState& input, EventQueue& events) {
     // A snap is no input: it shows what the program made of the steps before
     // it, and the next step follows in the same poll.
     while (next < steps.size() && steps[next].kind == ScriptStep::Snap) snap(screen, steps[next++]);
     if (next < steps.size()) {
-        apply(steps[next++], input);
-        return;
+        const ScriptStep& s = steps[next++];
+        push(s, input, events);
+        return s.codes.size();
     }
-    input.quit = true;
-    input.buttons = 0;
+    events.pushQuit();
     if (++pollsAfterEnd > pollLimit) throw ReplayStalled("the program did not end after its script");
+    return 0;
 }
 
-void HeadlessBackend::apply(const ScriptStep& s, InputState& input) {
+void HeadlessBackend::push(const ScriptStep& s, const InputState& input, EventQueue& events) {
     switch (s.kind) {
-    case ScriptStep::Move:
-        input.x = std::clamp(s.x, 0, screenWidth - 1);
-        input.y = std::clamp(s.y, 0, screenHeight - 1);
-        break;
-    case ScriptStep::Down: input.buttons = s.mask; break;
-    case ScriptStep::Up: input.buttons = 0; break;
-    case ScriptStep::Keys: input.keys.insert(input.keys.end(), s.codes.begin(), s.codes.end()); break;
+    case ScriptStep::Move: events.pushMove(s.x, s.y); break;
+    case ScriptStep::Down: events.pushButtons(s.mask, input.x, input.y); break;
+    case ScriptStep::Up: events.pushButtons(0, input.x, input.y); break;
+    case ScriptStep::Keys: events.pushKeys(s.codes); break;
     case ScriptStep::Snap: break;
     }
 }

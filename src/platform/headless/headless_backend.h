@@ -2,7 +2,7 @@
 // logicpad-tool.
 //
 // Implements: scripted input (pointer moves, button presses and releases,
-// key codes, typed text), PNG snaps of the screen at chosen steps, a bound on
+// key codes, typed text), one step pushed per poll, PNG snaps of the screen at chosen steps, a bound on
 // how long a program may run on after its script has ended.
 // Does not implement: a display, a pointer image, waiting, frame pacing.
 #pragma once
@@ -41,7 +41,7 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, InputState& input) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
 
     // Polls allowed after the script's end before ReplayStalled is thrown.
     void setPollLimit(long polls) { pollLimit = polls; }
@@ -50,8 +50,8 @@ public:
     const std::vector<std::string>& snapErrors() const { return errors; }
 
 private:
-    void step(Framebuffer& screen, InputState& input);
-    static void apply(const ScriptStep& s, InputState& input);
+    std::size_t step(Framebuffer& screen, const InputState& input, EventQueue& events);
+    static void push(const ScriptStep& s, const InputState& input, EventQueue& events);
     void snap(const Framebuffer& screen, const ScriptStep& s);
 
     std::vector<ScriptStep> steps;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
-#include "platform/keyboard.h"
+#include "platform/special_keys.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -28,39 +30,29 @@ int maskBit(Uint8 button) {
     }
 }
 
-// The console codes of a key that gives no text; empty for the others.
-std::vector<int> specialKeyCodes(SDL_Keycode key) {
+// The key, if it is one that gives no text.
+std::optional<SpecialKey> specialKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_ESCAPE: return {keyEsc};
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return {keyEnter};
-    case SDLK_BACKSPACE: return {keyBackspace};
-    case SDLK_TAB: return {keyTab};
-    case SDLK_DELETE: return {0, scanDelete};
-    case SDLK_UP: return {0, scanUp};
-    case SDLK_LEFT: return {0, scanLeft};
-    case SDLK_RIGHT: return {0, scanRight};
-    case SDLK_DOWN: return {0, scanDown};
-    case SDLK_HOME: return {0, scanHome};
-    case SDLK_END: return {0, scanEnd};
-    case SDLK_INSERT: return {0, scanInsert};
-    case SDLK_PAGEUP: return {0, scanPageUp};
-    case SDLK_PAGEDOWN: return {0, scanPageDown};
+    case SDLK_ESCAPE: return SpecialKey::Esc;
+    case SDLK_RETURN: return SpecialKey::Enter;
+    case SDLK_KP_ENTER: return SpecialKey::KeypadEnter;
+    case SDLK_BACKSPACE: return SpecialKey::Backspace;
+    case SDLK_TAB: return SpecialKey::Tab;
+    case SDLK_DELETE: return SpecialKey::Delete;
+    case SDLK_UP: return SpecialKey::Up;
+    case SDLK_LEFT: return SpecialKey::Left;
+    case SDLK_RIGHT: return SpecialKey::Right;
+    case SDLK_DOWN: return SpecialKey::Down;
+    case SDLK_HOME: return SpecialKey::Home;
+    case SDLK_END: return SpecialKey::End;
+    case SDLK_INSERT: return SpecialKey::Insert;
+    case SDLK_PAGEUP: return SpecialKey::PageUp;
+    case SDLK_PAGEDOWN: return SpecialKey::PageDown;
     default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return {0, scanF1 + int(key - SDLK_F1)};
-    return {};
+    if (key >= SDLK_F1 && key <= SDLK_F10) return SpecialKey(int(SpecialKey::F1) + int(key - SDLK_F1));
+    return std::nullopt;
 }
-
-std::vector<int> textCodes(const char* text) {
-    std::vector<int> codes;
-    for (const char* p = text; *p; ++p)
-        if (*p >= 32 && *p <= 126) codes.push_back(*p);
-    return codes;
-}
-
-int clampX(int x) { return std::clamp(x, 0, screenWidth - 1); }
-int clampY(int y) { return std::clamp(y, 0, screenHeight - 1); }
 
 // The largest whole-number scale of the screen that fits the usable part of
 // the display, at least 1.
@@ -131,53 +123,43 @@ void SdlBackend::close() {
     renderer = nullptr;
     window = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
-    pending.clear();
     shownPixels.clear();
-    heldMask = 0;
     pointerShown = -1;
 }
 
-void SdlBackend::pump(Framebuffer& screen, InputState& input) {
+void SdlBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     if (!window) {  // nothing can ever come in: let the program wind up
-        input.quit = true;
+        events.pushQuit();
         return;
     }
     showPointer(input);
-    takeAll(input);
-    if (pending.empty() && input.keys.empty() && !input.quit) waitForWork(screen, input);
+    takeAll(events);
+    if (events.empty() && input.keys.empty() && !input.quit) waitForWork(screen, events);
     presentIfDue(screen);
-    applyPending(input);
 }
 
-void SdlBackend::takeAll(InputState& input) {
+void SdlBackend::takeAll(EventQueue& events) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) take(e, input);
+    while (SDL_PollEvent(&e)) take(e, events);
 }
 
-void SdlBackend::take(const SDL_Event& e, InputState& input) {
+void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
     switch (e.type) {
-    case SDL_QUIT: input.quit = true; break;
+    case SDL_QUIT: events.pushQuit(); break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.pushQuit();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed = true;
         break;
-    case SDL_MOUSEMOTION: pending.push_back({Pending::Motion, clampX(e.motion.x), clampY(e.motion.y), 0, {}}); break;
+    case SDL_MOUSEMOTION: events.pushMove(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const int bit = maskBit(e.button.button);
-        if (!bit) break;
-        heldMask = e.type == SDL_MOUSEBUTTONDOWN ? heldMask | bit : heldMask & ~bit;
-        pending.push_back({Pending::Buttons, clampX(e.button.x), clampY(e.button.y), heldMask, {}});
+    case SDL_MOUSEBUTTONUP:
+        if (const int bit = maskBit(e.button.button))
+            events.pushButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
         break;
-    }
-    case SDL_TEXTINPUT:
-        if (auto codes = textCodes(e.text.text); !codes.empty())
-            pending.push_back({Pending::Keys, 0, 0, 0, std::move(codes)});
-        break;
+    case SDL_TEXTINPUT: events.pushText(e.text.text); break;
     case SDL_KEYDOWN:
-        if (auto codes = specialKeyCodes(e.key.keysym.sym); !codes.empty())
-            pending.push_back({Pending::Keys, 0, 0, 0, std::move(codes)});
+        if (auto key = specialKey(e.key.keysym.sym)) events.pushSpecialKey(*key);
         break;
     default: break;
     }
@@ -185,7 +167,7 @@ void SdlBackend::take(const SDL_Event& e, InputState& input) {
 
 // Nothing to do: sleep until an event comes or, when a changed picture is
 // waiting for its frame, until that frame is due.
-void SdlBackend::waitForWork(const Framebuffer& screen, InputState& input) {
+void SdlBackend::waitForWork(const Framebuffer& screen, EventQueue& events) {
     int wait = idleWait;
     if (frameWanted(screen)) {
         const std::uint64_t now = SDL_GetTicks64(), due = lastFrame + frameInterval;
@@ -194,8 +176,8 @@ void SdlBackend::waitForWork(const Framebuffer& screen, InputState& input) {
     }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, wait)) {
-        take(e, input);
-        takeAll(input);
+        take(e, events);
+        takeAll(events);
     }
 }
 
@@ -242,39 +224,6 @@ void SdlBackend::presentIfDue(Framebuffer& screen) {
     SDL_RenderPresent(renderer);
     exposed = false;
     ++frames;
-}
-
-// Brings queued input in up to and including one change of the button mask,
-// so a press and a release that came together reach the program on two
-// polls; what follows that change waits for the next poll. A change made
-// somewhere the program has not yet seen the pointer is held back one poll
-// behind the move there: a hand that drags and lets go at once would
-// otherwise release before the drag saw where it went.
-void SdlBackend::applyPending(InputState& input) {
-    const int seenX = input.x, seenY = input.y;
-    while (!pending.empty()) {
-        Pending p = std::move(pending.front());
-        pending.pop_front();
-        switch (p.kind) {
-        case Pending::Motion:
-            input.x = p.x;
-            input.y = p.y;
-            break;
-        case Pending::Keys: input.keys.insert(input.keys.end(), p.codes.begin(), p.codes.end()); break;
-        case Pending::Buttons: {
-            const bool change = p.mask != input.buttons;
-            input.x = p.x;
-            input.y = p.y;
-            if (change && (p.x != seenX || p.y != seenY)) {
-                pending.push_front(std::move(p));
-                return;
-            }
-            input.buttons = p.mask;
-            if (change) return;
-            break;
-        }
-        }
-    }
 }
 
 void SdlBackend::showPointer(const InputState& input) {
