@@ -9,9 +9,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
-#include "platform/keyboard.h"
+#include "platform/special_keys.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -33,13 +34,11 @@ constexpr const char* stateHome = "/data/state";
 
 enum EventKind { noEvent = 0, motionEvent = 1, buttonsEvent = 2, keyEvent = 3 };
 
-// TEMPORARY until the shared key table lands: the console codes of a key by
-// its DOM name.
+// The console codes of a key by its DOM name (KeyboardEvent.key): a special
+// key through the platform's key table, a printable ASCII character as
+// itself; none for any other key.
 std::vector<int> domKeyCodes(const std::string& key) {
-    if (key == "Escape") return {keyEsc};
-    if (key == "Enter") return {keyEnter};
-    if (key == "Backspace") return {keyBackspace};
-    if (key == "Delete") return {0, scanDelete};
+    if (auto special = specialKeyNamed(key)) return consoleCodes(*special);
     if (key.size() == 1 && key[0] >= 32 && key[0] <= 126) return {key[0]};
     return {};
 }
@@ -229,26 +228,23 @@ bool WebBackend::open(Framebuffer&) {
     return true;
 }
 
-void WebBackend::close() {
-    attached = false;
-    pending.clear();
-}
+void WebBackend::close() { attached = false; }
 
-void WebBackend::pump(Framebuffer& screen, InputState& input) {
+void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     if (!attached) {  // nothing can ever come in: let the program wind up
-        input.quit = true;
+        events.pushQuit();
         return;
     }
     if (web_take_throw_request()) throw std::runtime_error("a test asked the editor to stop");
     showPointer(input);
-    takeAll();
+    takeAll(events);
     if (screen.changed() && differsFromShown(screen)) {
         web_wait(frameWaitLimit, 1);
         present(screen);
         lastYield = emscripten_get_now();
     } else {
         screen.markShown();  // changed and changed back: nothing new to show
-        if (pending.empty() && input.keys.empty() && !input.quit) {
+        if (events.empty() && input.keys.empty() && !input.quit) {
             web_wait(idleWait, 0);
             lastYield = emscripten_get_now();
         } else if (emscripten_get_now() - lastYield > yieldInterval) {
@@ -256,24 +252,20 @@ void WebBackend::pump(Framebuffer& screen, InputState& input) {
             lastYield = emscripten_get_now();
         }
     }
-    takeAll();
-    applyPending(input);
+    takeAll(events);
 }
 
 void WebBackend::fileWritten(const char*) { web_save_storage(); }
 
-void WebBackend::takeAll() {
+void WebBackend::takeAll(EventQueue& events) {
     int v[3];
     char key[32];
     for (;;) {
         const int kind = web_next_event(v, key, sizeof key);
         if (kind == noEvent) return;
-        if (kind == motionEvent) pending.push_back({Pending::Motion, v[0], v[1], 0, {}});
-        if (kind == buttonsEvent) pending.push_back({Pending::Buttons, v[0], v[1], v[2], {}});
-        if (kind == keyEvent) {
-            std::vector<int> codes = domKeyCodes(key);
-            if (!codes.empty()) pending.push_back({Pending::Keys, 0, 0, 0, std::move(codes)});
-        }
+        if (kind == motionEvent) events.pushMove(v[0], v[1]);
+        if (kind == buttonsEvent) events.pushButtons(v[2], v[0], v[1]);
+        if (kind == keyEvent) events.pushKeys(domKeyCodes(key));
     }
 }
 
@@ -297,34 +289,6 @@ void WebBackend::present(Framebuffer& screen) {
     shownPixels.assign(src, src + size);
     screen.markShown();
     ++frames;
-}
-
-// TEMPORARY until the shared input queue lands: the window's rule.
-void WebBackend::applyPending(InputState& input) {
-    const int seenX = input.x, seenY = input.y;
-    while (!pending.empty()) {
-        Pending p = std::move(pending.front());
-        pending.pop_front();
-        switch (p.kind) {
-        case Pending::Motion:
-            input.x = p.x;
-            input.y = p.y;
-            break;
-        case Pending::Keys: input.keys.insert(input.keys.end(), p.codes.begin(), p.codes.end()); break;
-        case Pending::Buttons: {
-            const bool change = p.mask != input.buttons;
-            input.x = p.x;
-            input.y = p.y;
-            if (change && (p.x != seenX || p.y != seenY)) {
-                pending.push_front(std::move(p));
-                return;
-            }
-            input.buttons = p.mask;
-            if (change) return;
-            break;
-        }
-        }
-    }
 }
 
 void WebBackend::showPointer(const InputState& input) {

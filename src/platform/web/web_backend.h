@@ -4,9 +4,10 @@
 // colours, opaque, presented at most once per animation frame and only when
 // the picture differs from the one on show; the canvas scaled by CSS to the
 // largest whole number of device pixels that fits its box; the pointer and
-// its buttons through Pointer Events (touch and pen as the left button), one
-// change of the mask per poll; keys as the console codes while the canvas has
-// the focus; the system pointer shown exactly when the visibility level is at
+// its buttons through Pointer Events (touch and pen as the left button),
+// pushed in order (the event queue paces them); keys as the console codes of
+// the platform's key table, and printable ASCII, while the canvas has the
+// focus; the system pointer shown exactly when the visibility level is at
 // the top; waiting for the next input event or the idle timeout instead of
 // spinning; the browser's storage (IndexedDB) under the working folder and
 // the state folder, written back before the program goes on after every file
@@ -16,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, InputState& input) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
     void fileWritten(const char* path) override;
 
@@ -43,23 +43,12 @@ public:
     static void announceError(const char* what);
 
 private:
-    // An input event as it waits its turn: a pointer move, a new button mask
-    // (with the position it happened at) or key codes.
-    struct Pending {
-        enum Kind { Motion, Buttons, Keys } kind = Motion;
-        int x = 0, y = 0;
-        int mask = 0;
-        std::vector<int> codes;
-    };
-
-    void takeAll();
+    void takeAll(EventQueue& events);
     bool differsFromShown(const Framebuffer& screen) const;
     void present(Framebuffer& screen);
-    void applyPending(InputState& input);
     void showPointer(const InputState& input);
 
     bool attached = false;
-    std::deque<Pending> pending;
     std::vector<std::uint8_t> shownPixels;  // the picture now on the canvas
     std::vector<std::uint8_t> rgba;         // what is handed to the canvas
     int pointerShown = -1;                  // -1 until the first poll sets it
