@@ -106,7 +106,9 @@ bool SdlBackend::open(Framebuffer&) {
         close();
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+    // A hint that window managers keep; without one the window can still be
+    // made smaller, and fitToWindow deals with that.
+    SDL_SetWindowMinimumSize(window, screenWidth, screenHeight);
     fitToWindow();
     SDL_ShowCursor(SDL_DISABLE);  // a fresh pointer starts hidden
     pointerShown = 0;
@@ -220,7 +222,8 @@ void SdlBackend::presentIfDue(Framebuffer& screen) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    const SDL_Rect whole{0, 0, screenWidth, screenHeight};
+    SDL_RenderCopy(renderer, texture, nullptr, &whole);
     SDL_RenderPresent(renderer);
     exposed = false;
     ++frames;
@@ -233,10 +236,20 @@ void SdlBackend::showPointer(const InputState& input) {
     pointerShown = want;
 }
 
-// Whole-number scale while the window can hold the screen at least once;
-// below that a fractional one, so the whole screen stays in view.
+// Whole-number scale, letterboxed, while the window can hold the screen at
+// least once. A window made smaller all the same shows the screen at scale 1
+// from its top left corner, cut at its right and bottom edges: a scale below
+// 1 would drop whole rows and columns, and with them wires and pin stubs.
+// Pointer positions then are window positions, as the screen's are.
 void SdlBackend::fitToWindow() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_RenderSetIntegerScale(renderer, w >= screenWidth && h >= screenHeight ? SDL_TRUE : SDL_FALSE);
+    if (w >= screenWidth && h >= screenHeight) {
+        SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+        return;
+    }
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetScale(renderer, 1, 1);
 }

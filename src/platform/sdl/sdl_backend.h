@@ -3,17 +3,19 @@
 // Implements: a resizable window titled "logicpad", opened at the largest
 // whole-number scale of 640 x 480 that fits the usable display and kept sharp
 // (nearest neighbour, letterboxed, whole-number scale whenever the window is
-// at least 640 x 480); the software renderer fed from the indexed screen
-// through the VGA colours; frames presented only when a pixel changed (and
-// again after an expose or a resize), at most one every 16 ms; pointer
-// position and the three buttons, pushed in the order they happened (the
-// event queue paces them); the system pointer shown exactly when the
+// at least 640 x 480), with a minimum size of 640 x 480, and a window made
+// smaller all the same showing the screen at scale 1 from its top left
+// corner, cut at the right and bottom; the software renderer fed from the
+// indexed screen through the VGA colours; frames presented only when a pixel
+// changed (and again after an expose or a resize), at most one every 16 ms;
+// pointer position and the three buttons, pushed in the order they happened
+// (the event queue paces them); the system pointer shown exactly when the
 // visibility level is at the top; typed ASCII through text input and the
 // special keys of the platform's key table (Esc, Enter, keypad Enter,
 // Backspace, Tab, Delete, arrows, Home, End, Insert, Page Up/Down, F1 to
-// F10); closing the window as a quit;
-// waiting instead of spinning when nothing happens, and pacing a program that
-// changes pixels on every pass to the frame rate.
+// F10); closing the window as a quit; waiting instead of spinning when
+// nothing happens, and pacing a program that changes pixels on every pass to
+// the frame rate.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
 #pragma once
 
