@@ -32,7 +32,6 @@ const char* renderHelp =
     "  --scale N    enlarge every pixel to N x N (1 to 16; default 1)\n";
 
 constexpr Point runButton = standardLayout.buttonCentre(runButtonIndex);
-constexpr int maxScale = 16;
 
 // Feeds the editor its script, then lets it run on untouched until a pass
 // changes nothing, takes the picture, and ends the session.
@@ -112,7 +111,7 @@ int runEditor(const Args& files, RenderBackend& backend) {
 
 bool readScale(const std::string& text, int& scale) {
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    return err == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= maxScale;
+    return err == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= largestPngScale;
 }
 
 }  // namespace
@@ -126,7 +125,7 @@ int renderCommand(const Args& args) {
     if (!line.has("-o")) return usageError("render", "-o OUT.png is required");
     int scale = 1;
     if (line.has("--scale") && !readScale(line.value("--scale"), scale))
-        return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(maxScale));
+        return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(largestPngScale));
 
     const Editor& ed = editor();
     std::vector<ScriptStep> steps;

@@ -13,7 +13,7 @@ const char* replayHelp =
     "usage: logicpad-tool replay SCRIPT [FILE...]\n"
     "Runs the editor with no window, loading FILE... at start-up, driven by\n"
     "SCRIPT one step a line (move X Y, down [MASK], up, click X Y [MASK],\n"
-    "drag X1 Y1 X2 Y2 [MASK], key CODE..., type TEXT, snap FILE.png).\n";
+    "drag X1 Y1 X2 Y2 [MASK], key CODE..., type TEXT, snap FILE.png [SCALE]).\n";
 
 bool readWhole(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);

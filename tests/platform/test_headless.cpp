@@ -32,7 +32,10 @@ std::string describe(const std::vector<ScriptStep>& steps) {
             out += "keys";
             for (int c : s.codes) out += " " + std::to_string(c);
             break;
-        case ScriptStep::Snap: out += "snap " + s.path; break;
+        case ScriptStep::Snap:
+            out += "snap " + s.path;
+            if (s.scale != 1) out += " " + std::to_string(s.scale);
+            break;
         }
     }
     return out;
@@ -61,6 +64,8 @@ TEST(ReplayScript, ReadsEveryStepForm) {
         {"type  x", "1:keys 32 120"},
         {"type ~#", "1:keys 126 35"},
         {"snap out.png", "1:snap out.png"},
+        {"snap out.png 2", "1:snap out.png 2"},
+        {"snap out.png 16", "1:snap out.png 16"},
         {"  \tmove 1 2 \t\r", "1:move 1 2"},
         {"# move 1 2\n   # up\n\n  \t\nup\r\n", "5:up"},
         {"move 1 2\r\n\r\ntype ab  \r\nsnap s.png", "1:move 1 2 | 3:keys 97 98 | 4:snap s.png"},
@@ -108,6 +113,10 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumber) {
         {"type a\tb", "line 1: ", "ASCII"},
         {"snap", "line 1: ", "snap"},
         {"snap a.png b.png", "line 1: ", "snap"},
+        {"snap a.png 0", "line 1: ", "SCALE"},
+        {"snap a.png 17", "line 1: ", "\"17\""},
+        {"snap a.png 2x", "line 1: ", "\"2x\""},
+        {"snap a.png 2 3", "line 1: ", "snap"},
         {"# fine\n\nup\nmove x 1\nup", "line 4: ", "\"x\""},
         {"up\r\nup\r\nbogus\r\n", "line 3: ", "bogus"},
     };
@@ -260,6 +269,28 @@ TEST_F(Replay, SnapShowsTheScreenAfterTheStepBeforeIt) {
     EXPECT_TRUE(fs::exists(first + ".end"));
     EXPECT_TRUE(input.quit);
     EXPECT_TRUE(backend.snapErrors().empty());
+}
+
+TEST_F(Replay, AScaledSnapRepeatsEachPixel) {
+    const std::string path = (dir / "big.png").string();
+    load("move 1 1\nsnap " + path + " 3");
+    pump();
+    screen.set(0, 0, 9);
+    screen.set(1, 0, 14);
+    screen.set(639, 479, 12);
+    pump();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPng(path, pixels, w, h));
+    ASSERT_EQ(w, 3 * screenWidth);
+    ASSERT_EQ(h, 3 * screenHeight);
+    auto at = [&](int x, int y) { return int(pixels[std::size_t(y) * w + x]); };
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(at(x, y), x < 3 ? 9 : 14) << x << "," << y;
+    EXPECT_EQ(at(0, 3), screen.get(0, 1));
+    EXPECT_EQ(at(w - 1, h - 1), 12);
+    EXPECT_EQ(at(w - 3, h - 3), 12);
+    EXPECT_EQ(at(w - 4, h - 1), screen.get(638, 479));
 }
 
 TEST_F(Replay, ASnapThatCannotBeWrittenIsRecorded) {

@@ -171,8 +171,18 @@ private:
     }
 
     bool readSnap() {
-        if (!takes(1, 1, "one FILE")) return false;
-        add(ScriptStep::Snap).path = std::string(words[1]);
+        if (!takes(1, 2, "one FILE and an optional SCALE")) return false;
+        int scale = 1;
+        if (words.size() > 2) {
+            const std::string_view w = words[2];
+            auto [end, err] = std::from_chars(w.data(), w.data() + w.size(), scale);
+            if (err != std::errc() || end != w.data() + w.size() || scale < 1 || scale > largestPngScale)
+                return fail("snap's SCALE is a whole number from 1 to " + std::to_string(largestPngScale) + ", got \"" +
+                            std::string(w) + "\"");
+        }
+        ScriptStep& s = add(ScriptStep::Snap);
+        s.path = std::string(words[1]);
+        s.scale = scale;
         return true;
     }
 
@@ -249,5 +259,6 @@ void HeadlessBackend::push(const ScriptStep& s, const InputState& input, EventQu
 }
 
 void HeadlessBackend::snap(const Framebuffer& screen, const ScriptStep& s) {
-    if (!writePng(screen, s.path)) errors.push_back("line " + std::to_string(s.line) + ": could not write " + s.path);
+    if (!writePng(screen, s.path, s.scale))
+        errors.push_back("line " + std::to_string(s.line) + ": could not write " + s.path);
 }

@@ -21,6 +21,7 @@ struct ScriptStep {
     int mask = 1;            // Down: the button mask held from now on
     std::vector<int> codes;  // Keys: key codes in order
     std::string path;        // Snap: the PNG file to write
+    int scale = 1;           // Snap: each pixel enlarged to scale x scale
     int line = 0;            // the script line it came from
 };
 

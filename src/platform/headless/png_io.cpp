@@ -22,11 +22,17 @@ struct OpenFile {
     }
 };
 
+// The rectangle of the screen a picture shows.
+struct Part {
+    int left, top, w, h;
+};
+
 // Nothing with a destructor lives in the frames that libpng may jump out of.
-bool writeImage(png_structp png, png_infop info, FILE* f, const Framebuffer& screen, int scale, png_bytep row) {
+bool writeImage(png_structp png, png_infop info, FILE* f, const Framebuffer& screen, const Part& part, int scale,
+                png_bytep row) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);
-    const int w = screen.width() * scale, h = screen.height() * scale;
+    const int w = part.w * scale, h = part.h * scale;
     png_set_IHDR(png, info, w, h, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -39,7 +45,7 @@ bool writeImage(png_structp png, png_infop info, FILE* f, const Framebuffer& scr
     png_write_info(png, info);
     png_set_packing(png);  // one byte per pixel in, two pixels per byte out
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) row[x] = png_byte(screen.get(x / scale, y / scale) & 15);
+        for (int x = 0; x < w; ++x) row[x] = png_byte(screen.get(part.left + x / scale, part.top + y / scale) & 15);
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -105,20 +111,24 @@ bool toColourNumbers(const std::vector<uint8_t>& pixels, int channels, const int
 
 }  // namespace
 
-bool writePng(const Framebuffer& screen, const std::string& path, int scale) {
-    if (scale < 1 || scale > 16) return false;
+bool writePngPart(const Framebuffer& screen, int left, int top, int w, int h, const std::string& path, int scale) {
+    if (scale < 1 || scale > largestPngScale || w < 1 || h < 1) return false;
     OpenFile file(path, "wb");
     if (!file.f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(std::size_t(screen.width() * scale));
-    bool ok = info && writeImage(png, info, file.f, screen, scale, row.data());
+    std::vector<png_byte> row(std::size_t(w * scale));
+    bool ok = info && writeImage(png, info, file.f, screen, Part{left, top, w, h}, scale, row.data());
     png_destroy_write_struct(&png, &info);
     // Closing flushes the last bytes, so only its success says the file is whole.
     ok = std::fclose(file.f) == 0 && ok;
     file.f = nullptr;
     if (!ok) std::remove(path.c_str());
     return ok;
+}
+
+bool writePng(const Framebuffer& screen, const std::string& path, int scale) {
+    return writePngPart(screen, 0, 0, screen.width(), screen.height(), path, scale);
 }
 
 bool readPng(const std::string& path, std::vector<uint8_t>& indices, int& w, int& h) {

@@ -9,9 +9,15 @@
 
 class Framebuffer;
 
-// Writes the screen with each pixel enlarged to scale x scale (scale >= 1).
-// Returns false on failure.
+// The largest enlargement a picture is written with: 16 gives 10240 x 7680.
+constexpr int largestPngScale = 16;
+
+// Writes the screen with each pixel enlarged to scale x scale (1 to
+// largestPngScale), by repeating it: no blending. Returns false on failure.
 bool writePng(const Framebuffer& screen, const std::string& path, int scale = 1);
+
+// The same for the part of the screen from (left, top), w by h pixels.
+bool writePngPart(const Framebuffer& screen, int left, int top, int w, int h, const std::string& path, int scale);
 
 // Reads any PNG whose every pixel is one of the 16 colours (by palette entry
 // or by RGB value) into colour numbers, row by row. Returns false when the
