@@ -73,6 +73,19 @@ TEST(Render, ScaleEnlargesPixelForPixel) {
     EXPECT_EQ(one.at(265, 200), 0) << "not Q dark";
 }
 
+TEST(Render, AScaledReplaySnapIsTheScaledRender) {
+    TempDir dir;
+    halfAdder().save("h.txt");
+    ASSERT_EQ(runTool({"render", "h.txt", "-o", "out.png", "--scale", "2"}).status, 0);
+    writeFile("script.txt", "snap replay.png 2\n");
+    ToolRun r = runTool({"replay", "script.txt", "h.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture rendered = read("out.png"), snapped = read("replay.png");
+    EXPECT_EQ(snapped.w, 2 * 640);
+    EXPECT_EQ(snapped.h, 2 * 480);
+    EXPECT_TRUE(snapped.pixels == rendered.pixels);
+}
+
 TEST(Render, OverlappingSwitchesAreSetThroughTheirOwnParts) {
     TempDir dir;
     // Each switch's anchor lies in the other's square; each lights an LED

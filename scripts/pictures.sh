@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Makes every picture the README shows (docs/pictures/) and the icon that is
+# installed (data/icons/), each by the current build of logicpad-tool or
+# logicpad-icon. The README's screenshots are enlarged 2 times, every pixel
+# repeated, for high-density screens.
+#
+#   scripts/pictures.sh [BUILD_DIR]            writes them all
+#   scripts/pictures.sh --check [BUILD_DIR]    changes nothing; fails when a
+#       committed picture differs from what the build draws, naming the
+#       picture and the line of this script that makes it
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+check=0
+if [ "${1:-}" = --check ]; then
+    check=1
+    shift
+fi
+build=$(cd "${1:-$repo/build}" && pwd)
+tool="$build/logicpad-tool"
+icon="$build/logicpad-icon"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The editor runs in replay and render: whatever it keeps of unsaved work
+# goes into this run's own folder.
+export XDG_STATE_HOME="$work/state" HOME="$work/home"
+mkdir -p "$XDG_STATE_HOME" "$HOME"
+stale=0
+
+# picture DEST COMMAND...: COMMAND, run in an empty folder, writes the file
+# named like DEST there; it becomes DEST (a path inside the repository), or
+# with --check is compared with DEST.
+picture() {
+    local dest=$1 line=${BASH_LINENO[0]} made
+    shift
+    made="$work/out/$(basename "$dest")"
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    if ! (cd "$work/out" && "$@"); then
+        echo "scripts/pictures.sh line $line: could not make $dest" >&2
+        exit 1
+    fi
+    if ((check == 0)); then
+        mkdir -p "$(dirname "$repo/$dest")"
+        cp "$made" "$repo/$dest"
+    elif ! same_pixels "$made" "$repo/$dest"; then
+        echo "$dest differs from what the current build draws (made by scripts/pictures.sh line $line);" \
+            "run scripts/pictures.sh and commit the new picture" >&2
+        stale=1
+    fi
+}
+
+# Same file, or (another PNG encoder's bytes) the same size and pixels.
+same_pixels() {
+    [ -f "$2" ] || return 1
+    cmp -s "$1" "$2" && return 0
+    local differing
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || return 1
+    [ "$differing" = 0 ]
+}
+
+# replay_script NAME LINES...: writes a replay script of those lines.
+replay_script() {
+    local name=$1
+    shift
+    printf '%s\n' "$@" >"$work/$name"
+    echo "$work/$name"
+}
+
+startup=$(replay_script startup "snap startup.png 2")
+# The AND sample of the palette, then 2 typed into the dialog it opens.
+dialog=$(replay_script dialog "click 614 75" "type 2" "snap number-dialog.png 2")
+
+picture docs/pictures/startup.png "$tool" replay "$startup"
+picture docs/pictures/number-dialog.png "$tool" replay "$dialog"
+picture docs/pictures/half-adder-run.png "$tool" render "$repo/examples/half-adder" --run 11 --scale 2 -o half-adder-run.png
+picture docs/pictures/ripple-adder-4.png "$tool" render "$repo/examples/ripple-adder-4" --run 101101011 --scale 2 -o ripple-adder-4.png
+picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
+picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
+picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png
+
+exit "$stale"
