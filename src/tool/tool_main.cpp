@@ -22,7 +22,7 @@ const Command commands[] = {
 };
 
 int usage(std::FILE* to) {
-    std::fputs("usage: logicpad-tool COMMAND [ARGS...]\n\ncommands:\n", to);
+    std::fputs("usage: logicpad-tool COMMAND [ARGS...]\n       logicpad-tool --version\n\ncommands:\n", to);
     for (const Command& c : commands) std::fprintf(to, "  %-8s %s\n", c.name, c.summary);
     std::fputs("\nlogicpad-tool COMMAND --help tells more.\n", to);
     return to == stdout ? 0 : 2;
@@ -33,6 +33,10 @@ int usage(std::FILE* to) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage(stdout);
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("logicpad-tool %s\n", LOGICPAD_VERSION);
+        return 0;
+    }
     for (const Command& c : commands)
         if (!std::strcmp(argv[1], c.name)) return c.run(Args(argv + 2, argv + argc));
     std::fprintf(stderr, "logicpad-tool: unknown command %s\n", argv[1]);

@@ -213,4 +213,12 @@ TEST(Tool, EverySubcommandExplainsItselfOnStandardOutput) {
     }
 }
 
+TEST(Tool, VersionIsTheOneTheBuildDeclares) {
+    TempDir dir;
+    ToolRun r = runTool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("logicpad-tool ") + LOGICPAD_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
