@@ -180,7 +180,7 @@
         continue;
       }
       FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-      said.push(file.name === name ? 'Stored "' + name + '".' : 'Stored "' + file.name + '" as "' + name + '".');
+      said.push('Stored "' + name + '".');
     }
     upload.value = '';
     await Module.lpSaveStorage();
@@ -191,7 +191,9 @@
   // ---- the program --------------------------------------------------------
 
   window.Module = {
-    onFrame() { page.frames++; },
+    onFrame() {
+      if (page.frames++ === 0) page.firstFrameAt = performance.now();
+    },
     onStorageReady() { upload.disabled = false; showFiles(); },
     onStorageError(err) { console.error('logicpad: browser storage:', err); },
     onFilesChanged() { showFiles(); },

@@ -45,6 +45,19 @@ std::vector<int> domKeyCodes(const std::string& key) {
 
 char keyName[32];
 
+// Row y of two screens compared eight pixels at a time: the C library's
+// byte-wise comparison would cost a good part of a frame.
+bool rowsEqual(const std::uint8_t* a, const std::uint8_t* b, int y) {
+    const std::size_t start = std::size_t(y) * screenWidth;
+    for (std::size_t x = 0; x < std::size_t(screenWidth); x += 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, a + start + x, 8);
+        std::memcpy(&v, b + start + x, 8);
+        if (u != v) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Asked by the page while a key is down: how many codes the key gives, so
@@ -78,7 +91,7 @@ EM_JS(void, web_attach, (), {
             return e.buttons ? 1 : 0;
         };
         var onPointer = function(e) {
-            if (!e.isPrimary) return;
+            if (!e.isPrimary && e.pointerType != 'mouse') return;  // a second finger
             var p = at(e);
             if (e.type == 'pointermove' && mask(e) == w.lastMask) {
                 push({k : 1, x : p[0], y : p[1]});
@@ -93,7 +106,9 @@ EM_JS(void, web_attach, (), {
         canvas.addEventListener(
             'pointerdown', function(e) {
                 canvas.focus();
-                if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+                try {
+                    canvas.setPointerCapture(e.pointerId);  // a drag goes on outside the canvas
+                } catch (err) {}
                 e.preventDefault();
                 onPointer(e);
             });
@@ -107,7 +122,10 @@ EM_JS(void, web_attach, (), {
                 if (e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own shortcuts
                 stringToUTF8(e.key, Module._web_key_name_buffer(), 32);
                 if (!Module._web_key_code_count()) return;
-                e.preventDefault();
+                // Tab still moves the focus on to the page's controls and the
+                // function keys keep their browser meaning (F5 reloads): the
+                // editor reads neither.
+                if (e.key != 'Tab' && ! / ^F[0 - 9] + $ /.test(e.key)) e.preventDefault();
                 push({k : 3, key : e.key});
             });
         canvas.focus();
@@ -153,10 +171,10 @@ EM_ASYNC_JS(void, web_wait, (int ms, int frame), {
     });
 });
 
-EM_JS(void, web_present, (const std::uint8_t* rgba, int width, int height), {
-    var w = Module.lpWeb;
+// Puts the part (x, y, w, h) of the picture `rgba` on the canvas.
+EM_JS(void, web_present, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    w.ctx.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Module.lpWeb.ctx.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
     if (Module.onFrame) Module.onFrame();
 });
 
@@ -238,12 +256,13 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
     if (web_take_throw_request()) throw std::runtime_error("a test asked the editor to stop");
     showPointer(input);
     takeAll(events);
-    if (screen.changed() && differsFromShown(screen)) {
+    const Rect changes = screen.changed() ? changedRect(screen) : Rect{};
+    screen.markShown();  // changed and changed back: nothing new to show
+    if (changes.w > 0) {
         web_wait(frameWaitLimit, 1);
-        present(screen);
+        present(screen, changes);
         lastYield = emscripten_get_now();
     } else {
-        screen.markShown();  // changed and changed back: nothing new to show
         if (events.empty() && input.keys.empty() && !input.quit) {
             web_wait(idleWait, 0);
             lastYield = emscripten_get_now();
@@ -269,25 +288,40 @@ void WebBackend::takeAll(EventQueue& events) {
     }
 }
 
-bool WebBackend::differsFromShown(const Framebuffer& screen) const {
-    const std::size_t size = std::size_t(screenWidth) * screenHeight;
-    return shownPixels.size() != size || std::memcmp(shownPixels.data(), screen.data(), size) != 0;
+WebBackend::Rect WebBackend::changedRect(const Framebuffer& screen) const {
+    if (shownPixels.empty()) return {0, 0, screenWidth, screenHeight};
+    const std::uint8_t *now = screen.data(), *shown = shownPixels.data();
+    int top = 0, bottom = screenHeight - 1;
+    while (top < screenHeight && rowsEqual(now, shown, top)) ++top;
+    if (top == screenHeight) return {};
+    while (rowsEqual(now, shown, bottom)) --bottom;
+    int left = screenWidth - 1, right = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint8_t *a = now + y * screenWidth, *b = shown + y * screenWidth;
+        for (int x = 0; x < left; ++x)
+            if (a[x] != b[x]) left = x;
+        for (int x = screenWidth - 1; x > right; --x)
+            if (a[x] != b[x]) right = x;
+    }
+    return {left, top, std::max(right - left + 1, 1), bottom - top + 1};
 }
 
-void WebBackend::present(Framebuffer& screen) {
-    const std::size_t size = std::size_t(screenWidth) * screenHeight;
+void WebBackend::present(const Framebuffer& screen, const Rect& r) {
     const std::uint8_t* src = screen.data();
+    const std::size_t size = std::size_t(screenWidth) * screenHeight;
     rgba.resize(size * 4);
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned c = vgaPalette[src[i] & 15];
-        rgba[4 * i] = std::uint8_t(c >> 16);
-        rgba[4 * i + 1] = std::uint8_t(c >> 8);
-        rgba[4 * i + 2] = std::uint8_t(c);
-        rgba[4 * i + 3] = 255;
-    }
-    web_present(rgba.data(), screenWidth, screenHeight);
-    shownPixels.assign(src, src + size);
-    screen.markShown();
+    shownPixels.resize(size);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const std::size_t i = std::size_t(y) * screenWidth + x;
+            const unsigned c = vgaPalette[src[i] & 15];
+            rgba[4 * i] = std::uint8_t(c >> 16);
+            rgba[4 * i + 1] = std::uint8_t(c >> 8);
+            rgba[4 * i + 2] = std::uint8_t(c);
+            rgba[4 * i + 3] = 255;
+            shownPixels[i] = src[i];
+        }
+    web_present(rgba.data(), screenWidth, screenHeight, r.x, r.y, r.w, r.h);
     ++frames;
 }
 

@@ -43,9 +43,13 @@ public:
     static void announceError(const char* what);
 
 private:
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
     void takeAll(EventQueue& events);
-    bool differsFromShown(const Framebuffer& screen) const;
-    void present(Framebuffer& screen);
+    Rect changedRect(const Framebuffer& screen) const;
+    void present(const Framebuffer& screen, const Rect& r);
     void showPointer(const InputState& input);
 
     bool attached = false;
