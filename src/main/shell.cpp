@@ -119,8 +119,10 @@ bool pass(Shell& s) {
     if (s.cur != s.prev) handleMaskChange(s);
     s.prev = s.cur;
     if (kbhit()) in = getch();
-    if (in == 27) return false;
-    if (in == 83 && ed.run_flag == 0) {
+    if (in == keyEsc) return false;
+    // Only single codes are compared: the Delete key's scan code arrives on
+    // its own after the 0, and capital S gives the same code.
+    if (in == scanDelete && ed.run_flag == 0) {
         cktdelete(ed.currGate);
         rewire();
     }

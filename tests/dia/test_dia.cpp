@@ -9,6 +9,7 @@
 
 #include "dia/dia.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -168,13 +169,13 @@ TEST_F(DiaTest, MessageBoxClosesOnExactlyOneKeyOfAnyKind) {
         std::vector<int> keys;
         std::vector<int> leftOver;
     } cases[] = {
-        {{13, 'q'}, {'q'}},
-        {{27}, {}},
+        {{keyEnter, 'q'}, {'q'}},
+        {{keyEsc}, {}},
         {{'a', 'b'}, {'b'}},
-        {{'5', 13}, {13}},
+        {{'5', keyEnter}, {keyEnter}},
         // The Delete key is one key: its scan code must not reach the main
-        // loop, where 83 would delete the selected element.
-        {{0, 83, 'b'}, {'b'}},
+        // loop, where it would delete the selected element.
+        {{0, scanDelete, 'b'}, {'b'}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.keys));
@@ -201,8 +202,9 @@ TEST_F(DiaTest, NameDialogTakesPrintableCharactersOnly) {
         {codes("ABC\x1b"), false, ""},
         {codes("\r"), false, ""},
         {codes("ABCDEFGH\b\b\bZ\r"), false, "ABCDEZ"},
-        // Delete and Home (scan codes 'S' and 'G'), Alt+] (scan code 27).
-        {{'A', 0, 83, 0, 71, 0, 27, 'B', '\r'}, false, "AB"},
+        // Delete and Home (scan codes 'S' and 'G'), Alt+] (scan code 27,
+        // the code of Esc).
+        {{'A', 0, scanDelete, 0, scanHome, 0, keyEsc, 'B', '\r'}, false, "AB"},
         {{'A', 9, 1, 127, 200, 'B', '\r'}, false, "AB"},
         {codes("AB"), true, ""},
     };
@@ -232,7 +234,7 @@ TEST_F(DiaTest, NumberDialogTakesUpToFourDigits) {
         {codes("\b5\r"), false, 5},
         {codes("9999\b\b0\r"), false, 990},
         // Scan codes equal to the digit 4 and to Enter are not typed.
-        {{0, 52, '5', 0, 13, '6', '\r'}, false, 56},
+        {{0, '4', '5', 0, keyEnter, '6', '\r'}, false, 56},
         {codes("42"), true, 0},
     };
     for (const auto& c : cases) {

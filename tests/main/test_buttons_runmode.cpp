@@ -11,6 +11,7 @@
 #include "main/screen_layout.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
+#include "platform/keyboard.h"
 #include "support/session.h"
 #include "support/snap_picture.h"
 
@@ -89,7 +90,7 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
     const std::string failedSave = button(2) + typeLine("dir") + anyKey();  // "dir" is a folder
     const PressCase cases[] = {
         {"Clear", 0, "", "", true},
-        {"Open, its dialog cancelled", 1, "", "key 27\n", false},
+        {"Open, its dialog cancelled", 1, "", keys({keyEsc}), false},
         {"Open loading a file", 1, "", typeLine("two"), false},
         {"Open of a missing file", 1, "", typeLine("none") + anyKey(), false},
         {"Save of an empty store", 2, button(0), anyKey(), false},
@@ -363,8 +364,8 @@ TEST(RunMode, NewAndLoadedSwitchesAreOff) {
 TEST(RunMode, PressesNeitherPlaceNorMoveAndDeleteIsIgnored) {
     TempDir dir;
     writeFile("c", "4 100 100 1\n");
-    std::string script = button(3) + place(kindLed) + place(kindAnd, 2) + drag(100, 100, 200, 200) +
-                         "key 83\nkey 0 83\n" + button(4) + idle();
+    std::string script = button(3) + place(kindLed) + place(kindAnd, 2) + drag(100, 100, 200, 200) + keys({'S'}) +
+                         deleteKey() + button(4) + idle();
     SessionResult r = runSession(script, {"c"});
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), 1u);

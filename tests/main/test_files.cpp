@@ -18,6 +18,7 @@
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
+#include "platform/keyboard.h"
 #include "support/session.h"
 #include "support/snap_picture.h"
 
@@ -111,7 +112,7 @@ private:
 // -------------------------------------------------------- the failure table --
 
 TEST(OpenAndSave, CancelledOpenChangesNothingAndForgetsTheName) {
-    for (const std::string cancel : {"key 27\n", "type abc\nkey 27\n", "key 13\n"}) {
+    for (const std::string cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter})}) {
         SCOPED_TRACE(cancel);
         TempDir dir;
         std::string script = place(kindSwitch) + button(2) + typeLine("keep") + anyKey() + button(1) + cancel +
@@ -179,7 +180,8 @@ TEST(OpenAndSave, EmptyStoreIsNeverSavedWithOrWithoutAName) {
 }
 
 TEST(OpenAndSave, CancelledSaveWritesNothing) {
-    for (const std::string cancel : {"key 27\n", "type abc\nkey 27\n", "key 13\n", "key 32 32\nkey 13\n"}) {
+    for (const std::string cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter}),
+                                     keys({keySpace, keySpace}) + keys({keyEnter})}) {
         SCOPED_TRACE(cancel);
         TempDir dir;
         std::string script =
@@ -433,8 +435,8 @@ TEST(OpenAndSave, TypedNamesTakeNeitherExtendedKeysNorControlCodes) {
     TempDir dir;
     // Delete arrives as 0 and 83, the code of S; then tab, line feed, ^A,
     // DEL and a space; the name stops at 8 characters.
-    std::string keys = "type ab\nkey 0 83\nkey 9 10 1 127 32\ntype cdefghij\nkey 13\n";
-    SessionResult r = runSession(place(kindSwitch) + button(2) + keys + snap("saved.png") + anyKey() + idle());
+    std::string typed = "type ab\n" + deleteKey() + keys({keyTab, '\n', 1, 127, keySpace}) + typeLine("cdefghij");
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typed + snap("saved.png") + anyKey() + idle());
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(entries(), Names{"abcdefgh"});
     EXPECT_EQ(r.last.filename, "abcdefgh");
@@ -489,7 +491,7 @@ TEST(OpenAndSave, DialogsWithoutAScreenBlockStillShowAndAnswer) {
     // The confirmation is closed with Esc: were it not waiting for a key,
     // the Esc would end the program before the NOT is placed.
     std::string script =
-        place(kindAnd, 3) + button(2) + typeLine("nb") + snap("message.png") + "key 27\n" + place(kindNot) + idle();
+        place(kindAnd, 3) + button(2) + typeLine("nb") + snap("message.png") + keys({keyEsc}) + place(kindNot) + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(DialogHook::calls, 3) << "number dialog, name dialog, confirmation";

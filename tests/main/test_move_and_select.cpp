@@ -57,7 +57,7 @@ class PressBetween : public ::testing::TestWithParam<Between> {};
 
 TEST_P(PressBetween, AnyOtherPressClearsTheSelection) {
     const Between& c = GetParam();
-    SessionResult r = runSession(place(kindNot) + click(35, 30) + c.press + "key 0 83\n" + idle());
+    SessionResult r = runSession(place(kindNot) + click(35, 30) + c.press + deleteKey() + idle());
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.last.elements.size(), c.left);
     EXPECT_EQ(r.last.currGate, -1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "digital/gate.h"
+#include "platform/keyboard.h"
 #include "support/editing_checks.h"
 #include "support/session.h"
 
@@ -82,7 +83,7 @@ class PlacedOnTop : public ::testing::TestWithParam<Stack> {};
 TEST_P(PlacedOnTop, TheSecondIsDrawnOverTheFirst) {
     const Stack& c = GetParam();
     TempDir dir;
-    SessionResult r = runSession(place(c.first) + place(c.second) + snapStep("placed.png") + "key 83\n" + idle());
+    SessionResult r = runSession(place(c.first) + place(c.second) + snapStep("placed.png") + keys({'S'}) + idle());
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), 2u);
     const int colour = c.second == kindAnd ? 1 : 6;
@@ -133,8 +134,8 @@ TEST_P(PlacedElementConnects, OnlyAtTheNextRewire) {
 
 INSTANTIATE_TEST_SUITE_P(Rewires, PlacedElementConnects,
                          ::testing::Values(Trigger{"PressOnItWithoutMoving", click(35, 30)},
-                                           Trigger{"DeleteKeyWithNothingSelected", "key 0 83\n"},
-                                           Trigger{"CapitalSWithNothingSelected", "key 83\n"},
+                                           Trigger{"DeleteKeyWithNothingSelected", deleteKey()},
+                                           Trigger{"CapitalSWithNothingSelected", keys({'S'})},
                                            Trigger{"WireToolWithoutAWire", wire(300, 300, 350, 300)},
                                            Trigger{"StopButton", button(4)}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -165,12 +166,12 @@ TEST_P(CancelledDialog, CreatesNothingAndTheFrameStaysUntilTheMaskChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, CancelledDialog,
-                         ::testing::Values(Cancel{"Esc", kindAnd, "key 27\n"},
-                                           Cancel{"EnterOnEmpty", kindNand, "key 13\n"},
-                                           Cancel{"LoneZero", kindOr, "type 0\nkey 13\n"},
-                                           Cancel{"OnlyZeros", kindNor, "type 000\nkey 13\n"},
-                                           Cancel{"EscAfterDigits", kindAnd, "type 12\nkey 27\n"},
-                                           Cancel{"LettersOnly", kindNor, "type ab\nkey 13\n"}),
+                         ::testing::Values(Cancel{"Esc", kindAnd, keys({keyEsc})},
+                                           Cancel{"EnterOnEmpty", kindNand, keys({keyEnter})},
+                                           Cancel{"LoneZero", kindOr, typeLine("0")},
+                                           Cancel{"OnlyZeros", kindNor, typeLine("000")},
+                                           Cancel{"EscAfterDigits", kindAnd, "type 12\n" + keys({keyEsc})},
+                                           Cancel{"LettersOnly", kindNor, typeLine("ab")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Count {
@@ -316,8 +317,8 @@ TEST_P(ScanAfterASecondPress, EndsAtAPlacementAndGoesOnAfterACancel) {
 
 INSTANTIATE_TEST_SUITE_P(Palette, ScanAfterASecondPress,
                          ::testing::Values(SecondPress{"NotPlaced", kindNot, "", true},
-                                           SecondPress{"NandPlaced", kindNand, "type 2\nkey 13\n", true},
-                                           SecondPress{"AndCancelled", kindAnd, "key 27\n", false}),
+                                           SecondPress{"NandPlaced", kindNand, typeLine("2"), true},
+                                           SecondPress{"AndCancelled", kindAnd, keys({keyEsc}), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A full store, loaded from a file since gestures would take long.

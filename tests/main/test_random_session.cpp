@@ -22,6 +22,7 @@
 #include "digital/gate.h"
 #include "main/editor.h"
 #include "main/screen_layout.h"
+#include "platform/keyboard.h"
 #include "support/session.h"
 
 namespace {
@@ -73,7 +74,7 @@ private:
         button(index);
         settleButton(index);
     }
-    void space() { key(32); }
+    void space() { key(keySpace); }
     void extended(int scan) {
         key(0);
         key(scan);
@@ -113,10 +114,10 @@ private:
         }
     }
 
-    // The Delete key arrives as an extended key; capital S gives the same 83.
+    // The Delete key arrives as an extended key; capital S gives the same code.
     void deleteKey() {
         if (chance(0.5)) key(0);
-        key(83);
+        key(scanDelete);
     }
 
     void paletteElement() {
@@ -141,17 +142,17 @@ private:
             if (r < 5)
                 key('0' + pick(0, 9));
             else if (r < 7)
-                key(8);
+                key(keyBackspace);
             else if (r < 8)
                 key('a' + pick(0, 25));
             else
-                extended(pick(71, 83));
+                extended(pick(scanHome, scanDelete));
         }
         if (!mayBeFull() && chance(0.2)) {
-            key(27);
+            key(keyEsc);
             ++numberDialogEscapes;
         } else {
-            key(13);
+            key(keyEnter);
         }
         space();  // for "Number of Inputs must be 1 to 20"
     }
@@ -185,7 +186,7 @@ private:
         out << "move " << hotX() << " " << hotY() << "\ndown " << mask() << "\n";
         for (int n = pick(0, 3); n > 0; --n) out << "move " << anyX() << " " << anyY() << "\n";
         out << "move " << hotX() << " " << hotY() << "\n";
-        if (chance(0.2)) key(83);
+        if (chance(0.2)) key(scanDelete);
         out << "up\n";
     }
 
@@ -194,7 +195,7 @@ private:
     void typeName(int f) {
         if (chance(0.2)) {
             out << "type " << fileNames[f] << "zz\n";
-            key(8), key(8);
+            key(keyBackspace), key(keyBackspace);
         } else {
             out << "type " << fileNames[f] << "\n";
         }
@@ -205,7 +206,7 @@ private:
         const int f = fileIndex();
         button(2);
         typeName(f);
-        key(13);
+        key(keyEnter);
         space();
         settleButton(2);
         for (int& b : fileBound) b = std::max(b, bound);
@@ -221,10 +222,10 @@ private:
         }
         button(1);
         if (chance(0.15)) {
-            key(27);
+            key(keyEsc);
         } else {
             typeName(f);
-            key(13);
+            key(keyEnter);
             space();
             grow(fileBound[f]);
         }
@@ -242,7 +243,7 @@ private:
         settle(notSample.x, notSample.y);
         button(2);
         out << "type " << fileNames[f] << "\n";
-        key(13);
+        key(keyEnter);
         space();
         settleButton(2);
         running = false;
@@ -251,10 +252,10 @@ private:
     }
 
     void stray() {
-        const int harmless[] = {32, 13, 8, '1', 'x', 0};
+        const int harmless[] = {keySpace, keyEnter, keyBackspace, '1', 'x', 0};
         int code = harmless[pick(0, 5)];
         if (code == 0)
-            extended(pick(71, 81));
+            extended(pick(scanHome, scanPageDown));
         else
             key(code);
     }

@@ -21,7 +21,7 @@ TEST(Delete, SwitchThenSecondLedLeavesTheFirstLedAlone) {
     // start spot. The press at (30, 30) hits only the switch, the one at
     // (20, 30) both LEDs' spot of which only the second is still there.
     std::string script = place(kindSwitch) + place(kindLed) + drag(20, 30, 20, 130) + place(kindLed) + click(30, 30) +
-                         "key 0 83\n" + click(20, 30) + "key 83\n" + idle();
+                         deleteKey() + click(20, 30) + keys({'S'}) + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.firstProblem, "");
@@ -63,7 +63,7 @@ TEST_P(DeleteFromMixed, KeepsTheLedAndSwitchListsRight) {
     TempDir dir;
     writeFile("circuit", mixed);
     std::string script;
-    for (int k : c.removed) script += click(spots[k].x, spots[k].y) + "key 83\n";
+    for (int k : c.removed) script += click(spots[k].x, spots[k].y) + keys({'S'});
     SessionResult r = runSession(script + idle(), {"circuit"});
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.firstProblem, "");
@@ -105,13 +105,13 @@ TEST_P(DeleteWithoutSelection, RemovesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, DeleteWithoutSelection,
-    ::testing::Values(Nothing{"NothingEverSelected", place(kindNot) + place(kindLed) + "key 0 83\nkey 83\n", 2},
+    ::testing::Values(Nothing{"NothingEverSelected", place(kindNot) + place(kindLed) + deleteKey() + keys({'S'}), 2},
                       Nothing{"SecondDeleteAfterARemoval",
-                              place(kindNot) + place(kindNot) + click(35, 30) + "key 0 83\nkey 0 83\n", 1},
-                      Nothing{"EmptyStore", "key 83\n" + place(kindLed), 1}),
+                              place(kindNot) + place(kindNot) + click(35, 30) + deleteKey() + deleteKey(), 1},
+                      Nothing{"EmptyStore", keys({'S'}) + place(kindLed), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class DeleteInRunMode : public ::testing::TestWithParam<const char*> {};
+class DeleteInRunMode : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DeleteInRunMode, DoesNothingNotEvenARepaint) {
     // The switch's disc shows its state only until the next repaint of the
@@ -124,7 +124,7 @@ TEST_P(DeleteInRunMode, DoesNothingNotEvenARepaint) {
     EXPECT_EQ(screenNow().at(30, 30), 14) << "the lit disc of the switch is still there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, DeleteInRunMode, ::testing::Values("key 0 83\n", "key 83\n"),
+INSTANTIATE_TEST_SUITE_P(Store, DeleteInRunMode, ::testing::Values(deleteKey(), keys({'S'})),
                          [](const auto& info) { return info.index == 0 ? "DeleteKey" : "CapitalS"; });
 
 TEST(Clear, EmptiesTheStoreAndForgetsTheFileName) {

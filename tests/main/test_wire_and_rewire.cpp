@@ -195,7 +195,7 @@ TEST(RewireOfAnEmptyStore, LeavesOnlyTheFrameAndTheDots) {
     TempDir dir;
     // A wire drawn while the store is empty finds no pin; the rewire after it
     // paints over the NOT that was placed and deleted.
-    SessionResult r = runSession(place(kindNot) + click(35, 30) + "key 83\n" + wire(300, 300, 350, 300) + idle());
+    SessionResult r = runSession(place(kindNot) + click(35, 30) + keys({'S'}) + wire(300, 300, 350, 300) + idle());
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(r.last.elements.empty());
     EXPECT_EQ(workAreaProblems(screenNow()), "");

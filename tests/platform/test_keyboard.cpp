@@ -25,21 +25,21 @@ public:
 };
 
 TEST(Keyboard, GetchWaitsThroughPollsAndKbhitNeverWaits) {
-    KeyFeeder feeder({{}, {}, {0, 83}});
+    KeyFeeder feeder({{}, {}, {0, scanDelete}});
     resetPlatform(&feeder);
     EXPECT_EQ(kbhit(), 0);
     EXPECT_EQ(feeder.polls, 0) << "kbhit does not poll";
     EXPECT_EQ(getch(), 0);
     EXPECT_EQ(feeder.polls, 3);
     EXPECT_NE(kbhit(), 0);
-    EXPECT_EQ(getch(), 83) << "the scan code follows the 0";
+    EXPECT_EQ(getch(), scanDelete) << "the scan code follows the 0";
     resetPlatform(nullptr);
 }
 
 TEST(Keyboard, AfterAQuitEveryKeyIsEscEvenWithKeysStillQueued) {
     KeyFeeder feeder({});
     resetPlatform(&feeder);
-    platform().input.keys = {13};
+    platform().input.keys = {keyEnter};
     pollEvents();
     EXPECT_TRUE(quitRequested());
     EXPECT_NE(kbhit(), 0);

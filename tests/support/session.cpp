@@ -13,6 +13,7 @@
 #include "main/screen_layout.h"
 #include "main/shell.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -163,10 +164,18 @@ std::string button(int index) { return click(buttonPoint(index).x, buttonPoint(i
 std::string wire(int x1, int y1, int x2, int y2) { return clickSample(kindConnector) + drag(x1, y1, x2, y2); }
 
 std::string typeLine(const std::string& text) {
-    return (text.empty() ? std::string() : "type " + text + "\n") + "key 13\n";
+    return (text.empty() ? std::string() : "type " + text + "\n") + keys({keyEnter});
 }
 
-std::string anyKey() { return "key 32\n"; }
+std::string keys(std::initializer_list<int> codes) {
+    std::string s = "key";
+    for (int c : codes) s += " " + std::to_string(c);
+    return s + "\n";
+}
+
+std::string deleteKey() { return keys({0, scanDelete}); }
+
+std::string anyKey() { return keys({keySpace}); }
 
 std::string idle() { return "move 500 470\n"; }
 

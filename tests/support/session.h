@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ std::string clickSample(int kind, int mask = 1);
 std::string button(int index);
 std::string wire(int x1, int y1, int x2, int y2);
 std::string typeLine(const std::string& text);  // the text, then Enter
+// The key codes in order, as one step.
+std::string keys(std::initializer_list<int> codes);
+// The Delete key: 0, then its scan code. Capital S alone is keys({'S'}).
+std::string deleteKey();
 std::string anyKey();
 // One harmless step, so that at least one pass ends before the script does.
 std::string idle();
