@@ -1,5 +1,6 @@
 #include "digital/gate.h"
 
+#include <cassert>
 #include <utility>
 
 #include "platform/graphics.h"
@@ -35,6 +36,8 @@ void Gate::setPosition(int a, int b) {
 }
 
 void Gate::setInput(Gate* g) {
+    // Connection inference never feeds an element from itself.
+    assert(g && g != this && "an element's source is another element");
     if (count < int(input.size()))
         input[count] = g;
     else
@@ -263,6 +266,8 @@ int Connector::isInside(int x, int y) {
 // ---------------------------------------------------------------------------
 
 Gate* makeGate(int kind, int n) {
+    // Callers check a gate's number of inputs before they ask for it.
+    assert((kind > kindNor || n >= 1) && "a gate has at least one input");
     switch (kind) {
     case kindAnd: return new And(n);
     case kindNand: return new Nand(n);

@@ -1,3 +1,5 @@
+#include <cassert>
+
 #include "digital/gate.h"
 #include "main/editing.h"
 #include "main/editor.h"
@@ -41,6 +43,7 @@ void dragStep(Gate& g, const Grab& d, int x, int y) {
 }  // namespace
 
 void fMove(int i) {
+    assert(i >= 0 && i < editor().cktcount && "fMove given an index outside the store");
     Gate& g = *editor().cktStore[i];
     int prevx = near5(mousex());
     int prevy = near5(mousey());

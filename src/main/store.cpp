@@ -1,5 +1,7 @@
 #include "main/store.h"
 
+#include <cassert>
+
 #include "main/editor.h"
 
 namespace {
@@ -15,6 +17,12 @@ void removeFromList(T** list, int& count, int* index, int at, int kind) {
         if (ed.cktStore[k]->type == kind && index[k] > at) --index[k];
 }
 
+// Whether entry `at` of a side list is `g`.
+template <typename T>
+[[maybe_unused]] bool namesEntry(T* const* list, int count, int at, const Gate* g) {
+    return at >= 0 && at < count && list[at] == g;
+}
+
 }  // namespace
 
 bool storeHasRoom(int kind) {
@@ -27,6 +35,9 @@ bool storeHasRoom(int kind) {
 
 void appendGate(Gate* e) {
     Editor& ed = editor();
+    // The arrays have no room beyond their capacities; every caller asks
+    // storeHasRoom first and tells the user when it is full.
+    assert(e && storeHasRoom(e->type) && "appendGate called without room left");
     if (e->type == kindLed) {
         ed.ledindex[ed.cktcount] = ed.ledcount;
         ed.ledStore[ed.ledcount++] = static_cast<Led*>(e);
@@ -39,10 +50,17 @@ void appendGate(Gate* e) {
 
 void cktdelete(int n) {
     Editor& ed = editor();
+    // The selection is -1 or a store index: every press clears it, and only
+    // a press on an element sets it.
+    assert(n >= -1 && n < ed.cktcount && "cktdelete given an index outside the store");
     if (n < 0 || n >= ed.cktcount) return;
     Gate* gone = ed.cktStore[n];
     int kind = gone->type;
     int listPos = kind == kindLed ? ed.ledindex[n] : kind == kindSwitch ? ed.switchindex[n] : -1;
+    assert((kind != kindLed || namesEntry(ed.ledStore, ed.ledcount, listPos, gone)) &&
+           "ledindex names the LED's own entry");
+    assert((kind != kindSwitch || namesEntry(ed.switchStore, ed.switchcount, listPos, gone)) &&
+           "switchindex names the switch's own entry");
     delete gone;
     for (int k = n; k + 1 < ed.cktcount; ++k) {
         ed.cktStore[k] = ed.cktStore[k + 1];

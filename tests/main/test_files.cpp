@@ -112,7 +112,7 @@ private:
 // -------------------------------------------------------- the failure table --
 
 TEST(OpenAndSave, CancelledOpenChangesNothingAndForgetsTheName) {
-    for (const std::string cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter})}) {
+    for (const std::string& cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter})}) {
         SCOPED_TRACE(cancel);
         TempDir dir;
         std::string script = place(kindSwitch) + button(2) + typeLine("keep") + anyKey() + button(1) + cancel +
@@ -180,7 +180,7 @@ TEST(OpenAndSave, EmptyStoreIsNeverSavedWithOrWithoutAName) {
 }
 
 TEST(OpenAndSave, CancelledSaveWritesNothing) {
-    for (const std::string cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter}),
+    for (const std::string& cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter}),
                                      keys({keySpace, keySpace}) + keys({keyEnter})}) {
         SCOPED_TRACE(cancel);
         TempDir dir;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "digital/gate.h"
+#include "main/editor.h"
+#include "main/store.h"
 #include "support/editing_checks.h"
 #include "support/session.h"
 
@@ -164,6 +166,56 @@ TEST(Clear, InRunModeEmptiesTheStoreAndStaysInRunMode) {
     EXPECT_TRUE(r.last.switches.empty());
     EXPECT_EQ(r.last.runFlag, 1);
     EXPECT_EQ(workAreaProblems(snapped("cleared.png")), "");
+}
+
+// The store's arrays have no room past their capacities and its side lists
+// are found through indexes, so the calls that rely on their callers'
+// checks assert them in every build: a caller that forgot stops at once
+// instead of writing past an array or removing the wrong entry.
+struct Overfill {
+    const char* name;
+    int kind, count;  // elements of `kind` placed first, then one more
+};
+
+TEST(StoreDeathTest, AppendingPastACapacityStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Overfill cases[] = {{"all elements", kindNot, maxElements},
+                              {"the LED list", kindLed, maxLeds},
+                              {"the switch list", kindSwitch, maxSwitches}};
+    for (const Overfill& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                resetEditor();
+                for (int i = 0; i < c.count; ++i) appendGate(makeGate(c.kind, 1));
+                appendGate(makeGate(c.kind, 1));
+            },
+            "without room left");
+    }
+}
+
+TEST(StoreDeathTest, DeletingOutsideTheStoreStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            resetEditor();
+            appendGate(makeGate(kindNot, 1));
+            cktdelete(1);
+        },
+        "outside the store");
+}
+
+TEST(StoreDeathTest, DeletingThroughAWrongSideIndexStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            resetEditor();
+            appendGate(makeGate(kindLed, 1));
+            appendGate(makeGate(kindLed, 1));
+            editor().ledindex[1] = 0;
+            cktdelete(1);
+        },
+        "ledindex names");
 }
 
 }  // namespace
