@@ -181,7 +181,7 @@ TEST(OpenAndSave, EmptyStoreIsNeverSavedWithOrWithoutAName) {
 
 TEST(OpenAndSave, CancelledSaveWritesNothing) {
     for (const std::string& cancel : {keys({keyEsc}), "type abc\n" + keys({keyEsc}), keys({keyEnter}),
-                                     keys({keySpace, keySpace}) + keys({keyEnter})}) {
+                                      keys({keySpace, keySpace}) + keys({keyEnter})}) {
         SCOPED_TRACE(cancel);
         TempDir dir;
         std::string script =
