@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Fails when an #include in src/ runs against the layering, naming the file,
+# the line and the rule it breaks:
+#
+#   platform           the platform layer: includes nothing above it
+#   platform/sdl       the window back end: the platform, and the only
+#                      place that includes SDL's headers
+#   platform/headless  the headless back end: the platform
+#   platform/web       the browser back end: the platform, and the only
+#                      place that includes emscripten's headers
+#   digital, mouse, dia  only the platform (the dialogs need the screen and
+#                      the keyboard, not the pointer)
+#   main               the editor: the platform, digital, mouse and dia
+#   tool               logicpad-tool: the editor and the headless back end
+#   app                the programs' entry points: anything but the tool
+#
+# A module may always include its own headers; the shared platform layer
+# and the modules above it include no back end, as the build compiles them
+# without one. A folder of src/ with no rule here is itself an error, so a
+# new module gets its rule when it is made.
+#
+#   tests/style/layering_check.sh [ROOT]   (ROOT holds src/; default the tree)
+set -euo pipefail
+root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+cd "$root"
+
+# What each area may include besides itself and the standard headers.
+allowed() {
+    case $1 in
+    platform) echo "" ;;
+    platform/sdl | platform/headless | platform/web) echo "platform" ;;
+    digital | mouse | dia) echo "platform" ;;
+    main) echo "platform digital mouse dia" ;;
+    tool) echo "platform platform/headless digital mouse dia main" ;;
+    app) echo "platform platform/sdl platform/headless platform/web digital mouse dia main" ;;
+    *) return 1 ;;
+    esac
+}
+
+modules=" platform platform/sdl platform/headless platform/web digital mouse dia main tool app "
+
+# The area of a path below src/ (or of an included "module/..." path).
+areaOf() {
+    case $1 in
+    platform/sdl/* | platform/headless/* | platform/web/*)
+        local rest=${1#*/}
+        echo "platform/${rest%%/*}"
+        ;;
+    */*) echo "${1%%/*}" ;;
+    *) echo "" ;;
+    esac
+}
+
+problems=0
+report() {
+    echo "$1: $2" >&2
+    problems=$((problems + 1))
+}
+
+while IFS= read -r -d '' file; do
+    rel=${file#src/}
+    area=$(areaOf "$rel")
+    if ! allowed "$area" >/dev/null; then
+        report "$file" "src/${area:-$rel} has no layering rule in tests/style/layering_check.sh"
+        continue
+    fi
+    list=$(allowed "$area")
+    may=" $list "
+    while IFS=: read -r line text; do
+        [[ $text =~ include[[:space:]]*[\<\"]([^\>\"]*) ]] || continue
+        target=${BASH_REMATCH[1]}
+        case $target in
+        SDL* | SDL2/*)
+            [ "$area" = platform/sdl ] || report "$file:$line" "includes $target; only src/platform/sdl/ includes SDL"
+            continue
+            ;;
+        emscripten.h | emscripten/*)
+            [ "$area" = platform/web ] ||
+                report "$file:$line" "includes $target; only src/platform/web/ includes emscripten"
+            continue
+            ;;
+        esac
+        to=$(areaOf "$target")
+        [[ -n $to && $modules == *" $to "* ]] || continue # a standard or library header
+        [[ $to == "$area" || $may == *" $to "* ]] && continue
+        if [[ $to == platform/* ]]; then
+            report "$file:$line" "$area includes $target, a header of the ${to#platform/} back end, which $area may not use"
+        else
+            report "$file:$line" "$area includes $target; $area may include only ${list:-nothing} besides itself"
+        fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
+done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print0 | sort -z)
+
+if ((problems)); then
+    echo "FAILED: $problems include(s) against the layering" >&2
+    exit 1
+fi
+echo "Every include keeps to the layering."
