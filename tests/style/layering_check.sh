@@ -12,7 +12,8 @@
 #                      the keyboard, not the pointer)
 #   main               the editor: the platform, digital, mouse and dia
 #   tool               logicpad-tool: the editor and the headless back end
-#   app                the programs' entry points: anything but the tool
+#   app, icon          the programs' entry points (the editor's window and
+#                      browser mains; the icon drawer): anything but the tool
 #
 # A module may always include its own headers; the shared platform layer
 # and the modules above it include no back end, as the build compiles them
@@ -32,12 +33,12 @@ allowed() {
     digital | mouse | dia) echo "platform" ;;
     main) echo "platform digital mouse dia" ;;
     tool) echo "platform platform/headless digital mouse dia main" ;;
-    app) echo "platform platform/sdl platform/headless platform/web digital mouse dia main" ;;
+    app | icon) echo "platform platform/sdl platform/headless platform/web digital mouse dia main" ;;
     *) return 1 ;;
     esac
 }
 
-modules=" platform platform/sdl platform/headless platform/web digital mouse dia main tool app "
+modules=" platform platform/sdl platform/headless platform/web digital mouse dia main tool app icon "
 
 # The area of a path below src/ (or of an included "module/..." path).
 areaOf() {
