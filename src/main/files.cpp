@@ -22,7 +22,9 @@ class NumberReader {
 public:
     explicit NumberReader(std::FILE* in) : in(in) {}
 
-    enum Result { ok, end, bad };
+    // outOfRange: a number that a 16-bit field cannot hold; `lastNumber`
+    // then has its text.
+    enum Result { ok, end, bad, outOfRange };
 
     Result next(int& value) {
         int ch = skipBlanks();
@@ -30,19 +32,27 @@ public:
         if (ch == EOF) return end;
         long v = 0;
         bool negative = ch == '-';
-        if (ch == '-' || ch == '+') ch = std::fgetc(in);
+        lastNumber.clear();
+        if (ch == '-' || ch == '+') {
+            lastNumber += char(ch);
+            ch = std::fgetc(in);
+        }
         if (!std::isdigit(ch)) return bad;
         for (; std::isdigit(ch); ch = std::fgetc(in)) {
-            v = v * 10 + (ch - '0');
-            if (v > 32768) return bad;
+            if (lastNumber.size() < shownDigits)
+                lastNumber += char(ch);
+            else if (lastNumber.size() == shownDigits)
+                lastNumber += "...";
+            v = v > 32768 ? v : v * 10 + (ch - '0');
         }
         if (ch != EOF) std::ungetc(ch, in);
         if (negative) v = -v;
-        if (v < -32768 || v > 32767) return bad;
+        if (v < -32768 || v > 32767) return outOfRange;
         value = int(v);
         return ok;
     }
 
+    std::string lastNumber;
     int line = 1;
     int tokenLine = 1;  // the line the last number (or non-number) began on
 
@@ -56,6 +66,8 @@ private:
         return ch;
     }
 
+    // A number too long to be shown whole in a warning is cut here.
+    static constexpr std::size_t shownDigits = 20;
     std::FILE* in;
 };
 
@@ -80,9 +92,14 @@ NumberReader::Result readNumbers(NumberReader& r, int* v, int count, int* firstL
         NumberReader::Result res = r.next(v[i]);
         if (i == 0 && firstLine) *firstLine = r.tokenLine;
         if (res == NumberReader::ok) continue;
+        if (res == NumberReader::outOfRange) return res;
         return res == NumberReader::end && i == 0 ? NumberReader::end : NumberReader::bad;
     }
     return NumberReader::ok;
+}
+
+std::string outOfRange(const NumberReader& r) {
+    return r.lastNumber + " is out of range (-32768 to 32767); loading stopped";
 }
 
 Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
@@ -92,10 +109,16 @@ Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, 
         return nullptr;
     }
     int ends[4] = {0, 0, 0, 0};
-    if (kind == kindConnector && readNumbers(r, ends, 4) != NumberReader::ok) {
-        warn(report, line, "a wire without its four end numbers; loading stopped", true);
-        stop = true;
-        return nullptr;
+    if (kind == kindConnector) {
+        NumberReader::Result res = readNumbers(r, ends, 4);
+        if (res != NumberReader::ok) {
+            warn(report, res == NumberReader::outOfRange ? r.tokenLine : line,
+                 res == NumberReader::outOfRange ? outOfRange(r)
+                                                 : "a wire without its four end numbers; loading stopped",
+                 true);
+            stop = true;
+            return nullptr;
+        }
     }
     if (kind <= kindNor && (n < 1 || n > maxInputs)) {
         warn(report, line, "skipped a gate with " + std::to_string(n) + " inputs (1 to 20 allowed)");
@@ -125,6 +148,10 @@ void readCircuit(std::FILE* in, LoadReport& report) {
         int line = r.line;
         NumberReader::Result res = readNumbers(r, rec, 4, &line);
         if (res == NumberReader::end) return;
+        if (res == NumberReader::outOfRange) {
+            warn(report, r.tokenLine, outOfRange(r), true);
+            return;
+        }
         if (res == NumberReader::bad) {
             warn(report, line, "a record that cannot be read whole; loading stopped", true);
             return;

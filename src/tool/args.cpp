@@ -19,14 +19,25 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
             out.help = true;
             continue;
         }
+        // eq: where the value starts, less one, when it is in the same word.
         std::size_t eq = a.find('=');
         std::string name = a.substr(0, eq);
+        // A short option may carry its value attached, as in -j4 or -j=4.
+        if (a[1] != '-' && a.size() > 2 && table.valued.count(a.substr(0, 2))) {
+            name = a.substr(0, 2);
+            eq = a[2] == '=' ? 2 : 1;
+        }
         if (table.flags.count(name) && eq == std::string::npos) {
             out.flags.insert(name);
             continue;
         }
         if (!table.valued.count(name)) {
             error = "unknown option " + a;
+            return false;
+        }
+        // A second value would silently win over the first; the user meant one.
+        if (out.options.count(name)) {
+            error = name + " is given twice";
             return false;
         }
         if (eq != std::string::npos) {

@@ -1,6 +1,7 @@
 // The command line of a subcommand: circuit files, flags and options with a
-// value, in any order. "--opt VALUE" and "--opt=VALUE" both work, and "--"
-// makes everything after it a file name.
+// value, in any order. "--opt VALUE" and "--opt=VALUE" both work (and
+// "-o VALUE", "-oVALUE", "-o=VALUE" for a short one), an option with a value
+// may be given once, and "--" makes everything after it a file name.
 #pragma once
 
 #include <map>

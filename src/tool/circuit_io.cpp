@@ -6,39 +6,57 @@
 
 #include "main/editing.h"
 #include "main/editor.h"
-#include "main/files.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool loadOne(const std::string& path, int& overflowing) {
+bool loadOne(const std::string& path, FileLoad& load) {
+    load.path = path;
     std::FILE* in = openForReading(path);
     if (!in) {
-        std::fprintf(stderr, "logicpad-tool: %s: cannot be opened (%s)\n", path.c_str(), std::strerror(errno));
+        load.openError = std::strerror(errno);
         return false;
     }
-    LoadReport report;
-    readCircuit(in, report);
+    load.opened = true;
+    readCircuit(in, load.report);
     std::fclose(in);
-    overflowing += report.full ? 1 : 0;
-    for (const std::string& w : report.warnings)
-        std::fprintf(stderr, "logicpad-tool: %s: %s\n", path.c_str(), w.c_str());
-    if (report.unlisted)
-        std::fprintf(stderr, "logicpad-tool: %s: and %d more records passed over\n", path.c_str(), report.unlisted);
     return true;
 }
 
 }  // namespace
 
-bool loadCircuit(const Args& files, int* overflowing) {
-    int count = 0;
+bool loadFiles(const Args& files, std::vector<FileLoad>& loads) {
+    loads.clear();
     // The loader and rewire draw as they go; with no back end that lands on
     // the idle screen buffer and shows nowhere.
     resetPlatform(nullptr);
     resetEditor();
-    for (const std::string& f : files)
-        if (!loadOne(f, count)) return false;
+    for (const std::string& f : files) {
+        loads.emplace_back();
+        if (!loadOne(f, loads.back())) return false;
+    }
     rewire();
-    if (overflowing) *overflowing = count;
     return true;
+}
+
+std::string openFailure(const FileLoad& load) { return load.path + ": cannot be opened (" + load.openError + ")"; }
+
+bool loadCircuit(const Args& files, int* overflowing) {
+    std::vector<FileLoad> loads;
+    const bool all = loadFiles(files, loads);
+    int count = 0;
+    for (const FileLoad& load : loads) {
+        if (!load.opened) {
+            std::fprintf(stderr, "logicpad-tool: %s\n", openFailure(load).c_str());
+            break;
+        }
+        count += load.report.full ? 1 : 0;
+        for (const std::string& w : load.report.warnings)
+            std::fprintf(stderr, "logicpad-tool: %s: %s\n", load.path.c_str(), w.c_str());
+        if (load.report.unlisted)
+            std::fprintf(stderr, "logicpad-tool: %s: and %d more records passed over\n", load.path.c_str(),
+                         load.report.unlisted);
+    }
+    if (overflowing) *overflowing = count;
+    return all;
 }

@@ -13,3 +13,4 @@ int evalCommand(const Args& args);
 int testCommand(const Args& args);
 int renderCommand(const Args& args);
 int verilogCommand(const Args& args);
+int gradeCommand(const Args& args);

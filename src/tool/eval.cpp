@@ -27,6 +27,7 @@ int evalCommand(const Args& args) {
     const bool csv = line.has("--csv");
     const Editor& ed = editor();
     Ports ports = namePorts(ed);
+    if ((status = refusePortless("eval", line.files, ports)) >= 0) return status;
     std::vector<char> inputs, outputs;
     std::string error;
     if (!readBits(line.value("--set"), ports.inputs.size(), inputs, error)) return usageError("eval", error);

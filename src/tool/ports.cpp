@@ -21,3 +21,7 @@ std::vector<T*> inScreenOrder(T* const* list, int count) {
 Ports namePorts(const Editor& ed) {
     return Ports{inScreenOrder(ed.switchStore, ed.switchcount), inScreenOrder(ed.ledStore, ed.ledcount)};
 }
+
+std::string portlessReason(const Ports& ports) {
+    return ports.inputs.empty() && ports.outputs.empty() ? "the circuit has no switches and no LEDs" : "";
+}

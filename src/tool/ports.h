@@ -20,3 +20,7 @@ Ports namePorts(const Editor& ed);
 
 inline std::string inputName(std::size_t i) { return "S" + std::to_string(i + 1); }
 inline std::string outputName(std::size_t i) { return "L" + std::to_string(i + 1); }
+
+// Why a circuit gives the tool nothing to work on: neither switches nor
+// LEDs (an empty file, or a text that is not a circuit). Empty otherwise.
+std::string portlessReason(const Ports& ports);

@@ -2,8 +2,11 @@
 // files on its command line, exactly as the window would start it; with
 // --run the Run button and the switches are pressed like a person would
 // press them, and the picture is taken once a pass has changed nothing.
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "main/editor.h"
@@ -28,7 +31,7 @@ const char* renderHelp =
     "the switches that BITS (one digit per switch, S1 first) turns on are\n"
     "pressed, and the picture is taken once an evaluation pass has changed\n"
     "nothing (or after as many passes as table allows, if it never settles).\n"
-    "  -o OUT.png   the file to write\n"
+    "  -o OUT.png   the file to write; its name must end in .png\n"
     "  --scale N    enlarge every pixel to N x N (1 to 16; default 1)\n";
 
 constexpr Point runButton = standardLayout.buttonCentre(runButtonIndex);
@@ -51,6 +54,7 @@ public:
         if (!taken && (ed.run_flag == 0 || settled || passesLeft-- <= 0)) {
             taken = true;
             written = writePng(screen, out, scale);
+            if (!written) writeError = errno;
         }
         if (taken) events.pushQuit();
     }
@@ -65,6 +69,7 @@ public:
 
     bool wasTaken() const { return taken; }
     bool wasWritten() const { return written; }
+    int whyNotWritten() const { return writeError; }
 
 private:
     const Editor& ed;
@@ -74,6 +79,7 @@ private:
     long passesLeft;
     std::vector<int16_t> lastValues;
     bool settled = false, taken = false, written = false;
+    int writeError = 0;  // errno when the picture could not be written
 };
 
 void addPress(std::vector<ScriptStep>& steps, Point p) {
@@ -109,6 +115,13 @@ int runEditor(const Args& files, RenderBackend& backend) {
     return status;
 }
 
+bool endsInPng(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string suffix = name.substr(name.size() - 4);
+    for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".png";
+}
+
 bool readScale(const std::string& text, int& scale) {
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), scale);
     return err == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= largestPngScale;
@@ -123,6 +136,8 @@ int renderCommand(const Args& args) {
         startSubcommand("render", renderHelp, args, OptionTable{{}, {"-o", "--run", "--scale"}}, line, &overflowing);
     if (status >= 0) return status;
     if (!line.has("-o")) return usageError("render", "-o OUT.png is required");
+    if (!endsInPng(line.value("-o")))
+        return usageError("render", "-o " + line.value("-o") + ": the picture is a PNG, so its name must end in .png");
     int scale = 1;
     if (line.has("--scale") && !readScale(line.value("--scale"), scale))
         return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(largestPngScale));
@@ -149,8 +164,15 @@ int renderCommand(const Args& args) {
     const long passLimit = 2L * (4L * ed.cktcount + 4);
     RenderBackend backend(ed, std::move(steps), line.value("-o"), scale, passLimit);
     runEditor(line.files, backend);
-    if (!backend.wasTaken() || !backend.wasWritten()) {
-        std::fprintf(stderr, "logicpad-tool render: %s could not be written\n", line.value("-o").c_str());
+    if (!backend.wasTaken()) {
+        std::fprintf(stderr, "logicpad-tool render: %s: the editor ended before the picture was taken\n",
+                     line.value("-o").c_str());
+        return 1;
+    }
+    if (!backend.wasWritten()) {
+        const int why = backend.whyNotWritten();
+        std::fprintf(stderr, "logicpad-tool render: %s: cannot be written (%s)\n", line.value("-o").c_str(),
+                     why ? std::strerror(why) : "the PNG library refused it");
         return 1;
     }
     return 0;

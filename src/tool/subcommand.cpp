@@ -15,3 +15,12 @@ int startSubcommand(const char* name, const char* help, const Args& args, const 
     if (line.files.empty()) return usageError(name, "no circuit FILE given");
     return loadCircuit(line.files, overflowing) ? -1 : 1;
 }
+
+int refusePortless(const char* name, const Args& files, const Ports& ports) {
+    const std::string why = portlessReason(ports);
+    if (why.empty()) return -1;
+    std::string named;
+    for (const std::string& f : files) named += (named.empty() ? "" : ", ") + f;
+    std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", name, named.c_str(), why.c_str());
+    return 1;
+}

@@ -19,13 +19,37 @@ const Command commands[] = {
     {"test", testCommand, "check circuit files against test vectors"},
     {"render", renderCommand, "draw the editor's screen with circuit files as a PNG"},
     {"verilog", verilogCommand, "write the circuit as a Verilog-2001 module"},
+    {"grade", gradeCommand, "grade many circuit files, each on its own, against test vectors"},
 };
 
 int usage(std::FILE* to) {
     std::fputs("usage: logicpad-tool COMMAND [ARGS...]\n       logicpad-tool --version\n\ncommands:\n", to);
     for (const Command& c : commands) std::fprintf(to, "  %-8s %s\n", c.name, c.summary);
-    std::fputs("\nlogicpad-tool COMMAND --help tells more.\n", to);
+    std::fprintf(to, "  %-8s %s\n", "help", "the same as --help, or COMMAND --help");
+    std::fputs("\nlogicpad-tool COMMAND --help (or logicpad-tool help COMMAND) tells more.\n", to);
     return to == stdout ? 0 : 2;
+}
+
+const Command* find(const char* name) {
+    for (const Command& c : commands)
+        if (!std::strcmp(name, c.name)) return &c;
+    return nullptr;
+}
+
+int unknown(const char* name) {
+    std::fprintf(stderr, "logicpad-tool: unknown command %s\n", name);
+    return usage(stderr);
+}
+
+// "help" and "help COMMAND" are --help said another way.
+int help(int argc, char** argv) {
+    if (argc == 2) return usage(stdout);
+    if (argc > 3) {
+        std::fputs("logicpad-tool help: name one command at most\n", stderr);
+        return usage(stderr);
+    }
+    const Command* c = find(argv[2]);
+    return c ? c->run(Args{"--help"}) : unknown(argv[2]);
 }
 
 }  // namespace
@@ -37,8 +61,7 @@ int main(int argc, char** argv) {
         std::printf("logicpad-tool %s\n", LOGICPAD_VERSION);
         return 0;
     }
-    for (const Command& c : commands)
-        if (!std::strcmp(argv[1], c.name)) return c.run(Args(argv + 2, argv + argc));
-    std::fprintf(stderr, "logicpad-tool: unknown command %s\n", argv[1]);
-    return usage(stderr);
+    if (!std::strcmp(argv[1], "help")) return help(argc, argv);
+    const Command* c = find(argv[1]);
+    return c ? c->run(Args(argv + 2, argv + argc)) : unknown(argv[1]);
 }

@@ -1,6 +1,16 @@
 #include "tool/vectors.h"
 
+#include "main/editor.h"
+#include "tool/ports.h"
+
 namespace {
+
+// " (it has S1 to S3)", or " (it has no switches)".
+std::string range(const char* prefix, std::size_t count) {
+    if (count == 0) return std::string(" (it has no ") + (prefix[0] == 'S' ? "switches" : "LEDs") + ")";
+    return std::string(" (it has ") + prefix + "1" +
+           (count > 1 ? std::string(" to ") + prefix + std::to_string(count) : "") + ")";
+}
 
 std::vector<std::string> tokens(const std::string& line) {
     std::vector<std::string> out;
@@ -26,7 +36,8 @@ std::vector<std::string> tokens(const std::string& line) {
 
 class VectorReader {
 public:
-    VectorReader(std::size_t switches, std::size_t leds, Vectors& out) : switches(switches), leds(leds), out(out) {}
+    VectorReader(std::size_t switches, std::size_t leds, bool anyCircuit, Vectors& out)
+        : switches(switches), leds(leds), anyCircuit(anyCircuit), out(out) {}
 
     bool line(int number, const std::vector<std::string>& words) {
         at = number;
@@ -71,60 +82,77 @@ private:
         }
         if (inputSide && numbered(word, 'L', leds, index)) return fail(word + " is an LED; outputs go after |");
         if (!inputSide && numbered(word, 'S', switches, index)) return fail(word + " is a switch; inputs go before |");
+        if (anyCircuit) return fail("unknown name " + word + " (inputs are S1, S2, ..., outputs L1, L2, ...)");
         return fail("unknown name " + word + " (the circuit has S1 to S" + std::to_string(switches) + " and L1 to L" +
                     std::to_string(leds) + ")");
     }
 
+    // With no "|" (as table --csv writes its header) the names say their
+    // side: the switches first, then at least one LED.
     bool header(const std::vector<std::string>& words) {
+        bool hasBar = false;
+        for (const std::string& w : words) hasBar = hasBar || w == "|";
         bool inputSide = true;
         for (const std::string& w : words) {
             if (w == "|") {
                 if (!inputSide) return fail("the header has more than one |");
                 inputSide = false;
-            } else if (!name(w, inputSide)) {
-                return false;
+                continue;
             }
+            std::size_t index = 0;
+            if (!hasBar && inputSide && numbered(w, 'L', leds, index)) inputSide = false;
+            if (!hasBar && !inputSide && numbered(w, 'S', switches, index))
+                return fail("without |, the switches must come before the LEDs");
+            if (!name(w, inputSide)) return false;
         }
         if (inputSide) return fail("the header needs | between inputs and outputs");
         haveHeader = true;
         return true;
     }
 
+    static bool isValue(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == '~'; }
+
+    // Values may be written one a word or packed ("000 | 00"), since every
+    // column of the header is one port.
     bool row(const std::vector<std::string>& words) {
         VectorRow r;
         r.line = at;
         const std::size_t ins = out.inputs.size(), outs = out.outputs.size();
-        std::size_t bar = words.size();
-        for (std::size_t i = 0; i < words.size(); ++i)
-            if (words[i] == "|") {
-                if (bar != words.size() || i != ins)
-                    return fail("| must stand after the " + std::to_string(ins) + " input values");
-                bar = i;
-            }
-        const std::size_t values = words.size() - (bar != words.size() ? 1 : 0);
-        if (values != ins + outs)
-            return fail(std::to_string(values) + " values for " + std::to_string(ins + outs) + " names");
+        std::string values;
+        bool barSeen = false;
         for (const std::string& w : words) {
-            if (w == "|") continue;
-            if (w != "0" && w != "1" && w != "x" && w != "X") return fail("\"" + w + "\" is not 0, 1 or x");
-            std::string& side = r.inputs.size() < ins ? r.inputs : r.outputs;
-            side += w == "X" ? 'x' : w[0];
+            if (w == "|") {
+                if (barSeen || values.size() != ins)
+                    return fail("| must stand after the " + std::to_string(ins) + " input values");
+                barSeen = true;
+                continue;
+            }
+            for (char c : w)
+                if (!isValue(c)) return fail("\"" + w + "\" is not 0, 1 or x (or ~ for an output)");
+            values += w;
+        }
+        if (values.size() != ins + outs)
+            return fail(std::to_string(values.size()) + " values for " + std::to_string(ins + outs) + " names");
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            const char v = values[c] == 'X' ? 'x' : values[c];
+            if (c < ins && v == '~') return fail("~ stands only for an output that keeps changing, not an input");
+            (c < ins ? r.inputs : r.outputs) += v;
         }
         out.rows.push_back(r);
         return true;
     }
 
     std::size_t switches, leds;
+    bool anyCircuit;
     Vectors& out;
     bool haveHeader = false;
     int at = 0;
 };
 
-}  // namespace
-
-bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out, std::string& error) {
+bool readVectors(const std::string& text, std::size_t switches, std::size_t leds, bool anyCircuit, Vectors& out,
+                 std::string& error) {
     out = Vectors();
-    VectorReader reader(switches, leds, out);
+    VectorReader reader(switches, leds, anyCircuit, out);
     std::size_t start = 0;
     int number = 1;
     while (start < text.size()) {
@@ -143,4 +171,23 @@ bool parseVectors(const std::string& text, std::size_t switches, std::size_t led
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out, std::string& error) {
+    return readVectors(text, switches, leds, false, out, error);
+}
+
+bool parseVectorsForAnyCircuit(const std::string& text, Vectors& out, std::string& error) {
+    return readVectors(text, maxSwitches, maxLeds, true, out, error);
+}
+
+std::string missingPort(const Vectors& vectors, std::size_t switches, std::size_t leds) {
+    for (std::size_t i : vectors.inputs)
+        if (i >= switches)
+            return "the vectors name " + inputName(i) + ", which the circuit lacks" + range("S", switches);
+    for (std::size_t j : vectors.outputs)
+        if (j >= leds) return "the vectors name " + outputName(j) + ", which the circuit lacks" + range("L", leds);
+    return "";
 }

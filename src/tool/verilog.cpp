@@ -239,6 +239,7 @@ int verilogCommand(const Args& args) {
     int status = startSubcommand("verilog", verilogHelp, args, OptionTable{{}, {"--module"}}, line);
     if (status >= 0) return status;
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
+    if (keywords.count(name)) return usageError("verilog", "--module \"" + name + "\" is a Verilog keyword");
     if (!isIdentifier(name)) return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
     const Editor& ed = editor();
     Ports ports = namePorts(ed);

@@ -84,7 +84,11 @@ TEST_F(VectorTest, VectorsThatCannotBeReadEndWithStatus2AndTheirLine) {
         {"S1 S2 | L1\n0 0 | 0\nS3 | L1\n", "line 3: "},  // a row of names, not values
         {"# nothing but\n\nS1 S9 | L1\n", "line 3: unknown name S9"},
         {"S1 | L7\n", "line 1: unknown name L7"},
-        {"S1 L1\n", "line 1: L1 is an LED"},
+        {"S1 L1 | L2\n", "line 1: L1 is an LED"},
+        {"L1 S1\n", "line 1: without |, the switches must come before the LEDs"},
+        {"S1 | L1\n~ | 1\n", "line 2: ~ stands only for an output"},
+        {"S1 | L1\n01 | 1\n", "line 2: | must stand after the 1 input values"},
+        {"S1 S2 | L1\n01 | 10\n", "line 2: 4 values for 3 names"},
         {"S1 | S2\n", "line 1: S2 is a switch"},
         {"S1 S1 | L1\n", "line 1: S1 is named twice"},
         {"S1 S2\n", "line 1: the header needs |"},

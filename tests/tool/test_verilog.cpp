@@ -73,10 +73,15 @@ TEST(Verilog, ALoopThatAnLedDependsOnIsRefusedNamingOneOfItsElements) {
 TEST(Verilog, RefusesNamesThatAreNoVerilogIdentifiers) {
     TempDir dir;
     halfAdder().save("h.txt");
-    for (const char* name : {"", "1st", "wire", "module", "a-b", "$x", "a b"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "not a Verilog identifier"},   {"1st", "not a Verilog identifier"},   {"wire", "is a Verilog keyword"},
+        {"module", "is a Verilog keyword"}, {"endmodule", "is a Verilog keyword"}, {"a-b", "not a Verilog identifier"},
+        {"$x", "not a Verilog identifier"}, {"a b", "not a Verilog identifier"},
+    };
+    for (const auto& [name, why] : cases) {
         ToolRun r = runTool({"verilog", "h.txt", "--module", name});
         EXPECT_EQ(r.status, 2) << name;
-        EXPECT_NE(r.err.find("not a Verilog identifier"), std::string::npos) << name << r.err;
+        EXPECT_NE(r.err.find(std::string("--module \"") + name + "\" " + why), std::string::npos) << name << r.err;
     }
     EXPECT_EQ(runTool({"verilog", "absent.txt"}).status, 1);
 }

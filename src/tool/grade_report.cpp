@@ -1,0 +1,195 @@
+#include "tool/grade_report.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "tool/ports.h"
+
+namespace {
+
+// The code point of the UTF-8 sequence at text[at] and its length, or
+// length 0 when the bytes there are no valid sequence. File names are bytes;
+// the reports must be valid UTF-8, so a byte that is not is shown as U+FFFD.
+struct CodePoint {
+    uint32_t value = 0;
+    std::size_t length = 0;
+};
+
+CodePoint decode(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t k) { return uint32_t(static_cast<unsigned char>(text[k])); };
+    const uint32_t first = byte(at);
+    if (first < 0x80) return {first, 1};
+    std::size_t length = first >= 0xf0 && first < 0xf5 ? 4 : first >= 0xe0 ? 3 : first >= 0xc2 && first < 0xe0 ? 2 : 0;
+    if (length == 0 || first >= 0xf5 || at + length > text.size()) return {};
+    uint32_t value = first & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xc0) != 0x80) return {};
+        value = value << 6 | (byte(at + k) & 0x3f);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[length] || value > 0x10ffff || (value >= 0xd800 && value < 0xe000)) return {};
+    return {value, length};
+}
+
+const char* replacement = "\xef\xbf\xbd";
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (std::size_t at = 0; at < s.size();) {
+        const CodePoint c = decode(s, at);
+        if (c.length == 0) {
+            out += "\\ufffd";
+            ++at;
+            continue;
+        }
+        if (c.value == '"' || c.value == '\\') {
+            out += '\\';
+            out += char(c.value);
+        } else if (c.value < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c.value));
+            out += escaped;
+        } else {
+            out.append(s, at, c.length);
+        }
+        at += c.length;
+    }
+    return out + "\"";
+}
+
+// XML 1.0 cannot carry most control characters even as references.
+bool xmlAllows(uint32_t c) { return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c != 0xfffe && c != 0xffff); }
+
+std::string xmlText(const std::string& s) {
+    std::string out;
+    for (std::size_t at = 0; at < s.size();) {
+        const CodePoint c = decode(s, at);
+        if (c.length == 0 || !xmlAllows(c.value)) {
+            out += replacement;
+            at += c.length ? c.length : 1;
+            continue;
+        }
+        switch (c.value) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out.append(s, at, c.length);
+        }
+        at += c.length;
+    }
+    return out;
+}
+
+std::string attribute(const char* name, const std::string& value) {
+    return std::string(" ") + name + "=\"" + xmlText(value) + "\"";
+}
+
+struct Counts {
+    int passed = 0, failed = 0, notGraded = 0;
+    double seconds = 0;
+};
+
+Counts countsOf(const GradeRun& run) {
+    Counts c;
+    for (const GradeResult& r : run.results) {
+        c.passed += r.status == GradeResult::passed;
+        c.failed += r.status == GradeResult::failed;
+        c.notGraded += r.status == GradeResult::notGraded;
+        c.seconds += r.seconds;
+    }
+    return c;
+}
+
+// {"S1": "1", "S2": "0"} for the given columns.
+template <typename Name>
+std::string portValues(const std::vector<std::size_t>& columns, const std::string& values, Name name) {
+    std::string out = "{";
+    for (std::size_t c = 0; c < values.size(); ++c)
+        out += (c ? ", " : "") + jsonString(name(columns[c])) + ": " + jsonString(std::string(1, values[c]));
+    return out + "}";
+}
+
+std::string jsonFailure(const Vectors& v, const RowFailure& f) {
+    return "{\"line\": " + std::to_string(f.line) + ", \"inputs\": " + portValues(v.inputs, f.inputs, inputName) +
+           ", \"expected\": " + portValues(v.outputs, f.expected, outputName) +
+           ", \"got\": " + portValues(v.outputs, f.found, outputName) + "}";
+}
+
+std::string jsonCircuit(const Vectors& v, const GradeResult& r) {
+    std::string out = "    {\"path\": " + jsonString(r.path) + ", \"status\": " + jsonString(statusName(r.status)) +
+                      ", \"passed\": " + std::to_string(r.rowsPassed) + ", \"failed\": " + std::to_string(r.rowsFailed);
+    if (r.status == GradeResult::notGraded) out += ", \"reason\": " + jsonString(r.reason);
+    out += ",\n     \"failures\": [";
+    for (std::size_t k = 0; k < r.failures.size(); ++k)
+        out += (k ? ",\n        " : "\n        ") + jsonFailure(v, r.failures[k]);
+    out += r.failures.empty() ? "]" : "\n     ]";
+    out += ",\n     \"warnings\": [";
+    for (std::size_t k = 0; k < r.warnings.size(); ++k) out += (k ? ", " : "") + jsonString(r.warnings[k]);
+    return out + "]}";
+}
+
+std::string failureBody(const Vectors& v, const GradeResult& r) {
+    std::string text;
+    for (const RowFailure& f : r.failures) text += failureText(v, f) + "\n";
+    if (std::size_t(r.rowsFailed) > r.failures.size())
+        text += "(the first " + std::to_string(r.failures.size()) + " failing rows of " + std::to_string(r.rowsFailed) +
+                ")\n";
+    return text;
+}
+
+std::string junitCase(const GradeRun& run, const GradeResult& r) {
+    std::string out = "    <testcase" + attribute("name", r.path) + attribute("classname", run.vectorsPath) +
+                      attribute("time", std::to_string(r.seconds));
+    const std::string rows =
+        std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) + " rows failed";
+    if (r.status == GradeResult::passed) return out + "/>\n";
+    out += ">\n";
+    if (r.status == GradeResult::failed) {
+        out += "      <failure" + attribute("message", rows) + attribute("type", "vectors") + ">" +
+               xmlText(failureBody(*run.vectors, r)) + "</failure>\n";
+    } else {
+        std::string body;
+        for (const std::string& w : r.warnings) body += w + "\n";
+        out += "      <error" + attribute("message", "not graded: " + r.reason) + attribute("type", "not graded") +
+               ">" + xmlText(body) + "</error>\n";
+    }
+    return out + "    </testcase>\n";
+}
+
+}  // namespace
+
+const char* statusName(GradeResult::Status status) {
+    switch (status) {
+    case GradeResult::passed: return "passed";
+    case GradeResult::failed: return "failed";
+    default: return "not graded";
+    }
+}
+
+std::string jsonReport(const GradeRun& run) {
+    std::string out = "{\"vectors\": " + jsonString(run.vectorsPath) + ",\n \"circuits\": [";
+    for (std::size_t k = 0; k < run.results.size(); ++k)
+        out += (k ? ",\n" : "\n") + jsonCircuit(*run.vectors, run.results[k]);
+    const Counts c = countsOf(run);
+    out += run.results.empty() ? "],\n" : "\n ],\n";
+    out += " \"summary\": {\"circuits\": " + std::to_string(run.results.size()) +
+           ", \"passed\": " + std::to_string(c.passed) + ", \"failed\": " + std::to_string(c.failed + c.notGraded) +
+           ", \"notGraded\": " + std::to_string(c.notGraded) + "}}\n";
+    return out;
+}
+
+std::string junitReport(const GradeRun& run) {
+    const Counts c = countsOf(run);
+    const std::string counts = attribute("tests", std::to_string(run.results.size())) +
+                               attribute("failures", std::to_string(c.failed)) +
+                               attribute("errors", std::to_string(c.notGraded));
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" +
+                      attribute("name", "logicpad-tool grade") + counts + attribute("time", std::to_string(c.seconds)) +
+                      ">\n";
+    out += "  <testsuite" + attribute("name", run.vectorsPath) + counts + attribute("skipped", "0") +
+           attribute("time", std::to_string(c.seconds)) + ">\n";
+    for (const GradeResult& r : run.results) out += junitCase(run, r);
+    return out + "  </testsuite>\n</testsuites>\n";
+}

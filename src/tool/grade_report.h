@@ -1,0 +1,28 @@
+// The reports of grade for other programs: JSON for scripts and
+// spreadsheets, JUnit XML for CI systems and course platforms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tool/grading.h"
+#include "tool/vectors.h"
+
+struct GradeRun {
+    std::string vectorsPath;
+    const Vectors* vectors = nullptr;
+    std::vector<GradeResult> results;  // in the order the files were given
+};
+
+// {"vectors": ..., "circuits": [{"path", "status", "passed", "failed",
+// "reason", "failures": [{"line", "inputs", "expected", "got"}], "warnings"}],
+// "summary": {"circuits", "passed", "failed"}}, with a line break at the end.
+std::string jsonReport(const GradeRun& run);
+
+// One <testsuite> for the vectors, one <testcase> per circuit: a circuit
+// that failed a row has a <failure> listing the rows, one not graded an
+// <error> with the reason.
+std::string junitReport(const GradeRun& run);
+
+// "passed", "failed" or "not graded".
+const char* statusName(GradeResult::Status status);

@@ -1,0 +1,30 @@
+// Grading one circuit file on its own against test vectors: loaded, named
+// and settled as test does it, by the same code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tool/vector_check.h"
+#include "tool/vectors.h"
+
+struct GradeResult {
+    enum Status { passed, failed, notGraded };
+
+    std::string path;
+    Status status = notGraded;
+    int rowsPassed = 0, rowsFailed = 0;
+    std::string reason;                 // why it was not graded
+    std::vector<RowFailure> failures;   // the first failing rows
+    std::vector<std::string> warnings;  // what the loader passed over, "line N: ..."
+    double seconds = 0;                 // time taken to load and check it
+};
+
+// How many failing rows a result keeps for the reports.
+constexpr std::size_t failuresKept = 5;
+
+// Loads `path` into a fresh store and checks it. A circuit is not graded
+// when it cannot be opened, when the loader passed over any of its records
+// (the grade would be of another circuit than the one handed in), when it
+// has no switches and no LEDs, or when it lacks a port the vectors name.
+GradeResult gradeCircuit(const std::string& path, const Vectors& vectors);

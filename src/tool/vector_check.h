@@ -1,0 +1,40 @@
+// Checking the circuit now in the store against test vectors, as test and
+// grade both do: each row's inputs set (an input x standing for both
+// values), the row settled as table settles it, and every output the row
+// names compared (an output x is not checked; ~ matches only an LED that
+// keeps changing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tool/ports.h"
+#include "tool/vectors.h"
+
+// One combination of a row that did not give what the row expects.
+struct RowFailure {
+    int line = 0;
+    std::string inputs;    // '0' or '1' per input column of the vectors
+    std::string expected;  // per output column, as the row has it
+    std::string found;     // per output column: '0', '1' or '~'
+};
+
+struct VectorOutcome {
+    int passed = 0, failed = 0;        // rows of the vectors
+    std::vector<RowFailure> failures;  // the first of them, in row order
+};
+
+// Reads the whole of a file; false with errno set when it cannot.
+bool readWhole(const std::string& path, std::string& text);
+
+// Why the vectors are too much to check (a row with too many inputs x), or
+// empty.
+std::string vectorsTooWide(const Vectors& vectors);
+
+// Checks every row of the circuit in `ed`'s store, keeping at most `kept`
+// failures.
+VectorOutcome checkVectors(const Editor& ed, const Ports& ports, const Vectors& vectors, std::size_t kept);
+
+// "line 3: S1=1 S2=1 expected L1=1 found L1=0", without a line break.
+std::string failureText(const Vectors& vectors, const RowFailure& failure);
