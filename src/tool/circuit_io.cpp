@@ -27,9 +27,11 @@ bool loadOne(const std::string& path, FileLoad& load) {
 
 bool loadFiles(const Args& files, std::vector<FileLoad>& loads) {
     loads.clear();
-    // The loader and rewire draw as they go; with no back end that lands on
-    // the idle screen buffer and shows nowhere.
+    // The loader and rewire draw as they go. No subcommand that loads this
+    // way reads a pixel of it (render runs the whole editor instead), so the
+    // drawing is switched off: it was most of the time a load takes.
     resetPlatform(nullptr);
+    platform().painter.setDrawing(false);
     resetEditor();
     for (const std::string& f : files) {
         loads.emplace_back();

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Times `logicpad-tool grade` on a class of 1,000 submissions: copies of the
+# 4-bit ripple-carry adder in bench/adder4.txt (the one the tests build,
+# rippleAdder in tests/tool/sketch.cpp), most with one gate changed to
+# another kind, all graded against the adder's full 512-row vector file.
+# Next to it, in the same run, the shell loop over `test` that grade
+# replaces. Both run on two processors (taskset -c 0,1) unless CPUS says
+# otherwise; their verdicts must agree. Not a test: the figures depend on
+# the machine.
+#
+# usage: bench/grade_vs_test.sh [BUILD_DIR]   (default: build/; CPUS=0,1)
+set -euo pipefail
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${1:-$repo_root/build}
+tool=$build_dir/logicpad-tool
+cpus=${CPUS:-0,1}
+copies=1000
+[ -x "$tool" ] || { echo "no $tool; build first" >&2; exit 1; }
+command -v taskset >/dev/null || { echo "taskset is missing (apt-get install util-linux)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Every combination of carry in (S1) and a0 b0 a1 b1 ... (S2..S9); the sum
+# bits are L1..L4 from the lowest, the carry out L5.
+awk 'BEGIN {
+    print "S1 S2 S3 S4 S5 S6 S7 S8 S9 | L1 L2 L3 L4 L5"
+    for (r = 0; r < 512; r++) {
+        a = 0; b = 0; line = ""
+        for (i = 1; i <= 9; i++) { v[i] = int(r / 2 ^ (9 - i)) % 2; line = line v[i] " " }
+        for (k = 0; k < 4; k++) { a += v[2 + 2 * k] * 2 ^ k; b += v[3 + 2 * k] * 2 ^ k }
+        s = a + b + v[1]
+        line = line "|"
+        for (k = 0; k < 5; k++) line = line " " int(s / 2 ^ k) % 2
+        print line
+    }
+}' > adder.vec
+
+# Copy c changes, three times in four, one gate: AND and OR, NAND and NOR
+# swap kinds. A fixed seed keeps the class the same from run to run.
+mkdir class
+awk -v copies="$copies" -v seed=10 '
+function rnd(n) { seed = (seed * 1103515245 + 12345) % 2147483648; return int(seed / 65536) % n }
+{ line[NR] = $0; kind[NR] = $1 }
+END {
+    # the records that are gates: not the end line after a wire
+    for (k = 1; k <= NR; k++) {
+        if (kind[k] <= 3) gates[++ng] = k
+        if (kind[k] == 7) k++
+    }
+    for (c = 1; c <= copies; c++) {
+        f = sprintf("class/adder-%04d.txt", c)
+        pick = rnd(4) ? gates[1 + rnd(ng)] : 0
+        for (k = 1; k <= NR; k++) {
+            if (k == pick) { split(line[k], w, " "); w[1] = (w[1] + 2) % 4; print w[1], w[2], w[3], w[4] > f }
+            else print line[k] > f
+        }
+        close(f)
+    }
+}' "$repo_root/bench/adder4.txt"
+
+"$tool" test "$repo_root/bench/adder4.txt" --vectors adder.vec | tail -1 | grep -qx '512 passed, 0 failed' ||
+    { echo "the adder does not pass its own vectors" >&2; exit 1; }
+
+now() { date +%s%N; }
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+
+best=
+for _ in 1 2 3; do
+    t0=$(now)
+    taskset -c "$cpus" "$tool" grade --vectors adder.vec class/*.txt > grade.out || true
+    t=$(($(now) - t0))
+    [ -z "$best" ] || ((t < best)) && best=$t
+done
+
+t0=$(now)
+taskset -c "$cpus" bash -c '
+    for f in class/*.txt; do
+        if "$0" test "$f" --vectors adder.vec > /dev/null; then echo "$f: passed"; else echo "$f: failed"; fi
+    done' "$tool" > loop.out
+loop=$(($(now) - t0))
+
+sed -n 's/^\(class\/[^:]*\): \([0-9]*\) passed, \([0-9]*\) failed$/\1 \3/p' grade.out |
+    awk '{ print $1 ": " ($2 == 0 ? "passed" : "failed") }' > grade.verdicts
+cmp -s grade.verdicts loop.out || { echo "grade and the loop over test disagree:" >&2; diff grade.verdicts loop.out | head -5 >&2; exit 1; }
+
+processors=$(taskset -c "$cpus" nproc)
+echo "class: $copies copies of the 4-bit adder ($(grep -c ' 0 failed$' grade.out) correct), 512 vector rows each"
+tail -2 grade.out
+echo "on $processors processors (taskset -c $cpus):"
+echo "logicpad-tool grade (best of 3):         $(seconds "$best") s (target: under 1 s)"
+echo "shell loop over logicpad-tool test:      $(seconds "$loop") s"
+awk -v g="$best" -v l="$loop" 'BEGIN { printf "loop / grade:                            %.1f\n", l / g }'
