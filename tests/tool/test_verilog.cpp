@@ -74,9 +74,10 @@ TEST(Verilog, RefusesNamesThatAreNoVerilogIdentifiers) {
     TempDir dir;
     halfAdder().save("h.txt");
     const std::pair<const char*, const char*> cases[] = {
-        {"", "not a Verilog identifier"},   {"1st", "not a Verilog identifier"},   {"wire", "is a Verilog keyword"},
-        {"module", "is a Verilog keyword"}, {"endmodule", "is a Verilog keyword"}, {"a-b", "not a Verilog identifier"},
-        {"$x", "not a Verilog identifier"}, {"a b", "not a Verilog identifier"},
+        {"", "is not a Verilog identifier"},   {"1st", "is not a Verilog identifier"},
+        {"wire", "is a Verilog keyword"},      {"module", "is a Verilog keyword"},
+        {"endmodule", "is a Verilog keyword"}, {"a-b", "is not a Verilog identifier"},
+        {"$x", "is not a Verilog identifier"}, {"a b", "is not a Verilog identifier"},
     };
     for (const auto& [name, why] : cases) {
         ToolRun r = runTool({"verilog", "h.txt", "--module", name});
