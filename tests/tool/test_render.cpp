@@ -2,6 +2,8 @@
 // presses snaps, and its refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "main/screen_layout.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
@@ -133,13 +135,21 @@ TEST(Render, RefusesWhatItCannotDo) {
         {{"render", "h.txt", "-o", "x.png", "--run", "1"}, 2, "1 digits for 2 switches"},
         {{"render", "stacked.txt", "-o", "x.png", "--run", "10"}, 2, "overlap"},
         {{"render", "absent.txt", "-o", "x.png"}, 1, "absent.txt"},
-        {{"render", "h.txt", "-o", "no/such/dir/x.png"}, 1, "no/such/dir/x.png"},
+        {{"render", "h.txt", "-o", "no/such/dir/x.png"}, 1, "no/such/dir/x.png: cannot be written (No such file"},
+        {{"render", "h.txt", "-o", "x.jpg"}, 2, "x.jpg: the picture is a PNG, so its name must end in .png"},
+        {{"render", "h.txt", "-o", "png"}, 2, "its name must end in .png"},
+        {{"render", "h.txt", "-o", "x.png", "-o", "y.png"}, 2, "-o is given twice"},
     };
     for (const Refusal& f : refusals) {
         ToolRun r = runTool(f.args);
         EXPECT_EQ(r.status, f.status) << f.mentions;
         EXPECT_NE(r.err.find(f.mentions), std::string::npos) << r.err;
     }
+    for (const char* refused : {"x.jpg", "png", "x.png", "y.png"})
+        EXPECT_FALSE(std::filesystem::exists(refused)) << refused;
+    // Upper case is a PNG's name all the same.
+    EXPECT_EQ(runTool({"render", "h.txt", "-oX.PNG"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists("X.PNG"));
 }
 
 }  // namespace

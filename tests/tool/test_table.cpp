@@ -168,7 +168,17 @@ TEST(TableAndEval, RefuseWhatTheyCannotDo) {
     for (int i = 0; i < 21; ++i) many.sw(540, 10 + 20 * i);
     many.save("many.txt");
     std::filesystem::create_directory("folder");
+    writeFile("empty.txt", "");
+    writeFile("prose.txt", "A full adder, drawn on paper.\n");
+    writeFile("v.txt", "S1 | L1\n0 | 0\n");
     const Refusal refusals[] = {
+        {"no circuit: /dev/null", {"table", "/dev/null"}, 1, "/dev/null: the circuit has no switches and no LEDs"},
+        {"no circuit: empty", {"eval", "empty.txt", "--set", ""}, 1, "the circuit has no switches and no LEDs"},
+        {"no circuit: prose",
+         {"test", "prose.txt", "--vectors", "v.txt"},
+         1,
+         "the circuit has no switches and no LEDs"},
+        {"eval, --set twice", {"eval", "h.txt", "--set", "00", "--set=11"}, 2, "--set is given twice"},
         {"a folder", {"table", "h.txt", "folder"}, 1, "folder: cannot be opened"},
         {"missing file", {"table", "h.txt", "nothere.txt"}, 1, "nothere.txt"},
         {"eval, missing file", {"eval", "nothere.txt", "--set", "00"}, 1, "nothere.txt"},
@@ -204,12 +214,40 @@ TEST(Tool, EverySubcommandExplainsItselfOnStandardOutput) {
     TempDir dir;
     ToolRun top = runTool({"--help"});
     EXPECT_EQ(top.status, 0);
-    for (const char* command : {"table", "eval", "test", "render", "verilog"}) {
+    EXPECT_EQ(runTool({"help"}).out, top.out);
+    for (const char* command : {"table", "eval", "test", "render", "verilog", "grade"}) {
         EXPECT_NE(top.out.find(command), std::string::npos) << command;
         ToolRun r = runTool({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_EQ(r.out.find(std::string("usage: logicpad-tool ") + command), 0u) << command;
         EXPECT_EQ(r.err, "") << command;
+        ToolRun asked = runTool({"help", command});
+        EXPECT_EQ(asked.status, 0) << command;
+        EXPECT_EQ(asked.out, r.out) << command;
+    }
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"help", "paint"}, {"help", "table", "eval"}}) {
+        ToolRun r = runTool(wrong);
+        EXPECT_EQ(r.status, 2) << wrong.back();
+        EXPECT_EQ(r.out, "") << wrong.back();
+        EXPECT_NE(r.err.find("usage: logicpad-tool COMMAND"), std::string::npos) << r.err;
+    }
+}
+
+TEST(TableAndEval, NumbersOutOfTheSixteenBitRangeAreNamed) {
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"6 99999 100 0\n", "line 3: 99999 is out of range"},
+        {"6 1 -32769 0\n", "line 3: -32769 is out of range"},
+        {"6 1 123456789012345678901234567890 0\n", "line 3: 12345678901234567890... is out of range"},
+        {"7 0 0 1\n1 2\n3 40000\n", "line 5: 40000 is out of range"},
+    };
+    for (const auto& [rest, mentions] : cases) {
+        writeFile("n.txt", std::string("6 200 100 0\n5 185 100 1\n") + rest);
+        ToolRun r = runTool({"table", "n.txt"});
+        EXPECT_EQ(r.status, 0) << rest;
+        EXPECT_EQ(r.out, "S1 | L1\n0 | 0\n1 | 1\n") << rest;
+        EXPECT_NE(r.err.find(std::string("n.txt: ") + mentions), std::string::npos) << r.err;
     }
 }
 

@@ -1,6 +1,8 @@
 // The test subcommand: vectors against circuits, its report and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/session.h"
 #include "tool/circuits.h"
 
@@ -72,6 +74,48 @@ TEST_F(VectorTest, AnOscillatingLedMatchesNeitherValue) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("line 2: S1=1 expected L1=1 L2=1 found L1=~ L2=1\n"), std::string::npos) << r.out;
     EXPECT_EQ(summary(r.out), "1 passed, 2 failed\n");
+}
+
+// What table prints is a vector file that its circuit passes row for row,
+// a ~ included, and each changed output value fails exactly its row.
+TEST_F(VectorTest, TheOutputOfTableAndOfTableCsvAreVectorsAsTheyStand) {
+    decoder().save("d.txt");
+    notRing().save("r.txt");
+    norLatch(true).save("l.txt");
+    for (const char* circuit : {"h.txt", "d.txt", "r.txt", "l.txt"}) {
+        for (bool csv : {false, true}) {
+            std::vector<std::string> args = {"table", circuit};
+            if (csv) args.push_back("--csv");
+            const std::string table = runTool(args).out;
+            writeFile("v.txt", table);
+            ToolRun r = runTool({"test", circuit, "--vectors", "v.txt"});
+            const std::size_t rows = std::size_t(std::count(table.begin(), table.end(), '\n')) - 1;
+            EXPECT_EQ(r.status, 0) << circuit << csv << r.out << r.err;
+            EXPECT_EQ(r.out, std::to_string(rows) + " passed, 0 failed\n") << circuit << csv;
+            // The last value of the second row changed: '0' and '1' swap, a
+            // '~' becomes '1', which the LED never steadily shows.
+            std::string changed = table;
+            std::size_t at = table.find('\n', table.find('\n') + 1) - 1;
+            changed[at] = changed[at] == '0' ? '1' : '0';
+            writeFile("v.txt", changed);
+            ToolRun f = runTool({"test", circuit, "--vectors", "v.txt"});
+            EXPECT_EQ(f.status, 1) << circuit << csv;
+            EXPECT_EQ(summary(f.out), std::to_string(rows - 1) + " passed, 1 failed\n") << circuit << csv;
+            EXPECT_EQ(f.out.rfind("line 2: ", 0), 0u) << f.out;
+        }
+    }
+    // The ring's L1 is ~ in every row; expecting ~ of a steady LED fails.
+    writeFile("v.txt", "S1 | L1 L2\n0 | ~ 0\n1 | x ~\n");
+    ToolRun steady = runTool({"test", "r.txt", "--vectors", "v.txt"});
+    EXPECT_EQ(steady.out, "line 3: S1=1 expected L1=x L2=~ found L1=~ L2=1\n1 passed, 1 failed\n");
+}
+
+TEST_F(VectorTest, PackedRowsNameOnePortAColumn) {
+    ToolRun r = check("S2 S1 | L2 L1\n00 | 00\n01|01\n1 0 | 01\n11 | 1 0\n0x | 0x\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "5 passed, 0 failed\n");
+    ToolRun wrong = check("S1 S2 | L1 L2\n11 | 11\n");
+    EXPECT_EQ(wrong.out, "line 2: S1=1 S2=1 expected L1=1 L2=1 found L1=0 L2=1\n0 passed, 1 failed\n");
 }
 
 struct Unreadable {

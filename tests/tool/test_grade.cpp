@@ -1,0 +1,209 @@
+// grade, run as the built program on a small class of circuit files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/session.h"
+#include "tool/circuits.h"
+#include "tool/random_circuit.h"
+
+namespace {
+
+const char* halfAdderVectors =
+    "S1 S2 | L1 L2\n"
+    "0 0 | 0 0\n"
+    "0 1 | 1 0\n"
+    "1 0 | 1 0\n"
+    "1 1 | 0 1\n";
+
+// The last line `test` prints for one file against v.txt.
+std::string testSummary(const std::string& file) {
+    std::string out = runTool({"test", file, "--vectors", "v.txt"}).out;
+    std::size_t start = out.rfind('\n', out.size() - 2);
+    return out.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        out.push_back(text.substr(at, end - at));
+    return out;
+}
+
+int run(const std::string& command) {
+    int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+class GradeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile("v.txt", halfAdderVectors);
+        halfAdder().save("good.txt");
+        decoder().save("wrong.txt");  // two switches too, but other LEDs
+        notRing().save("ring.txt");   // one switch only
+        writeFile("skip.txt", halfAdder().text() + "9 1 2 3\n");
+        writeFile("empty.txt", "");
+        std::filesystem::create_directory("folder");
+    }
+
+    TempDir dir;
+};
+
+TEST_F(GradeTest, OneLinePerFileInTheOrderGivenThenTheSummary) {
+    const std::string skipAt = std::to_string(lines(halfAdder().text()).size() + 1);
+    ToolRun r = runTool({"grade", "--vectors", "v.txt", "wrong.txt", "good.txt", "missing.txt", "folder", "skip.txt",
+                         "empty.txt", "ring.txt", "good.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> expected = {
+        "wrong.txt: " + lines(testSummary("wrong.txt"))[0],
+        "good.txt: 4 passed, 0 failed",
+        "missing.txt: not graded: cannot be opened (No such file or directory)",
+        "folder: not graded: cannot be opened (Is a directory)",
+        "skip.txt: not graded: the loader passed over records: line " + skipAt + ": skipped a record of unknown kind 9",
+        "empty.txt: not graded: the circuit has no switches and no LEDs",
+        "ring.txt: not graded: the vectors name S2, which the circuit lacks (it has S1)",
+        "good.txt: 4 passed, 0 failed",
+        "2 of 8 circuits passed every vector",
+        "2 passed, 6 failed",
+    };
+    EXPECT_EQ(lines(r.out), expected);
+    EXPECT_NE(expected[0].find(" failed"), std::string::npos);
+    EXPECT_EQ(expected[0].find(" 0 failed"), std::string::npos) << "the decoder should fail some rows";
+}
+
+TEST_F(GradeTest, ExitsZeroOnlyWhenEveryCircuitPassesEveryRow) {
+    ToolRun all = runTool({"grade", "--vectors", "v.txt", "good.txt", "good.txt"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out,
+              "good.txt: 4 passed, 0 failed\ngood.txt: 4 passed, 0 failed\n"
+              "2 of 2 circuits passed every vector\n2 passed, 0 failed\n");
+    for (const char* other : {"wrong.txt", "missing.txt", "empty.txt"}) {
+        ToolRun r = runTool({"grade", "--vectors", "v.txt", "good.txt", other});
+        EXPECT_EQ(r.status, 1) << other;
+        EXPECT_EQ(lines(r.out).back(), "1 passed, 1 failed") << other;
+    }
+}
+
+// Every circuit is graded as test checks it alone, and the output does not
+// depend on how many files are graded at a time.
+TEST_F(GradeTest, AgreesWithTestOnEachFileWhateverTheNumberOfWorkers) {
+    writeFile("v.txt", "S1 S2 | L1\n0 0 | 0\n0 1 | 0\n1 0 | 1\n1 x | 1\n");
+    std::vector<std::string> args = {"grade", "--vectors", "v.txt"};
+    std::string expected;
+    int passed = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        const std::string name = "c" + std::to_string(seed) + ".txt";
+        if (seed % 8 == 0)
+            norLatch(seed % 16 == 0).save(name);  // settled by the evaluation passes
+        else
+            randomCircuit(seed, 2 + int(seed % 3)).save(name);
+        args.push_back(name);
+        ToolRun alone = runTool({"test", name, "--vectors", "v.txt"});
+        expected += name + ": " + testSummary(name);
+        passed += alone.status == 0;
+    }
+    expected += std::to_string(passed) + " of 24 circuits passed every vector\n" + std::to_string(passed) +
+                " passed, " + std::to_string(24 - passed) + " failed\n";
+    ASSERT_GT(passed, 0);
+    ASSERT_LT(passed, 24);
+    for (const char* jobs : {"1", "3", "24"}) {
+        std::vector<std::string> withJobs = args;
+        withJobs.push_back(std::string("-j") + jobs);
+        ToolRun r = runTool(withJobs);
+        EXPECT_EQ(r.status, 1) << jobs;
+        EXPECT_EQ(r.out, expected) << jobs;
+    }
+}
+
+struct Mistake {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+TEST_F(GradeTest, CommandLineMistakesAndUnreadableVectorsEndWithStatus2) {
+    const Mistake mistakes[] = {
+        {{"grade", "good.txt"}, "--vectors VEC is required"},
+        {{"grade", "--vectors", "v.txt"}, "no circuit FILE"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "-j", "0"}, "-j takes a whole number"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "-j", "two"}, "-j takes a whole number"},
+        {{"grade", "--vectors", "v.txt", "--vectors", "v.txt", "good.txt"}, "--vectors is given twice"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "--wide"}, "unknown option --wide"},
+        {{"grade", "--vectors", "absent.txt", "good.txt"}, "absent.txt: cannot be read"},
+        {{"grade", "--vectors", "good.txt", "good.txt"}, "good.txt: line 1: "},
+        {{"grade", "--vectors", "v.txt", "good.txt", "--report", "nofolder/r.json"}, "nofolder/r.json: cannot be"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "--junit", "folder"}, "folder: cannot be written"},
+    };
+    for (const Mistake& m : mistakes) {
+        ToolRun r = runTool(m.args);
+        EXPECT_EQ(r.status, 2) << m.mentions;
+        EXPECT_NE(r.err.find(m.mentions), std::string::npos) << m.mentions << ": " << r.err;
+        EXPECT_EQ(r.out, "") << m.mentions;
+    }
+}
+
+TEST_F(GradeTest, JsonReportHasEachCircuitWithItsFailingRows) {
+    ToolRun r = runTool({"grade", "--vectors", "v.txt", "good.txt", "wrong.txt", "skip.txt", "--report", "r.json"});
+    EXPECT_EQ(r.status, 1);
+    // Read back by a real JSON parser; the failing rows printed as test
+    // prints them.
+    const std::string script =
+        "import json\n"
+        "d = json.load(open('r.json', encoding='utf-8'))\n"
+        "print(d['vectors'], d['summary'])\n"
+        "values = lambda ports: ' '.join(k + '=' + v for k, v in ports.items())\n"
+        "for c in d['circuits']:\n"
+        "    print(c['path'], c['status'], c['passed'], c['failed'], c.get('reason', '-'), len(c['warnings']))\n"
+        "    for f in c['failures']:\n"
+        "        print('line %d:' % f['line'], values(f['inputs']), 'expected', values(f['expected']),\n"
+        "              'found', values(f['got']))\n";
+    writeFile("read.py", script);
+    ASSERT_EQ(run("python3 read.py > read.out"), 0);
+    std::vector<std::string> got = lines(readFile("read.out"));
+    std::vector<std::string> failing = lines(runTool({"test", "wrong.txt", "--vectors", "v.txt"}).out);
+    failing.pop_back();
+    ASSERT_FALSE(failing.empty());
+    ASSERT_EQ(got.size(), 4 + failing.size());
+    EXPECT_EQ(got[0], "v.txt {'circuits': 3, 'passed': 1, 'failed': 2, 'notGraded': 1}");
+    EXPECT_EQ(got[1], "good.txt passed 4 0 - 0");
+    EXPECT_EQ(got[2],
+              "wrong.txt failed " + std::to_string(4 - failing.size()) + " " + std::to_string(failing.size()) + " - 0");
+    EXPECT_EQ(std::vector<std::string>(got.begin() + 3, got.end() - 1), failing);
+    EXPECT_EQ(got.back().rfind("skip.txt not graded 0 0 the loader passed over records: line ", 0), 0u) << got.back();
+    EXPECT_EQ(got.back().substr(got.back().size() - 2), " 1");
+}
+
+TEST_F(GradeTest, JUnitReportIsValidJUnitXmlEvenForAwkwardFileNames) {
+    // Names that XML must escape, and a byte that is no UTF-8.
+    const std::string awkward[] = {"a&b<c>\"'.txt", std::string("caf\xe9.txt")};
+    for (const std::string& name : awkward) halfAdder().save(name);
+    ToolRun r = runTool({"grade", "--vectors", "v.txt", "good.txt", "wrong.txt", "missing.txt", awkward[0], awkward[1],
+                         "--junit", "r.xml", "--report", "r.json"});
+    EXPECT_EQ(r.status, 1);
+    const std::string schema = std::string(LOGICPAD_SOURCE_DIR) + "/tests/tool/junit.xsd";
+    EXPECT_EQ(run("xmllint --noout --schema '" + schema + "' r.xml 2> lint.err"), 0) << readFile("lint.err");
+    const std::pair<const char*, const char*> counts[] = {
+        {"count(/testsuites/testsuite/testcase)", "5"},
+        {"count(//testcase/failure)", "1"},
+        {"count(//testcase/error)", "1"},
+        {"string(/testsuites/testsuite/@failures)", "1"},
+        {"string(/testsuites/testsuite/@errors)", "1"},
+        {"string(//testcase[failure]/@name)", "wrong.txt"},
+        {"string(//testcase[error]/error/@message)", "not graded: cannot be opened (No such file or directory)"},
+        {"string(//testcase[4]/@name)", "a&b<c>\"'.txt"},
+        {"string(//testcase[5]/@name)", "caf\xef\xbf\xbd.txt"},
+    };
+    for (const auto& [path, want] : counts) {
+        EXPECT_EQ(run(std::string("xmllint --xpath '") + path + "' r.xml > x.out 2>&1"), 0) << path;
+        EXPECT_EQ(readFile("x.out"), std::string(want) + "\n") << path;
+    }
+    // The failure lists the rows test prints.
+    EXPECT_NE(readFile("r.xml").find(lines(runTool({"test", "wrong.txt", "--vectors", "v.txt"}).out)[0]),
+              std::string::npos);
+    writeFile("read.py", "import json\nprint(json.load(open('r.json', encoding='utf-8'))['circuits'][4]['path'])\n");
+    ASSERT_EQ(run("python3 read.py > read.out"), 0);
+    EXPECT_EQ(readFile("read.out"), "caf\xef\xbf\xbd.txt\n");
+}
+
+}  // namespace
