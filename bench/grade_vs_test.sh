@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times `logicpad-tool grade` on a class of 1,000 submissions: copies of the
-# 4-bit ripple-carry adder in bench/adder4.txt (the one the tests build,
-# rippleAdder in tests/tool/sketch.cpp), most with one gate changed to
-# another kind, all graded against the adder's full 512-row vector file.
+# 4-bit ripple-carry adder in examples/ripple-adder-4, most with one gate
+# changed to another kind, all graded against the adder's full 512-row
+# vector file.
 # Next to it, in the same run, the shell loop over `test` that grade
 # replaces. Both run on two processors (taskset -c 0,1) unless CPUS says
 # otherwise; their verdicts must agree. Not a test: the figures depend on
@@ -59,9 +59,9 @@ END {
         }
         close(f)
     }
-}' "$repo_root/bench/adder4.txt"
+}' "$repo_root/examples/ripple-adder-4"
 
-"$tool" test "$repo_root/bench/adder4.txt" --vectors adder.vec | tail -1 | grep -qx '512 passed, 0 failed' ||
+"$tool" test "$repo_root/examples/ripple-adder-4" --vectors adder.vec | tail -1 | grep -qx '512 passed, 0 failed' ||
     { echo "the adder does not pass its own vectors" >&2; exit 1; }
 
 now() { date +%s%N; }

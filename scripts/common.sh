@@ -9,9 +9,10 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev)
 # To run every test: the real window under a virtual X server, driven by
 # xdotool and compared with ImageMagick; Verilog export checked with Icarus
 # Verilog; the benchmarks; clang-format for the house style; clang and its libFuzzer runtime for the fuzzers;
-# man and desktop-file-validate for the installed manual pages and desktop entry.
+# man and desktop-file-validate for the installed manual pages and desktop entry; xmllint and python3 to read
+# back grade's JUnit and JSON reports.
 test_packages=(clang-format xvfb xdotool imagemagick iverilog libbenchmark-dev clang libclang-rt-14-dev man-db
-    desktop-file-utils)
+    desktop-file-utils libxml2-utils python3)
 
 # Installs those of the named packages that are not installed yet.
 ensure_packages() {

@@ -207,3 +207,18 @@ TEST_F(GradeTest, JUnitReportIsValidJUnitXmlEvenForAwkwardFileNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worked example in examples/grading: two correct submissions and a
+// wrong one.
+TEST(Grade, TheWorkedExampleGradesTwoOfThree) {
+    TempDir dir;
+    const std::string at = std::string(LOGICPAD_SOURCE_DIR) + "/examples/grading/";
+    ToolRun r = runTool({"grade", "--vectors", at + "full-adder.vec", at + "ana", at + "ben", at + "carl"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, at + "ana: 8 passed, 0 failed\n" + at + "ben: 8 passed, 0 failed\n" + at +
+                         "carl: 4 passed, 4 failed\n2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
+}
+
+}  // namespace
