@@ -51,6 +51,13 @@
 
   const base = new URL('.', location.href);
 
+  // A server answers a folder with a page listing it (after a redirect to
+  // the name with a slash); the command line refuses a folder, and so does
+  // the link.
+  function isFolder(response) {
+    return new URL(response.url).pathname.endsWith('/');
+  }
+
   // The path the program is given for an opened file, and the fetch of it:
   // its bytes, or null when it cannot be had.
   function fetchOpened(path, index) {
@@ -59,7 +66,7 @@
       ? decodeURIComponent(url.pathname.slice(base.pathname.length)) : '';
     if (!rel || rel.split('/').some((p) => p === '' || p === '.' || p === '..')) rel = 'link' + index;
     const bytes = path === '' ? Promise.resolve(null)
-      : fetch(url).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null);
+      : fetch(url).then((r) => (r.ok && !isFolder(r) ? r.arrayBuffer() : null)).catch(() => null);
     return { arg: path === '' ? '' : openedFolder + '/' + rel, bytes };
   }
 
