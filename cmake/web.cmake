@@ -28,10 +28,9 @@ target_link_options(logicpad_web PRIVATE
   -lidbfs.js)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-file(GLOB WEB_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
+file(GLOB_RECURSE WEB_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
 add_custom_target(logicpad_site ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE_DIR}/examples
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_FILES} ${WEB_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_EXAMPLES} ${WEB_SITE_DIR}/examples
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/examples ${WEB_SITE_DIR}/examples
   DEPENDS ${WEB_PAGE_FILES} ${WEB_EXAMPLES}
   COMMENT "Gathering the web page in site/")
