@@ -79,4 +79,5 @@ picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png
 
+((check == 0 || stale)) || echo "pictures: every picture is what the build draws"
 exit "$stale"
