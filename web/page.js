@@ -99,6 +99,11 @@
   }
 
   restart.addEventListener('click', () => location.reload());
+  // A tab put away may be closed without a word: what is in memory goes to
+  // the browser's storage now, while there is time.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && Module.lpSaveStorage) Module.lpSaveStorage();
+  });
   window.addEventListener('error', (e) => fail(e.message || String(e.error)));
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason && e.reason.message || e.reason)));
 

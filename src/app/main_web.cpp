@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     std::string failure;
     const int status = runEditor(argc, argv, failure);
     resetPlatform(nullptr);
+    // What the program tidied away on its way out (files removed, not
+    // written) reaches the browser's storage too.
+    WebBackend::saveStorage();
     if (!failure.empty())
         WebBackend::announceError(failure.c_str());
     else

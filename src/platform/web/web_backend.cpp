@@ -341,6 +341,8 @@ void WebBackend::enterStorage() {
     web_storage_ready();
 }
 
+void WebBackend::saveStorage() { web_save_storage(); }
+
 void WebBackend::announceEnd(int status) { web_announce_end(status); }
 
 void WebBackend::announceError(const char* what) { web_announce_error(what); }

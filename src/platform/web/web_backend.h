@@ -38,6 +38,8 @@ public:
     // Before the editor starts: the working folder becomes current and the
     // state folder is placed in the same storage.
     static void enterStorage();
+    // Writes every change of the folders back to the browser's storage.
+    static void saveStorage();
     // The end of a run as the page shows it.
     static void announceEnd(int status);
     static void announceError(const char* what);
