@@ -3,7 +3,9 @@
 # (vvp) of the `logicpad-tool verilog` output, on a generated circuit of 16
 # switches (65,536 rows) and about 100 elements. Both write every row, in the
 # same format, to a file; the two files must agree. Prints both times and
-# their ratio. Not a test: the figures depend on the machine.
+# their ratio, and next to them the time `cat` takes to copy the table's
+# output to a file: the limit of printing it. Not a test: the figures
+# depend on the machine.
 #
 # usage: bench/table_vs_vvp.sh [BUILD_DIR]   (default: build/)
 set -euo pipefail
@@ -91,10 +93,11 @@ leds=$(echo "$header" | awk -F'|' '{ print split($2, a, " ") }')
 } > bench.v
 iverilog -g2001 -o bench.vvp circuit.v bench.v
 
-# Best of three wall-clock runs, in seconds.
-best_of_three() {
-    local times=() t0 t1
-    for _ in 1 2 3; do
+# Best of N wall-clock runs, in seconds.
+best_of() {
+    local n=$1 times=() t0 t1
+    shift
+    for ((k = 0; k < n; k++)); do
         t0=$(date +%s%N)
         "$@"
         t1=$(date +%s%N)
@@ -103,9 +106,18 @@ best_of_three() {
     printf '%s\n' "${times[@]}" | awk 'NR == 1 || $1 < best { best = $1 } END { printf "%.4f", best / 1e9 }'
 }
 
-tool_time=$(best_of_three sh -c "'$tool' table circuit.txt > table.out")
-passes_time=$(best_of_three sh -c "'$tool' table --passes circuit.txt > passes.out")
-vvp_time=$(best_of_three sh -c "vvp -n bench.vvp > vvp.out")
+# table and cat take milliseconds, where a busy machine's noise shows most:
+# they take turns, 21 runs each, so that a busy spell falls on both alike.
+"$tool" table circuit.txt > table.out
+tool_time= cat_time=
+for _ in $(seq 21); do
+    t=$(best_of 1 sh -c "'$tool' table circuit.txt > table.out")
+    c=$(best_of 1 sh -c "cat table.out > cat.out")
+    tool_time=$(awk -v a="$t" -v b="${tool_time:-$t}" 'BEGIN { print (a < b ? a : b) }')
+    cat_time=$(awk -v a="$c" -v b="${cat_time:-$c}" 'BEGIN { print (a < b ? a : b) }')
+done
+passes_time=$(best_of 3 sh -c "'$tool' table --passes circuit.txt > passes.out")
+vvp_time=$(best_of 3 sh -c "vvp -n bench.vvp > vvp.out")
 for other in passes.out vvp.out; do
     if ! cmp -s table.out "$other"; then
         echo "table.out and $other differ:" >&2
@@ -113,9 +125,11 @@ for other in passes.out vvp.out; do
         exit 1
     fi
 done
-awk -v rows="$(($(wc -l < table.out) - 1))" -v t="$tool_time" -v p="$passes_time" -v v="$vvp_time" 'BEGIN {
+awk -v rows="$(($(wc -l < table.out) - 1))" -v t="$tool_time" -v c="$cat_time" -v p="$passes_time" -v v="$vvp_time" 'BEGIN {
     printf "rows: %d, the same from all three\n", rows
-    printf "logicpad-tool table:          %.3f s\n", t
+    printf "logicpad-tool table:          %.4f s\n", t
+    printf "cat of its output:            %.4f s\n", c
+    printf "table / cat:                  %.2f (target: at most 2)\n", t / c
     printf "logicpad-tool table --passes: %.3f s (every evaluation pass, no compiled path)\n", p
     printf "vvp:                          %.3f s\n", v
     printf "vvp / logicpad-tool table:    %.1f (target: at least 5)\n", v / t

@@ -21,3 +21,4 @@ bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& 
 
 // Writes the whole of `text` to standard output; false on a write error.
 bool writeOut(const std::string& text);
+bool writeOut(const char* text, std::size_t size);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include "main/editor.h"
 
@@ -25,41 +26,68 @@ const char* tableHelp =
     "At most 20 switches (exit status 2 beyond that).\n";
 
 constexpr std::size_t maxTableSwitches = 20;
-constexpr std::size_t flushAt = 1 << 20;
+// Rows of text gathered before they are written: enough to make each write
+// large, few enough to stay in the processor's cache.
+constexpr int rowsPerWrite = 4096;
+constexpr int blockRows = 64;
 
-// One line of the table as a template whose value characters are filled in
-// row by row.
-class RowLine {
+// The table's lines, made 64 at a time. A block of 64 lines starting at a
+// multiple of 64 differs from the one before only in its outputs and in the
+// inputs above the lowest six, so the block is kept as a template: the
+// lowest six inputs are set once, the higher ones as the count reaches
+// them, and each block is copied out whole with its outputs filled in.
+class BlockText {
 public:
-    RowLine(std::size_t inputs, std::size_t outputs, bool csv) {
+    BlockText(std::size_t inputs, std::size_t outputs, bool csv) : inputs(inputs) {
         std::vector<char> in(inputs, 0), out(outputs, '0');
-        appendRow(text, in, out, csv);
-        for (std::size_t i = 0; i < inputs; ++i) inputAt.push_back(2 * i);
-        const std::size_t first = 2 * (inputs + (csv ? 0 : 1));
-        for (std::size_t j = 0; j < outputs; ++j) outputAt.push_back(first + 2 * j);
+        std::string one;
+        appendRow(one, in, out, csv);
+        length = one.size();
+        const std::size_t firstOutput = 2 * (inputs + (csv ? 0 : 1));
+        for (std::size_t j = 0; j < outputs; ++j) outputAt.push_back(firstOutput + 2 * j);
+        for (int r = 0; r < blockRows; ++r) text += one;
+        for (std::size_t i = 0; i < inputs; ++i)
+            if (fromLowest(i) < 6)
+                for (int r = 0; r < blockRows; ++r) text[r * length + 2 * i] = char('0' + (r >> fromLowest(i) & 1));
+        high.assign(inputs, '0');
     }
 
-    void fill(unsigned long row, int bit, const std::vector<uint64_t>& lit, const std::vector<uint64_t>& swinging) {
-        const std::size_t n = inputAt.size();
-        for (std::size_t i = 0; i < n; ++i) text[inputAt[i]] = char('0' + ((row >> (n - 1 - i)) & 1));
-        for (std::size_t j = 0; j < outputAt.size(); ++j)
-            text[outputAt[j]] = (swinging[j] >> bit & 1) ? '~' : char('0' + (lit[j] >> bit & 1));
-    }
+    std::size_t lineLength() const { return length; }
 
-    const std::string& line() const { return text; }
+    // Writes the `rows` lines from row `base` to `out`, which has room.
+    void write(unsigned long base, int rows, const std::vector<uint64_t>& lit, const std::vector<uint64_t>& swinging,
+               char* out) {
+        for (std::size_t i = 0; i < inputs; ++i) {
+            if (fromLowest(i) < 6) continue;
+            const char v = char('0' + (base >> fromLowest(i) & 1));
+            if (v == high[i]) continue;
+            high[i] = v;
+            for (int r = 0; r < blockRows; ++r) text[r * length + 2 * i] = v;
+        }
+        std::memcpy(out, text.data(), std::size_t(rows) * length);
+        for (std::size_t j = 0; j < outputAt.size(); ++j) {
+            char* at = out + outputAt[j];
+            const uint64_t on = lit[j], odd = swinging[j];
+            for (int r = 0; r < rows; ++r, at += length) *at = (odd >> r & 1) ? '~' : char('0' + (on >> r & 1));
+        }
+    }
 
 private:
-    std::string text;
-    std::vector<std::size_t> inputAt, outputAt;
+    std::size_t fromLowest(std::size_t i) const { return inputs - 1 - i; }
+
+    std::size_t inputs, length = 0;
+    std::string text;  // blockRows lines
+    std::vector<std::size_t> outputAt;
+    std::vector<char> high;  // the value now in the template per input
 };
 
-// Bit r of the word for S(i+1) in the 64 rows from `base` (a multiple of 64).
+// Bit r of the word for the input `fromLowest` places above the lowest, in
+// the 64 rows from `base` (a multiple of 64).
 uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
-    if (fromLowest >= 6) return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
-    uint64_t w = 0;
-    for (int r = 0; r < 64; ++r)
-        if (r >> fromLowest & 1) w |= uint64_t(1) << r;
-    return w;
+    static constexpr uint64_t lowest[6] = {0xaaaaaaaaaaaaaaaa, 0xcccccccccccccccc, 0xf0f0f0f0f0f0f0f0,
+                                           0xff00ff00ff00ff00, 0xffff0000ffff0000, 0xffffffff00000000};
+    if (fromLowest < 6) return lowest[fromLowest];
+    return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
 }
 
 }  // namespace
@@ -79,25 +107,24 @@ int tableCommand(const Args& args) {
         return 2;
     }
     RowEvaluator evaluator(ed, ports, line.has("--passes"));
-    RowLine rowLine(n, ports.outputs.size(), csv);
-    std::string out = headerText(ports, csv) + "\n";
+    BlockText blocks(n, ports.outputs.size(), csv);
+    bool written = writeOut(headerText(ports, csv) + "\n");
+    std::vector<char> buffer(std::size_t(rowsPerWrite) * blocks.lineLength());
+    std::size_t filled = 0;
     std::vector<uint64_t> inputs(n), lit, swinging;
-    bool written = true;
     const unsigned long total = 1ul << n;
-    for (unsigned long base = 0; base < total; base += 64) {
-        const int rows = int(total - base < 64 ? total - base : 64);
+    for (unsigned long base = 0; base < total; base += blockRows) {
+        const int rows = int(total - base < blockRows ? total - base : blockRows);
         for (std::size_t i = 0; i < n; ++i) inputs[i] = inputWord(base, n - 1 - i);
         evaluator.rows(inputs, rows, lit, swinging);
-        for (int r = 0; r < rows; ++r) {
-            rowLine.fill(base + unsigned(r), r, lit, swinging);
-            out += rowLine.line();
-        }
-        if (out.size() >= flushAt) {
-            written = writeOut(out) && written;
-            out.clear();
+        blocks.write(base, rows, lit, swinging, buffer.data() + filled);
+        filled += std::size_t(rows) * blocks.lineLength();
+        if (filled == buffer.size()) {
+            written = writeOut(buffer.data(), filled) && written;
+            filled = 0;
         }
     }
-    written = writeOut(out) && written;
+    written = writeOut(buffer.data(), filled) && written;
     if (!written) {
         std::fputs("logicpad-tool table: the table could not be written\n", stderr);
         return 1;

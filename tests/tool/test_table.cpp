@@ -44,6 +44,17 @@ struct Case {
 };
 
 Sketch latchQFirst() { return norLatch(true); }
+Sketch adder() { return rippleAdder(4); }
+
+// Carry in, then a0 b0 a1 b1 ...; the sum bits from the lowest, then the
+// carry out.
+std::string adderOutputs(const std::vector<int>& v) {
+    int sum = v[0];
+    for (int k = 0; k < 4; ++k) sum += (v[1 + 2 * k] + v[2 + 2 * k]) << k;
+    std::string s;
+    for (int k = 0; k < 5; ++k) s += bit(sum >> k & 1);
+    return s;
+}
 Sketch latchNotQFirst() { return norLatch(false); }
 
 const Case cases[] = {
@@ -69,6 +80,8 @@ const Case cases[] = {
          return bit(set && !reset) + bit(reset && !set);
      }},
     {"ring of three NOT gates", notRing, 1, 2, [](const std::vector<int>& v) { return "~" + bit(v[0]); }},
+    // More than 64 rows, and switches above the lowest six.
+    {"4-bit adder", adder, 9, 5, adderOutputs},
 };
 
 TEST(Table, RowsFollowTheCircuitsLogicInBinaryOrder) {
@@ -92,6 +105,8 @@ TEST(Table, CsvUsesCommasAndNoBar) {
     ToolRun r = runTool({"table", "--csv", "d.txt"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, expectedTable(2, 4, cases[1].f, ','));
+    adder().save("a.txt");
+    EXPECT_EQ(runTool({"table", "--csv", "a.txt"}).out, expectedTable(9, 5, adderOutputs, ','));
 }
 
 TEST(Table, FilesAreAppendedInOrderAsOpenDoes) {
