@@ -1,18 +1,18 @@
 // Browser back end: the only part of the program that knows emscripten.
 //
-// Implements: the screen on the page's <canvas id="screen"> in the VGA
-// colours, opaque, presented at most once per animation frame and only when
-// the picture differs from the one on show; the canvas scaled by CSS to the
-// largest whole number of device pixels that fits its box; the pointer and
-// its buttons through Pointer Events (touch and pen as the left button),
-// pushed in order (the event queue paces them); keys as the console codes of
-// the platform's key table, and printable ASCII, while the canvas has the
-// focus; the system pointer shown exactly when the visibility level is at
-// the top; waiting for the next input event or the idle timeout instead of
-// spinning; the browser's storage (IndexedDB) under the working folder and
-// the state folder, written back before the program goes on after every file
-// it writes; the page told when the program has ended or stopped with an
-// error.
+// Implements:
+// - the screen on the page's <canvas id="screen">, opaque, in the VGA colours;
+//   a changed part presented at most once per animation frame, nothing when
+//   the picture is back to the one on show (the page scales the canvas);
+// - the pointer and its buttons from Pointer Events, touch and pen as the
+//   left button; keys as the console codes of the platform's key table and
+//   printable ASCII, while the canvas has the focus;
+// - the system pointer shown exactly when the visibility level is at the top;
+// - waiting for the next input event or the idle timeout instead of spinning;
+// - the working folder and the state folder in the browser's storage
+//   (IndexedDB), written back before the program goes on after every file it
+//   writes;
+// - the page told when the program has ended or stopped with an error.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
 #pragma once
 
