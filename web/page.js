@@ -207,7 +207,13 @@
       if (page.frames++ === 0) page.firstFrameAt = performance.now();
     },
     onStorageReady() { upload.disabled = false; showFiles(); },
-    onStorageError(err) { console.error('logicpad: browser storage:', err); },
+    onStorageError(err) {
+      console.error('logicpad: browser storage:', err);
+      const note = $('storage-note');
+      note.textContent = 'This browser did not let the page keep its files (' + (err && err.message || err) +
+        '): what is saved now is lost when the page is closed. Download what you want to keep.';
+      note.hidden = false;
+    },
     onFilesChanged() { showFiles(); },
     onEnded() {
       page.state = 'ended';
