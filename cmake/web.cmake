@@ -25,7 +25,9 @@ target_link_options(logicpad_web PRIVATE
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
-  -lidbfs.js)
+  -lidbfs.js
+  --pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
+set_property(TARGET logicpad_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 file(GLOB_RECURSE WEB_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)

@@ -4,10 +4,9 @@
 'use strict';
 
 (function () {
-  // Where the program keeps its files; the back end mounts the browser's
-  // storage there.
-  const workFolder = '/data/files';
-  const stateFolder = '/data/state/logicpad';
+  // Where the program keeps its files, as the program tells once they are
+  // read from the browser's storage.
+  let workFolder = null, stateFolder = null;
   // Files fetched for ?open= live outside that storage: an exercise opened
   // from a link is not one of the person's own files.
   const openedFolder = '/site';
@@ -206,7 +205,12 @@
     onFrame() {
       if (page.frames++ === 0) page.firstFrameAt = performance.now();
     },
-    onStorageReady() { upload.disabled = false; showFiles(); },
+    onStorageReady(work, state) {
+      workFolder = work;
+      stateFolder = state;
+      upload.disabled = false;
+      showFiles();
+    },
     onStorageError(err) {
       console.error('logicpad: browser storage:', err);
       const note = $('storage-note');

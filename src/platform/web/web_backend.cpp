@@ -26,11 +26,11 @@ constexpr int frameWaitLimit = 100;
 // The page gets a turn at least this often even while input keeps coming.
 constexpr double yieldInterval = 50;
 
-// Everything lives in the browser's storage under one folder: the files Open
-// and Save see, and the state folder.
-constexpr const char* storageRoot = "/data";
+// Everything lives in the browser's storage, mounted at /data by storage.js:
+// the files Open and Save see, and the state folder.
 constexpr const char* workFolder = "/data/files";
 constexpr const char* stateHome = "/data/state";
+constexpr const char* stateFolder = "/data/state/logicpad";
 
 enum EventKind { noEvent = 0, motionEvent = 1, buttonsEvent = 2, keyEvent = 3 };
 
@@ -149,9 +149,9 @@ EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
     return e.k;
 });
 
-// Resolves on the next input event or after `ms`; with `frame`, on the next
-// animation frame instead of an event.
-EM_ASYNC_JS(void, web_wait, (int ms, int frame), {
+// Resolves on the next input event or after `ms`; with `frames` above 0, at
+// the start of that many animation frames from now instead of on an event.
+EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
     var w = Module.lpWeb;
     await new Promise(function(resolve) {
         var timer = 0, raf = 0;
@@ -161,9 +161,15 @@ EM_ASYNC_JS(void, web_wait, (int ms, int frame), {
             w.wake = null;
             resolve();
         };
+        var frame = function() {
+            if (--frames > 0)
+                raf = requestAnimationFrame(frame);
+            else
+                done();
+        };
         timer = setTimeout(done, ms);
-        if (frame)
-            raf = requestAnimationFrame(done);
+        if (frames > 0)
+            raf = requestAnimationFrame(frame);
         else if (w.events.length)
             done();
         else
@@ -187,32 +193,12 @@ EM_JS(int, web_take_throw_request, (), {
     return asked ? 1 : 0;
 });
 
-// Mounts the browser's storage and reads what it holds into the folders.
-// Writing back is done one sync at a time, for the program and the page alike.
-EM_ASYNC_JS(void, web_load_storage, (const char* root), {
-    var dir = UTF8ToString(root);
-    FS.mkdir(dir);
-    FS.mount(IDBFS, {}, dir);
-    var sync = function(populate) {
-        return new Promise(function(resolve) {
-            FS.syncfs(
-                populate, function(err) {
-                    if (err && Module.onStorageError) Module.onStorageError(err);
-                    resolve();
-                });
-        });
-    };
-    var last = sync(true);
-    Module.lpSaveStorage = function() {
-        last = last.then(function() { return sync(false); });
-        return last;
-    };
-    await last;
-});
+// Waits until the storage is read into the folders (storage.js started it).
+EM_ASYNC_JS(void, web_load_storage, (), { await Module.lpStorageLoaded; });
 
 // Called once the folders are in place, before the editor starts.
-EM_JS(void, web_storage_ready, (), {
-    if (Module.onStorageReady) Module.onStorageReady();
+EM_JS(void, web_storage_ready, (const char* work, const char* state), {
+    if (Module.onStorageReady) Module.onStorageReady(UTF8ToString(work), UTF8ToString(state));
 });
 
 // Writes every change of the folders back to the browser's storage.
@@ -259,7 +245,9 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
     const Rect changes = screen.changed() ? changedRect(screen) : Rect{};
     screen.markShown();  // changed and changed back: nothing new to show
     if (changes.w > 0) {
-        web_wait(frameWaitLimit, 1);
+        // The first picture goes up at once, not a frame later; the one after
+        // it then waits a frame more, so that the first is seen.
+        if (frames > 0) web_wait(frameWaitLimit, frames == 1 ? 2 : 1);
         present(screen, changes);
         lastYield = emscripten_get_now();
     } else {
@@ -333,12 +321,12 @@ void WebBackend::showPointer(const InputState& input) {
 }
 
 void WebBackend::enterStorage() {
-    web_load_storage(storageRoot);
+    web_load_storage();
     makeFolder(workFolder);
     makeFolder(stateHome);
     chdir(workFolder);
     setenv("XDG_STATE_HOME", stateHome, 1);
-    web_storage_ready();
+    web_storage_ready(workFolder, stateFolder);
 }
 
 void WebBackend::saveStorage() { web_save_storage(); }
