@@ -81,6 +81,7 @@ EM_JS(void, web_attach, (), {
             return [ Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1) ];
         };
         var push = function(ev) {
+            if (w.closed) return;
             w.events.push(ev);
             if (w.wake) w.wake();
         };
@@ -130,8 +131,19 @@ EM_JS(void, web_attach, (), {
             });
         canvas.focus();
     }
+    w.closed = false;
     w.ctx.fillStyle = '#000';
     w.ctx.fillRect(0, 0, w.canvas.width, w.canvas.height);
+});
+
+// Graphics mode has ended: the canvas keeps its last picture and the system
+// pointer, and takes no more input.
+EM_JS(void, web_detach, (), {
+    var w = Module.lpWeb;
+    if (!w) return;
+    w.closed = true;
+    w.events = [];
+    w.canvas.style.cursor = '';
 });
 
 // One event from the queue into `out` (x, y, mask) or, for a key, its name
@@ -232,7 +244,10 @@ bool WebBackend::open(Framebuffer&) {
     return true;
 }
 
-void WebBackend::close() { attached = false; }
+void WebBackend::close() {
+    if (attached) web_detach();
+    attached = false;
+}
 
 void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     if (!attached) {  // nothing can ever come in: let the program wind up
