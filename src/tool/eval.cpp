@@ -15,7 +15,9 @@ const char* evalHelp =
     "states BITS, one digit 0 or 1 per switch in column order: --set 0110\n"
     "sets S1 off, S2 and S3 on, S4 off. The row is settled as table settles\n"
     "its rows.\n"
-    "  --csv   separate values by commas, with no |\n";
+    "  --csv   separate values by commas, with no |\n"
+    "A circuit with no switches and no LEDs is refused with exit status 1;\n"
+    "--set given twice is a mistake (exit status 2).\n";
 
 }  // namespace
 

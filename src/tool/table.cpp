@@ -23,7 +23,10 @@ const char* tableHelp =
     "  --csv      separate values by commas, with no |\n"
     "  --passes   make every evaluation pass even where the circuit has no\n"
     "             loop (slower; the rows are the same)\n"
-    "At most 20 switches (exit status 2 beyond that).\n";
+    "At most 20 switches (exit status 2 beyond that). A circuit with no\n"
+    "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
+    "refused with exit status 1. The output is a vector file for test and\n"
+    "grade as it stands.\n";
 
 constexpr std::size_t maxTableSwitches = 20;
 // Rows of text gathered before they are written: enough to make each write

@@ -171,6 +171,21 @@ TEST_F(GradeTest, JsonReportHasEachCircuitWithItsFailingRows) {
               "wrong.txt failed " + std::to_string(4 - failing.size()) + " " + std::to_string(failing.size()) + " - 0");
     EXPECT_EQ(std::vector<std::string>(got.begin() + 3, got.end() - 1), failing);
     EXPECT_EQ(got.back().rfind("skip.txt not graded 0 0 the loader passed over records: line ", 0), 0u) << got.back();
+    // Of many failing rows only the first five are listed, the count whole.
+    std::string many = halfAdderVectors;
+    for (int k = 0; k < 3; ++k) many += std::string(halfAdderVectors).substr(many.find('\n') + 1);
+    writeFile("v.txt", many);
+    ASSERT_EQ(runTool({"grade", "--vectors", "v.txt", "wrong.txt", "--report", "r.json"}).status, 1);
+    writeFile("read.py",
+              "import json\nc = json.load(open('r.json'))['circuits'][0]\n"
+              "print(c['failed'], [f['line'] for f in c['failures']])\n");
+    ASSERT_EQ(run("python3 read.py > read.out"), 0);
+    std::vector<std::string> rows;
+    for (const std::string& l : lines(runTool({"test", "wrong.txt", "--vectors", "v.txt"}).out))
+        if (l.rfind("line ", 0) == 0) rows.push_back(l.substr(5, l.find(':') - 5));
+    ASSERT_GT(rows.size(), 5u);
+    EXPECT_EQ(readFile("read.out"), std::to_string(rows.size()) + " [" + rows[0] + ", " + rows[1] + ", " + rows[2] +
+                                        ", " + rows[3] + ", " + rows[4] + "]\n");
     EXPECT_EQ(got.back().substr(got.back().size() - 2), " 1");
 }
 
