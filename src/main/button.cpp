@@ -2,6 +2,7 @@
 
 #include "main/editing.h"
 #include "main/editor.h"
+#include "main/recovery.h"
 #include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
@@ -29,7 +30,9 @@ int Button::isClicked(int a, int b) {
 }
 
 int fClear() {
+    keepBeforeClear();
     releaseStore();
+    clearedBaseline();
     editor().filename.clear();
     rewire();
     return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "digital/gate.h"
+#include "main/safety.h"
 
 constexpr int maxElements = 200;
 constexpr int maxLeds = 100;
@@ -32,6 +33,8 @@ struct Editor {
     // file dialog holds at most 8 characters, but a command-line argument is
     // a path and is kept whole.
     std::string filename;
+
+    SafetyNet safety;
 };
 
 Editor& editor();

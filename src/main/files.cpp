@@ -11,8 +11,11 @@
 #include "dia/dia.h"
 #include "main/editing.h"
 #include "main/editor.h"
+#include "main/recovery.h"
+#include "main/replaced.h"
 #include "main/store.h"
 #include "mouse/mouse.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -189,27 +192,35 @@ int fOpen() {
         dia("File could not be Opened");
         return 1;
     }
+    bool wasUnsaved = circuitUnsaved();
     hidemouse();
     LoadReport report;
     readCircuit(in, report);
     rewire();
     showmouse();
+    bool whole = report.warnings.empty();
+    noteRead(ed.filename, in, whole);
     std::fclose(in);
+    if (!wasUnsaved) setBaseline(circuitRecords());
     ed.filename.clear();
-    if (report.full) dia("Circuit is full");
+    if (report.full)
+        dia("Circuit is full");
+    else if (!whole)
+        dia("Parts of the File could not be Read");
     return 1;
 }
 
-namespace {
-
-// The mode a new file gets: that of the file it replaces, or the usual one.
-mode_t modeFor(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+int countElements(std::FILE* in) {
+    NumberReader r(in);
+    int count = 0, rec[4], ends[4];
+    while (readNumbers(r, rec, 4) == NumberReader::ok) {
+        if (rec[0] == kindConnector && readNumbers(r, ends, 4) != NumberReader::ok) break;
+        if (rec[0] >= 0 && rec[0] <= kindConnector) ++count;
+    }
+    return count;
 }
+
+namespace {
 
 // Saving through a link replaces the file it points to, not the link.
 std::string resolvedTarget(const std::string& path) {
@@ -236,38 +247,94 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeRecords(std::FILE* out) {
-    const Editor& ed = editor();
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
-        if (std::fprintf(out, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n) < 0) return false;
-        if (g->type == kindConnector && std::fprintf(out, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy) < 0)
-            return false;
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
     }
-    return std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    return true;
+}
+
+// The mode a new file gets: that of the file it replaces, or the usual one.
+mode_t modeFor(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The rename is on disk only once the folder that holds the name is.
+bool flushFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
 
-bool writeCircuit(const std::string& path) {
-    struct stat st;
-    std::string target = resolvedTarget(path);
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-    if (!mayWrite(target)) return false;
-    std::string temp = folderOf(target) + "/.logicpad-save-XXXXXX";
+std::string circuitRecords() {
+    const Editor& ed = editor();
+    std::string out;
+    char line[64];
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
+        out += line;
+        if (g->type != kindConnector) continue;
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
+        out += line;
+    }
+    return out;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::string folder = folderOf(path);
+    std::string temp = folder + "/.logicpad-save-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    std::FILE* out = ::fdopen(fd, "w");
-    if (!out) {
-        ::close(fd);
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        int why = errno;
         ::unlink(temp.c_str());
+        errno = why;
         return false;
     }
-    bool ok = ::fchmod(fd, modeFor(target)) == 0 && writeRecords(out);
-    ok = std::fclose(out) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    // The new file is in place whatever the flush says; a folder that cannot
+    // be flushed is no reason to call the write failed.
+    flushFolder(folder);
+    platformFileWritten(path.c_str());
+    return true;
+}
+
+std::string saveTarget(const std::string& path) { return resolvedTarget(path); }
+
+bool mayReplace(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    return mayWrite(target);
+}
+
+bool writeCircuit(const std::string& path) {
+    std::string target = saveTarget(path);
+    return mayReplace(target) && writeFileAtomically(target, circuitRecords(), modeFor(target));
+}
+
+bool saveCircuit(const std::string& path) {
+    std::string target = saveTarget(path);
+    if (!mayReplace(target) || !keepOldContents(target)) return false;
+    std::string text = circuitRecords();
+    if (!writeFileAtomically(target, text, modeFor(target))) return false;
+    noteWritten(target, text);
+    setBaseline(text);
+    return true;
 }
 
 int fSave() {
@@ -282,7 +349,7 @@ int fSave() {
         asked = true;
     }
     if (ed.filename.empty()) return 1;
-    if (!writeCircuit(ed.filename)) {
+    if (!saveCircuit(ed.filename)) {
         dia("File could not be Saved");
         return asked ? 1 : 0;
     }

@@ -2,6 +2,8 @@
 // wire followed by a second record with its two ends.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,9 +26,36 @@ std::FILE* openForReading(const std::string& path);
 // fit; skips records of an unknown kind or an impossible number of inputs.
 void readCircuit(std::FILE* in, LoadReport& report);
 
+// How many elements the circuit file `in` holds, counted as the loader
+// reads records, up to the first that cannot be read whole.
+int countElements(std::FILE* in);
+
+// The records Save writes for the store as it stands now. Every circuit the
+// program writes (a Save, or a copy kept of unsaved work) is this text.
+std::string circuitRecords();
+
+// Every file the program writes goes through here: `bytes` into a temporary
+// file in the folder of `path`, flushed to disk, renamed over `path`, and
+// the folder flushed, so that even after a power cut `path` holds either its
+// old contents or all of `bytes`. A new file gets `mode`. Returns false, with
+// no temporary file left and any old file untouched, on error.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode);
+
+// The file a Save to `path` replaces: the one a link points to, else `path`.
+std::string saveTarget(const std::string& path);
+
+// Whether a Save may write `target`: it is absent, or a regular file that
+// may be opened for writing.
+bool mayReplace(const std::string& target);
+
 // Writes the store to `path` so that the old file is replaced only by a
 // complete new one. Returns false, leaving any old file untouched, on error.
 bool writeCircuit(const std::string& path);
+
+// Save's write: as writeCircuit, but an old file whose bytes this session
+// does not know is first kept in the state folder (and not replaced when
+// that fails); afterwards the circuit counts as saved.
+bool saveCircuit(const std::string& path);
 
 // The Open and Save actions.
 int fOpen();

@@ -8,6 +8,7 @@
 #include "main/editor.h"
 #include "main/files.h"
 #include "main/palette.h"
+#include "main/recovery.h"
 #include "main/runmode.h"
 #include "main/screen_layout.h"
 #include "main/store.h"
@@ -79,6 +80,7 @@ bool startUp(Shell& s, int argc, char** argv) {
     outtextxy(label.x, label.y, "Status");
     fStop();
     loadCommandLine(argc, argv);
+    startRecovery();
     setWorkAreaViewport(0);
     s.prev = 1;
     s.cur = 0;
@@ -132,6 +134,7 @@ bool pass(Shell& s) {
 }
 
 void shutDown(Shell& s) {
+    finishRecovery();
     releaseSamples(s.m_gate);
     releaseStore();
     closegraph();
@@ -144,6 +147,12 @@ void setPassHook(std::function<void()> hook) { passHook = std::move(hook); }
 int editorMain(int argc, char** argv) {
     resetEditor();
     Shell s;
+    // Unsaved work is kept fresh from every input loop's poll, drags and
+    // dialogs included; no poll outlives this run of the editor.
+    setPollHook(keepRecoveryFresh);
+    struct Unhook {
+        ~Unhook() { setPollHook(nullptr); }
+    } unhook;
     if (!startUp(s, argc, argv)) {
         std::fputs("logicpad: graphics mode could not be entered\n", stderr);
         return 1;

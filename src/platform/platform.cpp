@@ -1,11 +1,13 @@
 #include "platform/platform.h"
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
 Platform thePlatform;
 volatile std::sig_atomic_t signalQuit = 0;
+std::function<void()> pollHook;
 
 void onQuitSignal(int) { signalQuit = 1; }
 
@@ -22,6 +24,7 @@ void resetPlatform(Backend* backend) {
     p.backend = backend;
     p.graphicsOn = false;
     signalQuit = 0;
+    pollHook = nullptr;
 }
 
 void pollEvents() {
@@ -29,6 +32,13 @@ void pollEvents() {
     if (p.backend) p.backend->pump(p.screen, p.input, p.events);
     if (signalQuit) p.events.pushQuit();
     p.events.release(p.input);
+    if (pollHook) pollHook();
+}
+
+void setPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+
+void platformFileWritten(const char* path) {
+    if (thePlatform.backend) thePlatform.backend->fileWritten(path);
 }
 
 bool quitRequested() { return thePlatform.input.quit || signalQuit; }
@@ -38,4 +48,5 @@ void requestQuitFromSignal() { signalQuit = 1; }
 void installQuitSignals() {
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
+    std::signal(SIGHUP, onQuitSignal);
 }

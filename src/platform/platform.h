@@ -2,6 +2,8 @@
 // events on their way to it and the back end that serves them.
 #pragma once
 
+#include <functional>
+
 #include "platform/backend.h"
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
@@ -26,8 +28,19 @@ void resetPlatform(Backend* backend);
 // for the mouse calls this once per round, before it reads the buttons.
 void pollEvents();
 
+// Called at the end of every pollEvents, so that work which must keep going
+// while a drag or a dialog holds the program (keeping unsaved work on disk)
+// runs from every input loop alike. An empty function: none.
+void setPollHook(std::function<void()> hook);
+
+// Tells the back end that the program has finished writing the file at
+// `path` and closed it, for a back end whose files need flushing to where
+// they are kept.
+void platformFileWritten(const char* path);
+
 bool quitRequested();
 // Safe to call from a signal handler: the quit is taken in at the next poll.
 void requestQuitFromSignal();
-// Installs handlers that turn SIGINT and SIGTERM into a quit.
+// Installs handlers that turn SIGINT, SIGTERM and SIGHUP (the session
+// logging out) into a quit.
 void installQuitSignals();

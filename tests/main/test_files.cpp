@@ -273,30 +273,32 @@ struct LoadCase {
     const char* what;
     std::string text;
     std::vector<Loaded> expected;
+    bool partly = true;  // the load passed over something and says so
 };
 
 TEST(OpenAndSave, FileTextIsReadRecordByRecord) {
     const Loaded sw{kindSwitch, 200, 100, 0}, led{kindLed, 185, 100, 1};
     const Loaded wire{kindConnector, 0, 0, 1, 185, 100, 160, 100};
     const LoadCase cases[] = {
-        {"CRLF line ends", "6 200 100 0\r\n5 185 100 1\r\n7 0 0 1\r\n185 100 160 100\r\n", {sw, led, wire}},
-        {"any blanks, no final line break", "6\t200  100 0\n\n\n5 185\n100 1", {sw, led}},
+        {"CRLF line ends", "6 200 100 0\r\n5 185 100 1\r\n7 0 0 1\r\n185 100 160 100\r\n", {sw, led, wire}, false},
+        {"any blanks, no final line break", "6\t200  100 0\n\n\n5 185\n100 1", {sw, led}, false},
         {"last line cut short", "6 200 100 0\n5 185 10", {sw}},
         {"wire without its ends", "6 200 100 0\n7 0 0 1\n185 100 160", {sw}},
         {"wire with no end line", "6 200 100 0\n7 0 0 1\n", {sw}},
         {"kind 9 between two", "6 200 100 0\n9 1 2 3\n5 185 100 1\n", {sw, led}},
         {"negative kind", "-1 0 0 0\n6 200 100 0\n", {sw}},
-        {"empty file", "", {}},
-        {"blanks and line breaks only", "  \n\t\r\n\n   ", {}},
+        {"empty file", "", {}, false},
+        {"blanks and line breaks only", "  \n\t\r\n\n   ", {}, false},
         {"text that is no number", "6 200 100 0\nabc\n5 185 100 1\n", {sw}},
         {"number after a sign only", "6 200 100 0\n- 1 2 3\n5 185 100 1\n", {sw}},
         {"kinds 4 to 7 ignore the inputs value",
          "4 50 50 99\n5 185 100 -7\n6 200 100 5\n7 1 2 0\n185 100 160 100\n",
-         {{kindNot, 50, 50, 1}, led, sw, {kindConnector, 1, 2, 1, 185, 100, 160, 100}}},
+         {{kindNot, 50, 50, 1}, led, sw, {kindConnector, 1, 2, 1, 185, 100, 160, 100}},
+         false},
         {"gates need 1 to 20 inputs",
          "0 50 50 0\n1 50 60 21\n2 50 70 20\n3 50 80 -2\n0 50 90 1\n",
          {{kindOr, 50, 70, 20}, {kindAnd, 50, 90, 1}}},
-        {"16-bit limits are numbers", "6 32767 -32768 0\n5 185 100 1\n", {{kindSwitch, 32767, -32768, 0}, led}},
+        {"16-bit limits are numbers", "6 32767 -32768 0\n5 185 100 1\n", {{kindSwitch, 32767, -32768, 0}, led}, false},
         {"32768 is not", "6 200 100 0\n6 32768 100 0\n5 185 100 1\n", {sw}},
         {"-32769 is not", "6 200 100 0\n6 1 -32769 0\n5 185 100 1\n", {sw}},
         {"a very long number is not", "6 200 100 0\n6 1 99999999999999999999 0\n5 185 100 1\n", {sw}},
@@ -307,8 +309,9 @@ TEST(OpenAndSave, FileTextIsReadRecordByRecord) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         writeFile("f", c.text);
-        SessionResult r = runSession(button(1) + typeLine("f") + idle());
+        SessionResult r = runSession(button(1) + typeLine("f") + snap("loaded.png") + anyKey() + idle());
         ASSERT_FALSE(r.stalled);
+        EXPECT_EQ(showsMessage(Picture("loaded.png"), "Parts of the File could not be Read"), c.partly);
         const StoreView& v = r.last;
         ASSERT_EQ(v.elements.size(), c.expected.size());
         for (std::size_t k = 0; k < c.expected.size(); ++k) {

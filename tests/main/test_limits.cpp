@@ -254,6 +254,7 @@ struct BadFile {
     const char* name;
     std::string text;
     std::string loaded;  // the store afterwards, as records
+    bool partly = true;  // the load passed over something and says so
 };
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
@@ -264,10 +265,11 @@ TEST_P(LoadBadFile, KeepsWhatCameBeforeTheFirstUnreadableRecord) {
     const BadFile& c = GetParam();
     TempDir dir;
     writeFile("bad", c.text);
-    SessionResult r = runSession(snapStep("after.png") + idle(), {"bad"});
+    SessionResult r = runSession(snapStep("after.png") + anyKey() + idle(), {"bad"});
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(r.firstProblem, "");
     EXPECT_EQ(recordsOf(r.last), c.loaded);
+    EXPECT_EQ(messageBoxDifference(snapped("after.png"), "Parts of the File could not be Read") == "", c.partly);
     EXPECT_EQ(pinRuleProblems(r.last), "");
     EXPECT_EQ(r.last.filename, "") << "a load that opened its file forgets the name";
     Picture after = snapped("after.png");
@@ -289,14 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
         // megabytes are never read.
         BadFile{"FiveMegabyteNumber", ledRecord + "6 " + fiveMegabytes + " 100 0\n" + switchRecord, ledRecord},
         // Leading zeros do not make a number too big: this one is 100.
-        BadFile{"FiveMegabytesOfLeadingZeros", "6 " + fiveMegabytesOfZeros + "100 100 0\n", switchRecord},
+        BadFile{"FiveMegabytesOfLeadingZeros", "6 " + fiveMegabytesOfZeros + "100 100 0\n", switchRecord, false},
         // Skipped records do not stop reading, however many.
         BadFile{"ThreeMegabytesOfUnknownKinds", repeated("9 100 100 1\n", 262144) + switchRecord, switchRecord},
         // Off the screen is still a place: negative anchors and wire ends load.
         BadFile{"NegativePlaces", "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n",
-                "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n"},
+                "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n", false},
         BadFile{"WireAcrossTheWholeSixteenBitRange", "7 -32768 32767 1\n-32768 -32768 32767 32767\n",
-                "7 -32768 32767 1\n-32768 -32768 32767 32767\n"},
+                "7 -32768 32767 1\n-32768 -32768 32767 32767\n", false},
         BadFile{"KindOutOfRangeStopsRatherThanSkips", ledRecord + "65542 0 0 0\n" + switchRecord, ledRecord},
         BadFile{"IgnoredInputsStillMustFit", ledRecord + "4 0 0 70000\n" + switchRecord, ledRecord}),
     [](const auto& info) { return std::string(info.param.name); });

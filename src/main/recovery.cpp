@@ -1,0 +1,97 @@
+#include "main/recovery.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "main/editor.h"
+#include "main/files.h"
+#include "main/state_folder.h"
+
+namespace {
+
+using Clock = SafetyNet::Clock;
+using std::chrono::milliseconds;
+
+// The least time between two writes of the recovery file. With a check on
+// every poll at most checkEvery apart, a change is on disk well within a
+// second, and a circuit that keeps changing costs about one write a second.
+constexpr milliseconds writeGap{800};
+constexpr milliseconds checkEvery{40};
+
+std::string sessionName(const char* kind) { return kind + timeStamp() + "-" + std::to_string(::getpid()); }
+
+void removeRecoveryFile(SafetyNet& s) {
+    if (!s.recoveryOnDisk) return;
+    ::unlink(s.recoveryPath.c_str());
+    s.recoveryOnDisk = false;
+    s.recoveryHolds.clear();
+}
+
+bool writeRecoveryFile(SafetyNet& s, const std::string& records) {
+    bool ok;
+    if (s.recoveryPath.empty()) {
+        s.recoveryPath = keepInStateFolder(sessionName("unsaved-"), records);
+        ok = !s.recoveryPath.empty();
+    } else {
+        ok = rewriteInStateFolder(s.recoveryPath, records);
+    }
+    s.recoveryOnDisk = ok;
+    s.recoveryHolds = ok ? records : std::string();
+    return ok;
+}
+
+// Makes the recovery file agree with the store: removed when nothing is
+// unsaved, rewritten when it holds other records and, unless `now` is a way
+// out, the last write was long enough ago. True when an unsaved circuit is
+// on disk afterwards.
+bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
+    SafetyNet& s = editor().safety;
+    std::string records = circuitRecords();
+    if (editor().cktcount == 0 || records == s.baseline) {
+        removeRecoveryFile(s);
+        return false;
+    }
+    if (s.recoveryOnDisk && s.recoveryHolds == records) return true;
+    if (!wayOut && now - s.lastWrite < writeGap) return false;
+    s.lastWrite = now;
+    return writeRecoveryFile(s, records);
+}
+
+}  // namespace
+
+bool circuitUnsaved() { return editor().cktcount != 0 && circuitRecords() != editor().safety.baseline; }
+
+void setBaseline(const std::string& records) { editor().safety.baseline = records; }
+
+void startRecovery() {
+    setBaseline(circuitRecords());
+    tidyStateFolder();
+}
+
+void keepRecoveryFresh() {
+    SafetyNet& s = editor().safety;
+    Clock::time_point now = Clock::now();
+    if (now - s.lastCheck < checkEvery) return;
+    s.lastCheck = now;
+    syncRecoveryFile(now, false);
+}
+
+void finishRecovery() {
+    SafetyNet& s = editor().safety;
+    if (syncRecoveryFile(Clock::now(), true))
+        std::fprintf(stderr, "logicpad: the unsaved circuit is kept in %s (open it with: logicpad %s)\n",
+                     s.recoveryPath.c_str(), s.recoveryPath.c_str());
+}
+
+void keepBeforeClear() {
+    if (!circuitUnsaved()) return;
+    std::string path = keepInStateFolder(sessionName("cleared-"), circuitRecords());
+    if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", path.c_str());
+}
+
+void clearedBaseline() {
+    SafetyNet& s = editor().safety;
+    setBaseline("");
+    removeRecoveryFile(s);
+}

@@ -1,0 +1,21 @@
+// Old contents of the files a Save replaces. A Save over a file keeps its
+// old bytes in the state folder first, unless they are exactly what this
+// session last wrote there, or last read from it in a load that passed over
+// nothing: then they exist in the circuit being saved.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Before a Save writes `target` (as saveTarget gives it): keeps its bytes as
+// replaced-NAME-TIME, named on stderr, when that is needed. False when they
+// needed keeping and could not be kept (or read): the Save must not go on.
+bool keepOldContents(const std::string& target);
+
+// After a Save wrote `bytes` to `target`.
+void noteWritten(const std::string& target, const std::string& bytes);
+
+// After a load from `path` through `in`: when `whole` (nothing passed over)
+// its bytes are what this session knows the file to hold; otherwise the
+// file counts as partly loaded and nothing is known of it.
+void noteRead(const std::string& path, std::FILE* in, bool whole);
