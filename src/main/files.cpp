@@ -276,6 +276,58 @@ bool flushFolder(const std::string& folder) {
     return ok;
 }
 
+// The data of a write goes into a file that has no name until it is whole
+// and on disk, so that a process killed in the middle of a write leaves
+// nothing behind: only the moment between its link and the rename is
+// exposed. A file system that cannot make a file without a name gets a
+// named temporary file instead.
+int unnamedFile(const std::string& folder) { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }
+
+bool linkTemporary(int fd, const std::string& folder, std::string& temp) {
+    static unsigned counter = 0;
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = folder + "/.logicpad-save-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    temp.clear();
+    return false;
+}
+
+bool fill(int fd, const std::string& bytes, mode_t mode) {
+    return ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+// Writes `bytes` flushed to disk into a temporary file of `folder`, named in
+// `temp` (empty when no file was left to remove).
+bool writeTemporary(const std::string& folder, const std::string& bytes, mode_t mode, std::string& temp) {
+    temp.clear();
+    int fd = unnamedFile(folder);
+    if (fd >= 0) {
+        bool ok = fill(fd, bytes, mode) && linkTemporary(fd, folder, temp);
+        int why = errno;
+        ok = ::close(fd) == 0 && ok;
+        if (ok) return true;
+        if (!temp.empty()) ::unlink(temp.c_str());
+        temp.clear();
+        errno = why;
+        // A full disk or a size limit fails the same way by either road.
+        if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return false;
+    }
+    temp = folder + "/.logicpad-save-XXXXXX";
+    fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        temp.clear();
+        return false;
+    }
+    bool ok = fill(fd, bytes, mode);
+    int why = errno;
+    ok = ::close(fd) == 0 && ok;
+    errno = why;
+    return ok;
+}
+
 }  // namespace
 
 std::string circuitRecords() {
@@ -294,16 +346,11 @@ std::string circuitRecords() {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
-    std::string folder = folderOf(path);
-    std::string temp = folder + "/.logicpad-save-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    std::string folder = folderOf(path), temp;
+    bool ok = writeTemporary(folder, bytes, mode, temp) && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         int why = errno;
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         errno = why;
         return false;
     }

@@ -27,26 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first pixel at which the message box for `text` differs from what the
-// box must look like: blue border, black inside, the text in red 10 pixels
-// in, centred on the screen. Empty when the box is there and says `text`.
-std::string messageBoxDifference(const Picture& p, const std::string& text) {
-    Framebuffer fb;
-    fb.clear(0);
-    Painter painter(fb);
-    int w = painter.textWidth(text.c_str()) + 20, h = painter.textHeight(text.c_str()) + 20;
-    int x = (639 - w) / 2, y = (479 - h) / 2;
-    painter.setColor(1);
-    painter.rectangle(x, y, x + w, y + h);
-    painter.setColor(4);
-    painter.outText(x + 10, y + 10, text.c_str());
-    for (int j = y; j <= y + h; ++j)
-        for (int i = x; i <= x + w; ++i)
-            if (p.at(i, j) != fb.get(i, j))
-                return "(" + std::to_string(i) + "," + std::to_string(j) + ") is " + std::to_string(p.at(i, j));
-    return "";
-}
-
 // The store in the circuit file's own form, for comparing with what a file
 // should have loaded.
 std::string recordsOf(const StoreView& v) {

@@ -13,6 +13,7 @@
 
 #include "digital/gate.h"
 #include "main/screen_layout.h"
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
@@ -73,6 +74,26 @@ inline int outlineMisses(const Picture& p, int x1, int y1, int x2, int y2, int c
 inline bool frameIs(const Picture& p, int i, int colour) {
     const LayoutBox f = standardLayout.sampleFrame(i);
     return outlineMisses(p, f.left, f.top, f.right, f.bottom, colour) == 0;
+}
+
+// The first pixel at which the message box for `text` differs from what the
+// box must look like: blue border, black inside, the text in red 10 pixels
+// in, centred on the screen. Empty when the box is there and says `text`.
+inline std::string messageBoxDifference(const Picture& p, const std::string& text) {
+    Framebuffer fb;
+    fb.clear(0);
+    Painter painter(fb);
+    int w = painter.textWidth(text.c_str()) + 20, h = painter.textHeight(text.c_str()) + 20;
+    int x = (639 - w) / 2, y = (479 - h) / 2;
+    painter.setColor(1);
+    painter.rectangle(x, y, x + w, y + h);
+    painter.setColor(4);
+    painter.outText(x + 10, y + 10, text.c_str());
+    for (int j = y; j <= y + h; ++j)
+        for (int i = x; i <= x + w; ++i)
+            if (p.at(i, j) != fb.get(i, j))
+                return "(" + std::to_string(i) + "," + std::to_string(j) + ") is " + std::to_string(p.at(i, j));
+    return "";
 }
 
 // A message box of one line of `chars` characters has its blue border where

@@ -1,7 +1,9 @@
 #include "support/session.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,16 +110,67 @@ std::string inputListProblems(int settled) {
     return why.str();
 }
 
-SessionResult runSession(const std::string& script, const std::vector<std::string>& files, bool keepPasses,
-                         std::function<void()> afterPass) {
+namespace {
+
+// The headless back end with the ways a session may end or be watched
+// beyond the script: a signal once the script is done, and the files the
+// editor reports written.
+class WatchedBackend : public Backend {
+public:
+    WatchedBackend(HeadlessBackend& inner, const SessionOptions& options) : inner(inner), options(options) {}
+    bool open(Framebuffer& screen) override { return inner.open(screen); }
+    void close() override { inner.close(); }
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override {
+        if (options.endSignal && inner.scriptDone() && !signalled) {
+            signalled = true;
+            std::raise(options.endSignal);
+            return;
+        }
+        inner.pump(screen, input, events);
+    }
+    void fileWritten(const char* path) override {
+        if (options.fileWritten) options.fileWritten(path);
+    }
+
+private:
+    HeadlessBackend& inner;
+    const SessionOptions& options;
+    bool signalled = false;
+};
+
+// The program's quit handlers for the length of a session, and the test
+// binary's own back afterwards.
+class QuitHandlers {
+public:
+    explicit QuitHandlers(bool install) : installed(install) {
+        if (!installed) return;
+        for (int i = 0; i < 3; ++i) ::sigaction(signals[i], nullptr, &saved[i]);
+        installQuitSignals();
+    }
+    ~QuitHandlers() {
+        if (!installed) return;
+        for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &saved[i], nullptr);
+    }
+
+private:
+    static constexpr int signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction saved[3];
+    bool installed;
+};
+
+SessionResult runWith(const std::string& script, const std::vector<std::string>& files, bool keepPasses,
+                      const SessionOptions& options) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
     HeadlessBackend backend(std::move(steps));
     backend.setPollLimit(100000);
-    resetPlatform(&backend);
+    WatchedBackend watched(backend, options);
+    resetPlatform(&watched);
+    QuitHandlers handlers(options.endSignal != 0);
     SessionResult result;
     if (keepPasses) result.passes.reserve(64);
+    const std::function<void()>& afterPass = options.afterPass;
     setPassHook([&result, &afterPass] {
         keepPass(result);
         if (afterPass) afterPass();
@@ -129,6 +182,20 @@ SessionResult runSession(const std::string& script, const std::vector<std::strin
     setPassHook(nullptr);
     platform().backend = nullptr;
     return result;
+}
+
+}  // namespace
+
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files, bool keepPasses,
+                         std::function<void()> afterPass) {
+    SessionOptions options;
+    options.afterPass = std::move(afterPass);
+    return runWith(script, files, keepPasses, options);
+}
+
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files,
+                         const SessionOptions& options) {
+    return runWith(script, files, false, options);
 }
 
 namespace gesture {

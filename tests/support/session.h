@@ -58,6 +58,21 @@ struct SessionResult {
 SessionResult runSession(const std::string& script, const std::vector<std::string>& files = {}, bool keepPasses = false,
                          std::function<void()> afterPass = {});
 
+// How a session runs beyond its script and its files.
+struct SessionOptions {
+    // 0: the session ends as every replay does, by the window closing once
+    // the script is done. Otherwise the editor, with the quit handlers of
+    // the real program installed, is sent this signal instead.
+    int endSignal = 0;
+    // Called at the end of every pass of the event loop.
+    std::function<void()> afterPass;
+    // Called for every file the editor reports written, as a back end is.
+    std::function<void(const std::string&)> fileWritten;
+};
+
+SessionResult runSession(const std::string& script, const std::vector<std::string>& files,
+                         const SessionOptions& options);
+
 // Script snippets for the common gestures.
 namespace gesture {
 // A point inside the hit area of palette sample `kind`.
