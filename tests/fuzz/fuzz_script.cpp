@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!::mkdtemp(tmpl.data())) fail("no work folder");
     workDir = tmpl;
     std::atexit(removeWorkDir);
+    // What the editor keeps of unsaved work stays in the work folder too.
+    ::setenv("XDG_STATE_HOME", (workDir + "/state").c_str(), 1);
     return 0;
 }
 
@@ -99,5 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setPassHook(nullptr);
     platform().backend = nullptr;
     checkNoLeftovers();
+    // Each run starts with an empty state folder, as a first start would.
+    std::error_code ec;
+    std::filesystem::remove_all(workDir + "/state", ec);
     return 0;
 }

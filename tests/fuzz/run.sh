@@ -48,6 +48,8 @@ done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/logicpad-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# The editor keeps unsaved work in its state folder; the fuzzer's go here.
+export XDG_STATE_HOME="$scratch/state"
 failed=()
 for t in "${targets[@]}"; do
     name=${t#fuzz_}

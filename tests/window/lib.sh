@@ -3,7 +3,8 @@
 # xdotool as a person would and looks at screenshots of its window.
 #
 # After `window_setup NAME BUILD_DIR`: $build is the build directory, $work a
-# scratch directory removed at exit, DISPLAY the virtual server. Everything
+# scratch directory removed at exit (XDG_STATE_HOME points into it), DISPLAY
+# the virtual server. Everything
 # started here is stopped at exit.
 
 window_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -12,6 +13,8 @@ window_setup() {
     check_name=$1
     build=$(cd "$2" && pwd)
     work=$(mktemp -d)
+    # What the editor keeps of unsaved work goes here, not into the home.
+    export XDG_STATE_HOME="$work/state"
     xvfb_pid=
     app_pid=
     trap window_cleanup EXIT
