@@ -95,7 +95,10 @@ TEST(Recovery, EveryWayOutKeepsTheUnsavedCircuitAsSaveWouldHaveWrittenIt) {
             EXPECT_FALSE(run.result.stalled);
             EXPECT_EQ(run.result.status, 0);
             std::string kept = state.only("unsaved-");
-            ASSERT_NE(kept, "") << "files: " << ::testing::PrintToString(state.files());
+            if (kept.empty()) {
+                ADD_FAILURE() << "files: " << ::testing::PrintToString(state.files());
+                continue;
+            }
             EXPECT_TRUE(namedAsRecoveryFile(kept)) << kept;
             EXPECT_EQ(readFile(kept), where.records);
             EXPECT_EQ(state.files().size(), 1u);
@@ -199,7 +202,10 @@ TEST(Recovery, ClearKeepsAnUnsavedCircuitFirst) {
             EXPECT_EQ(run.err, "");
             continue;
         }
-        ASSERT_NE(kept, "");
+        if (kept.empty()) {
+            ADD_FAILURE() << "nothing kept";
+            continue;
+        }
         std::string name = kept.substr(kept.rfind('/') + 1);
         EXPECT_TRUE(
             std::regex_match(name, std::regex("cleared-\\d{4}-\\d\\d-\\d\\d-\\d{6}-" + std::to_string(::getpid()))))

@@ -1,0 +1,188 @@
+// A Save that replaces a file keeps its old bytes first, unless this session
+// knows them: it wrote them there, or read them in a load that passed over
+// nothing. A load that passes over records says so once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "digital/gate.h"
+#include "support/editing_checks.h"
+#include "support/session.h"
+#include "support/state_home.h"
+
+using namespace gesture;
+using namespace editing;
+
+namespace {
+
+// A full adder with the spacing and line ends of a file written elsewhere,
+// so that the kept copy shows it is the bytes, not the circuit, that are
+// kept.
+const std::string fullAdder =
+    "0 150 95 2\r\n2 250 95 2\r\n0  150 195 2\r\n6 300 100 0\r\n6 300 200 0\r\n6 300 300 0\r\n"
+    "5 100 95 1\r\n5 100 195 1\r\n7 0 0 1\r\n285 100 160 100";
+const std::string oneSwitch = "6 30 30 0\n";
+
+std::string recordsOf(const StoreView& v) {
+    std::string records;
+    for (const ElementView& e : v.elements) {
+        records += std::to_string(e.type) + " " + std::to_string(e.ox) + " " + std::to_string(e.oy) + " " +
+                   std::to_string(e.n) + "\n";
+        if (e.type == kindConnector)
+            records += std::to_string(e.startx) + " " + std::to_string(e.starty) + " " + std::to_string(e.endx) + " " +
+                       std::to_string(e.endy) + "\n";
+    }
+    return records;
+}
+
+std::string confirmation(const std::string& name) { return "Circuit saved in File \"" + name + "\"."; }
+
+struct ReplaceCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::vector<std::string> args;
+    std::string script;                    // ends with the Save whose box is snapped
+    std::string savedAs;                   // the name the confirmation shows
+    std::string keptName;                  // NAME in replaced-NAME-TIME; "" when nothing is kept
+    std::string kept;                      // the bytes kept
+    std::function<void()> meanwhile = {};  // done by another program after the first pass
+};
+
+TEST(ReplaceOnSave, TheOldBytesAreKeptUnlessThisSessionKnowsThem) {
+    const std::string partly = "6 200 100 0\n9 1 2 3\n";
+    const std::string saveAsC = button(2) + typeLine("c") + snapStep("saved.png");
+    const ReplaceCase cases[] = {
+        {"a file this session never read", {{"c", fullAdder}}, {}, place(kindSwitch) + saveAsC, "c", "c", fullAdder},
+        {"the file loaded, then edited", {{"c", fullAdder}}, {"c"}, place(kindSwitch) + saveAsC, "c", "", ""},
+        {"saved twice",
+         {},
+         {},
+         place(kindSwitch) + saveAsC + anyKey() + place(kindNot) + button(2) + snapStep("saved.png"),
+         "c",
+         "",
+         ""},
+        {"a partly loaded file", {{"c", partly}}, {"c"}, anyKey() + place(kindSwitch) + saveAsC, "c", "c", partly},
+        {"a file someone changed after it was loaded",
+         {{"c", oneSwitch}},
+         {"c"},
+         place(kindNot) + saveAsC,
+         "c",
+         "c",
+         fullAdder,
+         [] { writeFile("c", fullAdder); }},
+        {"a file someone changed after it was saved",
+         {},
+         {},
+         place(kindSwitch) + saveAsC + anyKey() + place(kindNot) + button(2) + snapStep("saved.png"),
+         "c",
+         "c",
+         "changed\n"},
+        {"a link to a file never read",
+         {{"c", fullAdder}},
+         {},
+         place(kindSwitch) + button(2) + typeLine("l") + snapStep("saved.png"),
+         "l",
+         "c",
+         fullAdder},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StateHome state;
+        TempDir dir;
+        for (const auto& [name, text] : c.before) writeFile(name, text);
+        std::filesystem::create_symlink("c", "l");
+        bool changedAfterSave = std::string(c.name).find("after it was saved") != std::string::npos;
+        SessionOptions options;
+        int passes = 0;
+        options.afterPass = [&] {
+            ++passes;
+            if (passes == 1 && c.meanwhile) c.meanwhile();
+            // once the first Save is done, another program writes the file
+            if (changedAfterSave && std::filesystem::exists("c") && readFile("c") == oneSwitch)
+                writeFile("c", "changed\n");
+        };
+        ::testing::internal::CaptureStderr();
+        SessionResult r = runSession(c.script + anyKey() + idle(), c.args, options);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(r.stalled);
+        EXPECT_EQ(messageBoxDifference(snapped("saved.png"), confirmation(c.savedAs)), "");
+        EXPECT_EQ(readFile("c"), recordsOf(r.last)) << "the Save wrote the circuit";
+        EXPECT_TRUE(std::filesystem::is_symlink("l")) << "a Save through a link leaves the link";
+        std::vector<std::string> replaced;
+        for (const std::string& f : state.files())
+            if (f.rfind("replaced-", 0) == 0) replaced.push_back(f);
+        if (c.keptName.empty()) {
+            EXPECT_EQ(replaced, std::vector<std::string>{});
+            EXPECT_EQ(err.find("old contents"), std::string::npos) << err;
+            continue;
+        }
+        if (replaced.size() != 1) {
+            ADD_FAILURE() << "kept: " << ::testing::PrintToString(replaced);
+            continue;
+        }
+        EXPECT_TRUE(
+            std::regex_match(replaced[0], std::regex("replaced-" + c.keptName + "-\\d{4}-\\d\\d-\\d\\d-\\d{6}")))
+            << replaced[0];
+        std::string path = state.folder() + "/" + replaced[0];
+        EXPECT_EQ(readFile(path), c.kept) << "byte for byte";
+        EXPECT_NE(err.find("logicpad: the old contents of " + c.keptName + " are kept in " + path + "\n"),
+                  std::string::npos)
+            << err;
+    }
+}
+
+// What the Save wrote is the circuit, and the kept file opens as the
+// circuit that was replaced.
+TEST(ReplaceOnSave, TheKeptFileOpensAsTheCircuitThatWasThere) {
+    StateHome state;
+    TempDir dir;
+    const std::string adder = "0 150 95 2\n6 300 100 0\n5 100 95 1\n7 0 0 1\n285 100 160 100\n";
+    writeFile("c", adder);
+    ::testing::internal::CaptureStderr();
+    SessionResult saved = runSession(place(kindSwitch) + button(2) + typeLine("c") + anyKey() + idle());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(saved.stalled);
+    EXPECT_EQ(readFile("c"), oneSwitch);
+    std::string kept = state.only("replaced-");
+    ASSERT_NE(kept, "");
+    SessionResult opened = runSession(idle(), {kept});
+    EXPECT_EQ(recordsOf(opened.last), adder);
+}
+
+// --- A load that passes over records -------------------------------------
+
+const std::string partlyRead = "Parts of the File could not be Read";
+
+TEST(PartlyLoaded, OneMessageBoxPerFileHoweverManyRecordsWereSkipped) {
+    TempDir dir;
+    // three records passed over, each for another reason
+    writeFile("a", "6 200 100 0\n9 1 2 3\n0 50 50 25\n5 185 100 1\n6 1 40000 0\n");
+    writeFile("b", "4 100 100 1\n-3 0 0 0\n");
+    writeFile("whole", "5 300 300 1\n");
+    SessionResult r = runSession(
+        snapStep("first.png") + anyKey() + snapStep("second.png") + anyKey() + snapStep("after.png") + idle(),
+        {"a", "whole", "b"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("first.png"), partlyRead), "");
+    EXPECT_EQ(messageBoxDifference(snapped("second.png"), partlyRead), "") << "the second file's box";
+    EXPECT_NE(messageBoxDifference(snapped("after.png"), partlyRead), "") << "no third box";
+    EXPECT_EQ(r.last.elements.size(), 4u);
+}
+
+TEST(PartlyLoaded, AFullCircuitSaysThatInstead) {
+    TempDir dir;
+    std::string many;
+    for (int i = 0; i < 201; ++i) many += "4 100 100 1\n";
+    writeFile("many", many);
+    SessionResult r = runSession(snapStep("box.png") + anyKey() + snapStep("after.png") + idle(), {"many"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("box.png"), "Circuit is full"), "");
+    EXPECT_NE(messageBoxDifference(snapped("after.png"), partlyRead), "") << "one box for the file";
+}
+
+}  // namespace
