@@ -3,9 +3,7 @@
 // cannot be made.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "support/editing_checks.h"
+#include "support/permissions.h"
 #include "support/session.h"
 
 using namespace gesture;
@@ -284,39 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Saves that cannot be made ------------------------------------------
-
-bool isRoot() { return ::geteuid() == 0; }
-
-// Root passes every permission check by its capabilities, not its uid. For
-// the length of a test this takes those out of the effective set (they stay
-// permitted and come back at the end), so a locked folder stops root too.
-class PermissionChecksApply {
-public:
-    PermissionChecksApply() {
-        if (!isRoot() || !get(saved)) return;
-        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            lowered[cap / 32].effective &= ~(1u << (cap % 32));
-        active = set(lowered);
-    }
-    ~PermissionChecksApply() {
-        if (active) set(saved);
-    }
-    // Whether permissions now stop this process.
-    bool apply() const { return active || !isRoot(); }
-
-private:
-    static bool get(__user_cap_data_struct* data) {
-        __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
-        return ::syscall(SYS_capget, &hdr, data) == 0;
-    }
-    static bool set(__user_cap_data_struct* data) {
-        __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
-        return ::syscall(SYS_capset, &hdr, data) == 0;
-    }
-    __user_cap_data_struct saved[2] = {};
-    bool active = false;
-};
 
 struct Unsavable {
     const char* name;

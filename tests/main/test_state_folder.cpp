@@ -1,0 +1,224 @@
+// The state folder: where it is, how it is made, how start-up tidies it and
+// names what earlier sessions left, and an editor that cannot write there.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "digital/gate.h"
+#include "support/editing_checks.h"
+#include "support/permissions.h"
+#include "support/session.h"
+#include "support/state_home.h"
+
+using namespace gesture;
+using namespace editing;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string escape = "key 27\n";
+
+// An environment variable set (or unset, for nullptr) while the object lives.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name(name) {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had) previous = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (had)
+            ::setenv(name.c_str(), previous.c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+private:
+    std::string name, previous;
+    bool had = false;
+};
+
+void setAge(const std::string& path, long seconds) {
+    timeval times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+    times[0].tv_usec = times[1].tv_usec = 0;
+    ::utimes(path.c_str(), times);
+}
+
+int modeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+std::string runCapturingStderr(const std::string& script, const std::vector<std::string>& files,
+                               SessionResult* result = nullptr) {
+    ::testing::internal::CaptureStderr();
+    SessionResult r = runSession(script, files);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(r.stalled);
+    EXPECT_EQ(r.status, 0);
+    if (result) *result = r;
+    return err;
+}
+
+TEST(StateFolder, IsMadeWhenFirstNeededOnlyForItsOwnerUnderTheHomeWhenXdgStateHomeIsNotSet) {
+    TempDir dir;
+    fs::create_directory("home");
+    std::string home = dir.file("home");
+    EnvVar xdg("XDG_STATE_HOME", nullptr);
+    EnvVar homeVar("HOME", home.c_str());
+    runCapturingStderr(escape, {});
+    EXPECT_FALSE(fs::exists(home + "/.local")) << "nothing unsaved, nothing made";
+    std::string err = runCapturingStderr(place(kindSwitch) + escape, {});
+    std::string folder = home + "/.local/state/logicpad";
+    for (const std::string& made : {home + "/.local", home + "/.local/state", folder})
+        EXPECT_EQ(modeOf(made), 0700) << made;
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    std::string kept = fs::directory_iterator(folder)->path().string();
+    EXPECT_EQ(modeOf(kept), 0600);
+    EXPECT_EQ(readFile(kept), "6 30 30 0\n");
+    EXPECT_NE(err.find(kept), std::string::npos) << err;
+}
+
+TEST(StateFolder, ARelativeXdgStateHomeCountsAsNotSet) {
+    TempDir dir;
+    fs::create_directory("home");
+    EnvVar xdg("XDG_STATE_HOME", "relative");
+    EnvVar homeVar("HOME", dir.file("home").c_str());
+    runCapturingStderr(place(kindSwitch) + escape, {});
+    EXPECT_FALSE(fs::exists("relative"));
+    EXPECT_TRUE(fs::exists(dir.file("home") + "/.local/state/logicpad"));
+}
+
+TEST(StateFolder, StartUpRemovesOldFilesAndKeepsFewerThan200NeverARunningEditorsOwn) {
+    StateHome state;
+    TempDir dir;
+    const std::string folder = state.folder();
+    fs::create_directories(folder);
+    auto make = [&](const std::string& name, long age) {
+        writeFile(folder + "/" + name, "4 100 100 1\n");
+        setAge(folder + "/" + name, age);
+    };
+    for (int i = 0; i < 205; ++i) make("cleared-2026-01-01-000000-" + std::to_string(i), 60L * (300 - i));
+    make("replaced-c-2026-01-01-000000", 31L * 24 * 3600);
+    // process 1 always runs: its recovery file stays however old
+    make("unsaved-2026-01-01-000000-1", 40L * 24 * 3600);
+    make(".logicpad-save-12-1", 120);  // left by an editor killed in a write
+    make(".logicpad-save-13-1", 0);    // another editor's write in progress
+    make("notes.txt", 40L * 24 * 3600);
+    std::string err = runCapturingStderr(escape, {});
+    std::vector<std::string> left = state.files();
+    std::vector<std::string> want = {".logicpad-save-13-1"};
+    for (int i = 7; i < 205; ++i) want.push_back("cleared-2026-01-01-000000-" + std::to_string(i));
+    want.push_back("notes.txt");
+    want.push_back("unsaved-2026-01-01-000000-1");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
+    EXPECT_EQ(err, "") << "a running editor's file is not named";
+}
+
+TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGone) {
+    StateHome state;
+    TempDir dir;
+    const std::string folder = state.folder();
+    fs::create_directories(folder);
+    const int counts[] = {3, 5, 1, 2, 8, 4, 1, 6};  // oldest first
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i) {
+        std::string records;
+        for (int k = 0; k < counts[i]; ++k) records += k % 2 ? "7 0 0 1\n10 10 20 20\n" : "4 100 100 1\n";
+        // no process has a number this high
+        std::string path = folder + "/unsaved-2026-01-0" + std::to_string(i + 1) + "-120000-99999999";
+        if (i == 3) path = folder + "/unsaved-2026-01-04-120000-1";  // a running editor's
+        writeFile(path, records);
+        setAge(path, 1000 - 100 * i);
+        paths.push_back(path);
+    }
+    std::string err = runCapturingStderr(escape, {});
+    auto line = [&](int i) {
+        std::string n = std::to_string(counts[i]) + (counts[i] == 1 ? " element" : " elements");
+        return "logicpad: an earlier unsaved circuit of " + n + " is kept in " + paths[i] +
+               " (open it with: logicpad " + paths[i] + ")\n";
+    };
+    EXPECT_EQ(err, line(7) + line(6) + line(5) + line(4) + line(2) +
+                       "logicpad: and 2 more earlier unsaved circuits in " + folder + "\n");
+    EXPECT_EQ(state.files().size(), 8u) << "nothing is removed or loaded";
+}
+
+// --- A folder that cannot be written --------------------------------------
+
+TEST(StateFolder, UnderAReadOnlyHomeTheEditorWorksOnSaysSoOnceAndHarmsNothingSaved) {
+    PermissionChecksApply permissions;
+    if (!permissions.apply()) GTEST_SKIP() << "permissions do not stop this process";
+    TempDir dir;
+    fs::create_directory("home");
+    ::chmod("home", 0555);
+    EnvVar xdg("XDG_STATE_HOME", nullptr);
+    EnvVar homeVar("HOME", dir.file("home").c_str());
+    const std::string old = "0 150 95 2\n6 200 100 0\n";
+    writeFile("old", old);
+    SessionResult r;
+    // A Clear and a Save over a file the session never read would each keep
+    // a copy, and the way out the unsaved circuit.
+    std::string err = runCapturingStderr(place(kindNot) + button(0) + place(kindSwitch) + button(2) + typeLine("old") +
+                                             snapStep("refused.png") + anyKey() + place(kindLed) + idle() + escape,
+                                         {}, &r);
+    ::chmod("home", 0755);
+    EXPECT_EQ(err, "logicpad: unsaved work cannot be kept in " + dir.file("home") +
+                       "/.local/state/logicpad (Permission denied)\n");
+    EXPECT_EQ(readFile("old"), old) << "a file whose old bytes cannot be kept is not replaced";
+    EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
+    EXPECT_EQ(r.last.elements.size(), 2u) << "the switch and the LED placed after";
+    EXPECT_EQ(std::distance(fs::directory_iterator("home"), fs::directory_iterator()), 0);
+}
+
+// Runs `body` with the file size limit set to `bytes`, and a write past it
+// failing with an error rather than a signal.
+void withFileSizeLimit(rlim_t bytes, const std::function<void()>& body) {
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST(StateFolder, WritesThatFailHalfWayLeaveNothingHalfAndSayItOnce) {
+    StateHome state;
+    TempDir dir;
+    const std::string saved = "6 200 100 0\n";
+    writeFile("c", saved);
+    std::string nots;
+    for (int i = 0; i < 15; ++i) nots += place(kindNot);
+    std::string err;
+    SessionResult r;
+    // 162 and 160 bytes of records against a limit of 150 (room enough for
+    // the line on stderr, which the test keeps in a file): the Clear's copy
+    // and the recovery file both fail part of the way through.
+    withFileSizeLimit(150,
+                      [&] { err = runCapturingStderr(nots + button(0) + nots + place(kindNot) + escape, {"c"}, &r); });
+    EXPECT_EQ(err, "logicpad: unsaved work cannot be kept in " + state.folder() + " (File too large)\n");
+    EXPECT_EQ(state.files(), std::vector<std::string>{}) << "no half-written file, no temporary file";
+    EXPECT_EQ(readFile("c"), saved);
+    EXPECT_EQ(r.last.elements.size(), 16u) << "the editor went on working";
+}
+
+}  // namespace
