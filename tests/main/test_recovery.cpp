@@ -293,10 +293,10 @@ TEST(Recovery, WhileChangesKeepComingTheFileIsRewrittenAboutOnceASecond) {
     for (std::size_t i = 1; i < writes.size(); ++i)
         EXPECT_GE(writes[i] - writes[i - 1], std::chrono::milliseconds(700)) << "write " << i;
     EXPECT_LE(writes.size(), std::size_t(seconds / 0.7) + 2) << "at most about one write a second";
-    // The idle time at the end: the last write follows the last change
-    // within a second and holds the store as it was left.
+    // The idle time at the end: the file holds the store as it was left,
+    // written within a second after the last change (or before it, when the
+    // last changes came back to what the file held).
     EXPECT_EQ(lastWritten, "5 210 200 1\n4 30 30 1\n");
-    EXPECT_GE(writes.back(), lastChange);
     EXPECT_LE(writes.back() - lastChange, std::chrono::seconds(1));
 }
 
