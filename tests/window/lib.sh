@@ -79,7 +79,9 @@ headless_snap_loading() {
     case $out in /*) ;; *) out="$PWD/$out" ;; esac
     mkdir -p "$work/replay"
     { printf '%s\n' "$@"; printf 'snap %s\n' "$out"; } >"$work/snap-script"
-    (cd "$work/replay" && "$build/logicpad-tool" replay "$work/snap-script" "${files[@]}") ||
+    # its own state folder too, apart from what the window's editor keeps
+    (cd "$work/replay" && XDG_STATE_HOME="$work/replay-state" \
+        "$build/logicpad-tool" replay "$work/snap-script" "${files[@]}") ||
         fail "the headless replay failed"
 }
 
