@@ -17,6 +17,7 @@
 #include "main/editor.h"
 #include "main/files.h"
 #include "main/runmode.h"
+#include "main/state_folder.h"
 #include "main/store.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -188,11 +189,31 @@ void BM_Save(benchmark::State& state) {
         if (!writeCircuit(path)) state.SkipWithError("the save failed");
 }
 
+// What every poll of an input loop costs at most every 40 ms while the
+// editor runs: the records Save would write, compared with the baseline.
+void BM_RecoveryCheck(benchmark::State& state) {
+    useCircuit(state);
+    std::string baseline = circuitRecords();
+    for (auto _ : state) benchmark::DoNotOptimize(circuitRecords() == baseline);
+}
+
+// Rewriting the recovery file in the state folder: the same atomic write as
+// a Save, at most about once a second while the circuit changes.
+void BM_RecoveryWrite(benchmark::State& state) {
+    useCircuit(state);
+    std::string path = keepInStateFolder("unsaved-bench", circuitRecords());
+    if (path.empty()) state.SkipWithError("the state folder cannot be written");
+    for (auto _ : state)
+        if (!rewriteInStateFolder(path, circuitRecords())) state.SkipWithError("the write failed");
+}
+
 BENCHMARK(BM_Rewire)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EvaluationPass)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecoveryCheck)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecoveryWrite)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -205,6 +226,8 @@ public:
 };
 
 int main(int argc, char** argv) {
+    // The state folder of the recovery benchmark lies in the scratch folder.
+    ::setenv("XDG_STATE_HOME", scratchFolder().c_str(), 1);
     NoScreen backend;
     resetPlatform(&backend);
     int gd = 0, gm = 0;
