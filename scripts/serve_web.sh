@@ -20,7 +20,7 @@ for f in "$@"; do
     fi
     taken[$name]=1
     [ -f "$f" ] && cp -- "$f" "$opened/$name"
-    query+="${query:+&}open=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "opened/$name")"
+    query+="${query:+&}open=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe="/"))' "opened/$name")"
 done
 
 port=8000
