@@ -16,6 +16,7 @@
 
 namespace {
 
+// The help, with the number of failing rows a report keeps put in at "%zu".
 const char* gradeHelp =
     "usage: logicpad-tool grade --vectors VEC FILE... [--report OUT.json]\n"
     "                           [--junit OUT.xml] [-j N]\n"
@@ -33,7 +34,7 @@ const char* gradeHelp =
     "                                     counts as failed)\n"
     "  --report OUT.json  also write a JSON report: per circuit its path,\n"
     "                     status (passed, failed, not graded), rows passed and\n"
-    "                     failed, the reason it was not graded, the first 5\n"
+    "                     failed, the reason it was not graded, the first %zu\n"
     "                     failing rows with inputs, expected and got, and what\n"
     "                     the loader passed over\n"
     "  --junit OUT.xml    also write JUnit XML: one test case per circuit, a\n"
@@ -105,7 +106,7 @@ int gradeCommand(const Args& args) {
     if (!parseCommandLine(args, OptionTable{{}, {"--vectors", "--report", "--junit", "-j"}}, line, error))
         return usageError("grade", error);
     if (line.help) {
-        std::fputs(gradeHelp, stdout);
+        std::printf(gradeHelp, failuresKept);
         return 0;
     }
     if (!line.has("--vectors")) return usageError("grade", "--vectors VEC is required");

@@ -1,6 +1,11 @@
 // grade, run as the built program on a small class of circuit files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "support/session.h"
@@ -234,6 +239,70 @@ TEST(Grade, TheWorkedExampleGradesTwoOfThree) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, at + "ana: 8 passed, 0 failed\n" + at + "ben: 8 passed, 0 failed\n" + at +
                          "carl: 4 passed, 4 failed\n2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The processes whose parent is `parent`, from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> out;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = readFile(entry.path().string() + "/stat");
+        // "pid (comm) state ppid ...": the name may hold blanks, so read after its ')'.
+        std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        int ppid = 0;
+        char state = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            out.push_back(pid_t(std::stoi(name)));
+    }
+    return out;
+}
+
+// Waits, up to ten seconds, until `path` holds `lines` lines.
+bool waitForLines(const std::string& path, std::size_t count) {
+    for (int k = 0; k < 1000; ++k) {
+        if (lines(readFile(path)).size() >= count) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A worker that dies takes only its own file with it. The worker is held
+// on a named pipe that nobody writes (opening it waits for a writer) and
+// killed there.
+TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
+    TempDir dir;
+    writeFile("v.txt", halfAdderVectors);
+    halfAdder().save("good.txt");
+    ASSERT_EQ(mkfifo("held", 0600), 0);
+    const std::string command =
+        std::string("'") + LOGICPAD_TOOL +
+        "' grade -j1 --vectors v.txt good.txt good.txt held > out.txt 2> err.txt & echo $! > pid";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(waitForLines("pid", 1));
+    const pid_t tool = pid_t(std::stoi(readFile("pid")));
+    // Should the test stop early, nothing is left waiting on the pipe.
+    struct Reaper {
+        pid_t tool;
+        ~Reaper() {
+            for (pid_t worker : childrenOf(tool)) kill(worker, SIGKILL);
+        }
+    } reaper{tool};
+    ASSERT_TRUE(waitForLines("out.txt", 2)) << "the good files were not graded";
+    const std::vector<pid_t> workers = childrenOf(tool);
+    ASSERT_EQ(workers.size(), 1u);
+    ASSERT_EQ(kill(workers[0], SIGKILL), 0);
+    ASSERT_TRUE(waitForLines("out.txt", 5)) << readFile("out.txt");
+    EXPECT_EQ(readFile("out.txt"),
+              "good.txt: 4 passed, 0 failed\ngood.txt: 4 passed, 0 failed\n"
+              "held: not graded: its grading process was killed by signal 9 (Killed)\n"
+              "2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
+    EXPECT_EQ(readFile("err.txt"), "");
 }
 
 }  // namespace
