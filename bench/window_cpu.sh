@@ -47,8 +47,6 @@ printf '%s\n' \
     "7 0 0 1" "190 100 190 140" "7 0 0 1" "190 140 315 140" "7 0 0 1" "315 140 315 100" \
     "7 0 0 1" "190 100 175 100" "5 175 100 1" >ring
 
-run_button="330 469"
-
 # CPU ticks (user + system) of process PID so far.
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 ticks_per_second=$(getconf CLK_TCK)
@@ -111,7 +109,7 @@ for i in 1 2 3 4 5; do
     "$build/logicpad" >"$work/editor.log" 2>&1 &
     app_pid=$!
     read -r window t_map < <(xpixel window logicpad 10000) || fail "no window"
-    t_frame=$(xpixel pixel "$window" $(at 60 469) AA0000 10000 | tail -n1) || fail "no first frame"
+    t_frame=$(xpixel pixel "$window" $(at $status_lamp) AA0000 10000 | tail -n1) || fail "no first frame"
     mapped+=($(((t_map - t0) / 1000000)))
     shown+=($(((t_frame - t0) / 1000000)))
     if [ "$i" -eq 1 ]; then  # that frame is the whole start-up screen

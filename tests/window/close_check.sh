@@ -24,10 +24,6 @@ printf '%s\n' "4 300 100 1" "7 0 0 1" "290 100 265 100" "4 250 100 1" "7 0 0 1" 
     "4 200 100 1" "7 0 0 1" "190 100 175 100" "7 0 0 1" "190 100 190 140" "7 0 0 1" "190 140 315 140" \
     "7 0 0 1" "315 140 315 100" "5 175 100 1" >"$ring"
 
-and_sample="612 75"
-wire_sample="610 425"
-save_button="270 469"
-
 # Starts the editor in a fresh empty folder with FILE loaded.
 start_in_desk() {
     rm -rf "$work/desk"
@@ -53,7 +49,7 @@ case_drag=("move 145 95" down "move 165 95" "move 185 95" expect)
 # the press on the first point, on the switch's output pin
 case_wire=("click $wire_sample" expect "move 185 100" down)
 case_idle=(expect)
-case_running=("click 330 469" "move 400 300")
+case_running=("click $run_button" "move 400 300")
 
 # run_case CASE close|interrupt LEFT_IN_FOLDER [FILE]: FILE (the example if
 # not given) is loaded at start-up.

@@ -14,14 +14,6 @@ start_xvfb 1280 1024
 mkdir "$work/desk"
 cd "$work/desk"
 
-# Palette samples and command buttons, as a hand finds them.
-and_sample="612 75"
-led_sample="614 325"
-switch_sample="614 375"
-wire_sample="610 425"
-save_button="270 469"
-run_button="330 469"
-
 # The LED is put 15 pixels short of the gate's output pin, so that it is
 # reached by a second wire rather than lying on the pin.
 first_session=(
@@ -67,7 +59,7 @@ cmp <(expected_file) session || {
 # The lit lamp is the LED's anchor less (10, 0); the status lamp turns green
 # in run mode.
 expect_pixel 110 95 FFFF55
-expect_pixel 60 469 00AA00
+expect_pixel $status_lamp 00AA00
 
 key_in_window Escape
 expect_editor_ends 5
