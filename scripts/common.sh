@@ -30,13 +30,49 @@ ensure_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-# Configures build/ the first time, then builds what changed.
-build_all() {
+# Runs COMMAND... holding the lock of the build folder DIR, so that two
+# builds of one folder never run at once (they would truncate each other's
+# objects): one started meanwhile, by a second ./run or ./test in this
+# checkout, waits and then finds the work done.
+with_build_lock() {
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    (
+        if ! flock -n 9; then
+            echo "Waiting for the other build of $dir to finish" >&2
+            flock 9
+        fi
+        "$@"
+    ) 9>"$dir/.build-lock"
+}
+
+# Passes the build's output on from the first line that tells of work done
+# (with the lines before it), so a build with nothing to do prints nothing
+# and one that builds or fails prints all of it.
+show_if_work() {
+    awk '!shown && /Built target |^Consolidate compiler generated dependencies|^g?make(\[[0-9]+\])?: (Entering|Leaving) directory/ {
+             held = held $0 "\n"; next }
+         !shown { shown = 1; printf "%s", held }
+         { print; fflush() }'
+}
+
+# Configures build/ the first time, then builds what changed of TARGET...
+# (of everything when none is named).
+build_targets() {
+    local args=() target
+    for target in "$@"; do args+=(--target "$target"); done
+    with_build_lock "$build_dir" build_locked "${args[@]}"
+}
+
+build_locked() {
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
         cmake -S "$repo_root" -B "$build_dir" >&2
     fi
-    cmake --build "$build_dir" -j "$(nproc)" >&2
+    cmake --build "$build_dir" -j "$(nproc)" "$@" 2>&1 | show_if_work >&2
 }
+
+build_all() { build_targets; }
 
 # To build and serve the web page: emscripten (whose optimiser needs Debian's
 # JavaScript parser on the module path) and Python's static file server.

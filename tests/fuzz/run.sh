@@ -13,6 +13,12 @@ jobs=${JOBS:-$(nproc)}
 cxx=${FUZZ_CXX:-clang++}
 targets=(fuzz_loader fuzz_script)
 
+# One run in this folder at a time: a second ./test in this checkout waits
+# here rather than building over this one's objects.
+mkdir -p "$build_dir"
+exec 9>"$build_dir/.build-lock"
+flock -n 9 || { echo "Waiting for the other run in $build_dir to finish" >&2; flock 9; }
+
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=all -Wall -Wextra
        -I"$repo_root/src" -I"$repo_root/tests")
 

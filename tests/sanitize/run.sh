@@ -9,6 +9,12 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build_dir="$repo_root/build/sanitize"
 jobs=${JOBS:-$(nproc)}
 
+# One run in this folder at a time: a second ./test in this checkout waits
+# here rather than building over this one's objects or clearing its logs.
+mkdir -p "$build_dir"
+exec 9>"$build_dir/.build-lock"
+flock -n 9 || { echo "Waiting for the other run in $build_dir to finish" >&2; flock 9; }
+
 cmake -S "$repo_root" -B "$build_dir" -DLOGICPAD_SANITIZE=ON -DLOGICPAD_WINDOW=OFF \
     -DCMAKE_BUILD_TYPE=Debug >&2
 cmake --build "$build_dir" -j "$jobs" >&2
