@@ -31,8 +31,11 @@ set_property(TARGET logicpad_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 file(GLOB_RECURSE WEB_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
-add_custom_target(logicpad_site ALL
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_FILES} ${WEB_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/examples ${WEB_SITE_DIR}/examples
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
   DEPENDS ${WEB_PAGE_FILES} ${WEB_EXAMPLES}
   COMMENT "Gathering the web page in site/")
+add_custom_target(logicpad_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)

@@ -81,9 +81,11 @@ web_build_dir="$repo_root/build-web"
 
 # Configures build-web/ the first time, then builds what changed; the site
 # ends up in build-web/site/.
-build_web() {
+build_web() { with_build_lock "$web_build_dir" build_web_locked; }
+
+build_web_locked() {
     if [ ! -f "$web_build_dir/CMakeCache.txt" ]; then
         NODE_PATH=/usr/share/nodejs emcmake cmake -S "$repo_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release >&2
     fi
-    NODE_PATH=/usr/share/nodejs cmake --build "$web_build_dir" -j "$(nproc)" >&2
+    NODE_PATH=/usr/share/nodejs cmake --build "$web_build_dir" -j "$(nproc)" 2>&1 | show_if_work >&2
 }

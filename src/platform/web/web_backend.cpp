@@ -143,7 +143,7 @@ EM_JS(void, web_detach, (), {
     if (!w) return;
     w.closed = true;
     w.events = [];
-    w.canvas.style.cursor = '';
+    w.canvas.style.cursor = 'auto';
 });
 
 // One event from the queue into `out` (x, y, mask) or, for a key, its name
