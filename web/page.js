@@ -27,6 +27,7 @@
   const fileList = $('files');
   const upload = $('upload');
   const uploadResult = $('upload-result');
+  const filesMessage = $('files-message');
 
   // ---- the canvas: whole device pixels per screen pixel, centred ----------
 
@@ -103,7 +104,11 @@
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden' && Module.lpSaveStorage) Module.lpSaveStorage();
   });
-  window.addEventListener('error', (e) => fail(e.message || String(e.error)));
+  // A fault in the page's own controls is not the program stopping.
+  window.addEventListener('error', (e) => {
+    if (/\/page\.js$/.test(e.filename || '')) filesProblem('the page', e.error || e.message);
+    else fail(e.message || String(e.error));
+  });
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason && e.reason.message || e.reason)));
 
   // ---- the file list ------------------------------------------------------
@@ -120,8 +125,41 @@
     }
   }
 
+  function reasonOf(err) {
+    if (err && err.errno !== undefined) return "the browser's file system refused it (error " + err.errno + ')';
+    return err && err.message || String(err);
+  }
+
+  function filesProblem(what, err) {
+    filesMessage.textContent = 'Could not ' + what + ': ' + reasonOf(err) + '.';
+    filesMessage.hidden = false;
+  }
+
+  // The page's own actions on the files: a failure is said beside the list.
+  function fileAction(what, action) {
+    return async () => {
+      filesMessage.hidden = true;
+      try {
+        await action();
+      } catch (err) {
+        filesProblem(what, err);
+        showFiles();
+      }
+    };
+  }
+
+  // A file is the person's own whatever mode it was written with.
+  function readOwnFile(FS, path) {
+    try {
+      return FS.readFile(path);
+    } catch (err) {
+      FS.chmod(path, FS.stat(path).mode | 0o444);
+      return FS.readFile(path);
+    }
+  }
+
   function download(FS, f) {
-    const blob = new Blob([FS.readFile(f.path)], { type: 'application/octet-stream' });
+    const blob = new Blob([readOwnFile(FS, f.path)], { type: 'application/octet-stream' });
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = f.name.split('/').pop();
@@ -159,8 +197,8 @@
       const name = document.createElement('span');
       name.className = 'name';
       name.textContent = f.name;
-      li.append(name, button('Download', 'download', () => download(FS, f)),
-        button('Remove', 'remove', () => remove(FS, f)));
+      li.append(name, button('Download', 'download', fileAction('download "' + f.name + '"', () => download(FS, f))),
+        button('Remove', 'remove', fileAction('remove "' + f.name + '"', () => remove(FS, f))));
       return li;
     }));
   }
@@ -180,7 +218,7 @@
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
 
-  upload.addEventListener('change', async () => {
+  upload.addEventListener('change', fileAction('store the files', async () => {
     const FS = Module.FS;
     const said = [];
     for (const file of Array.from(upload.files)) {
@@ -190,14 +228,18 @@
         said.push('Not replaced: "' + name + '".');
         continue;
       }
-      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-      said.push('Stored "' + name + '".');
+      try {
+        FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+        said.push('Stored "' + name + '".');
+      } catch (err) {
+        said.push('Could not store "' + name + '": ' + reasonOf(err) + '.');
+      }
     }
     upload.value = '';
     await Module.lpSaveStorage();
     uploadResult.textContent = said.join(' ');
     showFiles();
-  });
+  }));
 
   // ---- the program --------------------------------------------------------
 
