@@ -340,6 +340,9 @@ void WebBackend::enterStorage() {
     makeFolder(workFolder);
     makeFolder(stateHome);
     chdir(workFolder);
+    // The C library here starts with a mask of 0777, which would make every
+    // file the program creates unreadable; a login's usual mask instead.
+    umask(022);
     setenv("XDG_STATE_HOME", stateHome, 1);
     web_storage_ready(workFolder, stateFolder);
 }
