@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 #include "main/editor.h"
+#include "main/files.h"
 #include "main/state_folder.h"
 
 namespace {
@@ -14,13 +13,7 @@ namespace {
 constexpr long knownLimit = 1 << 20;
 
 // One key per file however it is named: its resolved path.
-std::string keyOf(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string s = real;
-    std::free(real);
-    return s;
-}
+std::string keyOf(const std::string& path) { return saveTarget(path); }
 
 // All of `in` from its start, or false when it cannot be read or is larger
 // than `limit`.

@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "platform/keyboard.h"
+#include "support/file_size_limit.h"
 #include "support/session.h"
 #include "support/snap_picture.h"
 
@@ -444,20 +445,6 @@ TEST(OpenAndSave, TypedNamesTakeNeitherExtendedKeysNorControlCodes) {
     EXPECT_EQ(entries(), Names{"abcdefgh"});
     EXPECT_EQ(r.last.filename, "abcdefgh");
     EXPECT_TRUE(showsMessage(Picture("saved.png"), confirmation("abcdefgh")));
-}
-
-// Runs `body` with the file size limit set to `bytes`, and a write past it
-// failing with an error rather than a signal.
-void withFileSizeLimit(rlim_t bytes, const std::function<void()>& body) {
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = bytes;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    body();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST(OpenAndSave, ASaveThatFailsHalfWayLeavesTheOldFileAsItWas) {

@@ -16,6 +16,7 @@
 
 #include "digital/gate.h"
 #include "support/editing_checks.h"
+#include "support/file_size_limit.h"
 #include "support/permissions.h"
 #include "support/session.h"
 #include "support/state_home.h"
@@ -185,20 +186,6 @@ TEST(StateFolder, UnderAReadOnlyHomeTheEditorWorksOnSaysSoOnceAndHarmsNothingSav
     EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
     EXPECT_EQ(r.last.elements.size(), 2u) << "the switch and the LED placed after";
     EXPECT_EQ(std::distance(fs::directory_iterator("home"), fs::directory_iterator()), 0);
-}
-
-// Runs `body` with the file size limit set to `bytes`, and a write past it
-// failing with an error rather than a signal.
-void withFileSizeLimit(rlim_t bytes, const std::function<void()>& body) {
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = bytes;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    body();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST(StateFolder, WritesThatFailHalfWayLeaveNothingHalfAndSayItOnce) {
