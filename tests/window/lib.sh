@@ -91,10 +91,13 @@ headless_snap_loading() {
     case $out in /*) ;; *) out="$PWD/$out" ;; esac
     mkdir -p "$work/replay"
     { printf '%s\n' "$@"; printf 'snap %s\n' "$out"; } >"$work/snap-script"
-    # its own state folder too, apart from what the window's editor keeps
+    # its own state folder too, apart from what the window's editor keeps;
+    # what it says on stderr (where it kept its unsaved circuit) is shown
+    # only when it fails
+    rm -rf "$work/replay-state"
     (cd "$work/replay" && XDG_STATE_HOME="$work/replay-state" \
-        "$build/logicpad-tool" replay "$work/snap-script" "${files[@]}") ||
-        fail "the headless replay failed"
+        "$build/logicpad-tool" replay "$work/snap-script" "${files[@]}" 2>"$work/replay.err") ||
+        { cat "$work/replay.err" >&2; fail "the headless replay failed"; }
 }
 
 window_size() {
