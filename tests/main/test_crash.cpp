@@ -135,7 +135,9 @@ struct Child {
 // Sets `kept` when it left a recovery file.
 std::string checkChild(const Child& c, bool& kept) {
     std::vector<Logged> log = readLog(c.work + "/log");
-    if (log.empty()) return "nothing logged";
+    // Killed before its first pass ended: the store was still the file it
+    // loaded, and nothing was unsaved.
+    log.insert(log.begin(), Logged{0, false, startFile});
     // The states the store held at some moment of the last second.
     const long long since = c.killAt - 1'000'000'000LL;
     std::vector<const Logged*> recent;
