@@ -111,6 +111,13 @@
   });
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason && e.reason.message || e.reason)));
 
+  function showMessage(text) {
+    console.log(text);
+    const lines = $('message-lines');
+    lines.textContent += (lines.textContent ? '\n' : '') + text;
+    $('messages').hidden = false;
+  }
+
   // ---- the file list ------------------------------------------------------
 
   function filesIn(FS, folder, prefix, out) {
@@ -197,7 +204,9 @@
       const name = document.createElement('span');
       name.className = 'name';
       name.textContent = f.name;
-      li.append(name, button('Download', 'download', fileAction('download "' + f.name + '"', () => download(FS, f))),
+      li.append(name);
+      if (f.state) li.append(button('Copy to files', 'copy', fileAction('copy "' + f.name + '"', () => copyToFiles(FS, f))));
+      li.append(button('Download', 'download', fileAction('download "' + f.name + '"', () => download(FS, f))),
         button('Remove', 'remove', fileAction('remove "' + f.name + '"', () => remove(FS, f))));
       return li;
     }));
@@ -218,28 +227,38 @@
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
 
+  // Stores `bytes` in the working folder under a name made from `original`,
+  // asking before it replaces a file; says what became of it.
+  function store(FS, original, bytes) {
+    const name = storedName(original);
+    const path = workFolder + '/' + name;
+    if (exists(FS, path) && !confirm('A file "' + name + '" is already here. Replace it with "' + original + '"?'))
+      return 'Not replaced: "' + name + '".';
+    try {
+      FS.writeFile(path, bytes);
+      return 'Stored "' + name + '".';
+    } catch (err) {
+      return 'Could not store "' + name + '": ' + reasonOf(err) + '.';
+    }
+  }
+
   upload.addEventListener('change', fileAction('store the files', async () => {
     const FS = Module.FS;
     const said = [];
-    for (const file of Array.from(upload.files)) {
-      const name = storedName(file.name);
-      const path = workFolder + '/' + name;
-      if (exists(FS, path) && !confirm('A file "' + name + '" is already here. Replace it with "' + file.name + '"?')) {
-        said.push('Not replaced: "' + name + '".');
-        continue;
-      }
-      try {
-        FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-        said.push('Stored "' + name + '".');
-      } catch (err) {
-        said.push('Could not store "' + name + '": ' + reasonOf(err) + '.');
-      }
-    }
+    for (const file of Array.from(upload.files)) said.push(store(FS, file.name, new Uint8Array(await file.arrayBuffer())));
     upload.value = '';
     await Module.lpSaveStorage();
     uploadResult.textContent = said.join(' ');
     showFiles();
   }));
+
+  // A kept copy in the state folder has a name too long for the Open
+  // dialog: copied among the files, it can be opened by a name it takes.
+  async function copyToFiles(FS, f) {
+    uploadResult.textContent = store(FS, f.name.split('/').pop(), readOwnFile(FS, f.path));
+    await Module.lpSaveStorage();
+    showFiles();
+  }
 
   // ---- the program --------------------------------------------------------
 
@@ -267,7 +286,10 @@
     },
     onError: fail,
     onAbort(what) { fail(String(what)); },
-    printErr(text) { console.error(text); },
+    // What the program writes to its terminal natively (a kept unsaved
+    // circuit, for one) is shown on the page.
+    print: showMessage,
+    printErr: showMessage,
     async onRuntimeInitialized() {
       const files = await Promise.all(opened.map(async (o) => ({ arg: o.arg, bytes: await o.bytes })));
       for (const f of files) placeOpened(Module.FS, f.arg, f.bytes);
