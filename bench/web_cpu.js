@@ -1,0 +1,135 @@
+// The browser figures of bench/web_cpu.sh (which sets up what this needs).
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const h = require('../tests/web/harness');
+
+const work = process.env.LOGICPAD_WEB_WORK;
+const measureSeconds = 10;
+const loads = 10;
+const runButton = '330 469';
+
+// Three NOT gates in a row, each fed by a wire from the one to its right; the
+// leftmost one's output goes round by three wires back to the rightmost
+// one's input, and by a short wire to the LED.
+const ring = [
+    '4 300 100 1', '7 0 0 1', '290 100 265 100',
+    '4 250 100 1', '7 0 0 1', '240 100 215 100',
+    '4 200 100 1',
+    '7 0 0 1', '190 100 190 140', '7 0 0 1', '190 140 315 140', '7 0 0 1', '315 140 315 100',
+    '7 0 0 1', '190 100 175 100', '5 175 100 1',
+].join('\n') + '\n';
+
+function median(v) {
+    const s = [...v].sort((a, b) => a - b);
+    return s[Math.floor((s.length - 1) / 2)];
+}
+
+// Time of the first frame put on the canvas, from the start of navigation.
+function recordFirstFrame() {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (window.firstFrameSeenAt === undefined) window.firstFrameSeenAt = performance.now();
+        return put.apply(this, args);
+    };
+}
+
+async function processorUse(url) {
+    const { context, page, profile } = await h.launchBrowser(work);
+    try {
+        const pid = h.browserPid(profile);
+        const hand = new h.Hand(page);
+        const rows = [];
+        const measure = async (label) => {
+            await h.sleep(1000);
+            const f0 = await page.evaluate(() => (window.logicpad ? window.logicpad.frames : 0));
+            const r = await h.treeCpuPercent(pid, measureSeconds);
+            const f1 = await page.evaluate(() => (window.logicpad ? window.logicpad.frames : 0));
+            rows.push({ label, ...r, fps: (f1 - f0) / r.wall });
+        };
+        await page.goto(url + 'blank.html');
+        await h.sleep(3000); // the browser's own start-up work settles
+        await measure('blank page');
+        await h.openEditor(page, url);
+        await measure('idle, edit mode');
+        await h.openEditor(page, url, '?open=ring');
+        await hand.step(`click ${runButton}`);
+        await hand.move(400, 300);
+        await measure('run mode, ring of three NOT gates');
+        await page.goto(url + 'blank.html');
+        await measure('blank page again');
+        return rows;
+    } finally {
+        await context.close();
+    }
+}
+
+async function firstFrames(url) {
+    const { context, page } = await h.launchBrowser(work);
+    try {
+        await page.addInitScript(recordFirstFrame);
+        const times = [];
+        for (let i = 0; i <= loads; ++i) {
+            await h.openEditor(page, url);
+            times.push(await page.evaluate(() => window.firstFrameSeenAt));
+            await page.goto('about:blank');
+        }
+        return { cold: times[0], warm: times.slice(1) };
+    } finally {
+        await context.close();
+    }
+}
+
+function transferSizes(dir) {
+    const rows = [];
+    for (const name of fs.readdirSync(dir).sort()) {
+        if (!/\.(html|js|wasm|css)$/.test(name)) continue;
+        const bytes = fs.readFileSync(path.join(dir, name));
+        rows.push({ name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+    }
+    return rows;
+}
+
+async function main() {
+    const sizes = transferSizes(process.env.LOGICPAD_SITE);
+    const dir = h.copySite(process.env.LOGICPAD_SITE, work);
+    fs.writeFileSync(path.join(dir, 'ring'), ring);
+    fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>\n');
+    const server = await h.serve(dir);
+    try {
+        const kb = (n) => (n / 1024).toFixed(1);
+        console.log('Site transfer size (each file gzip -9; raw in brackets):');
+        for (const r of sizes) console.log(`  ${r.name.padEnd(16)} ${kb(r.gzip).padStart(7)} KB  (${kb(r.raw)} KB)`);
+        const total = sizes.reduce((a, r) => a + r.gzip, 0);
+        console.log(`  ${'total'.padEnd(16)} ${kb(total).padStart(7)} KB  (target under 250 KB)`);
+
+        const ff = await firstFrames(server.url);
+        console.log('Navigation to the first frame on the canvas:');
+        console.log(`  first load in a fresh profile   ${ff.cold.toFixed(0)} ms`);
+        console.log(
+            `  next ${loads} loads                   median ${median(ff.warm).toFixed(0)} ms, ` +
+                `min ${Math.min(...ff.warm).toFixed(0)}, max ${Math.max(...ff.warm).toFixed(0)} (target under 150 ms)`,
+        );
+
+        const rows = await processorUse(server.url);
+        const blank = (rows[0].percent + rows[3].percent) / 2;
+        console.log(`Processor use of all the browser's processes (${measureSeconds} s each, % of one core):`);
+        for (const r of rows) {
+            const above = r.label.startsWith('blank') ? '' : `, ${(r.percent - blank).toFixed(2)} points above blank`;
+            const fps = r.label.startsWith('blank') ? '' : `, ${r.fps.toFixed(1)} frames/s presented`;
+            console.log(`  ${r.label.padEnd(36)} ${r.percent.toFixed(2).padStart(6)} %${above}${fps}`);
+            const kinds = Object.entries(r.byKind).sort((x, y) => y[1] - x[1]);
+            console.log(`      by process (${r.processes}): ${kinds.map(([k, p]) => `${k} ${p.toFixed(2)}`).join(', ')}`);
+        }
+        console.log('  (targets: idle at most 1 point above blank, the ring at most 15)');
+    } finally {
+        server.stop();
+    }
+}
+
+main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+});

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Figures for the editor's web page in Chromium (headless, with the tests'
+# flags), served by python3's http.server from this machine. Not a test: the
+# figures depend on the machine. Prints:
+#   - processor use of all the browser's processes (user and system time of
+#     its whole process tree, from /proc) over 10 s each: a blank page (before
+#     and after the others), idle in edit mode, and run mode with a ring of
+#     three NOT gates driving an LED, each also as points above the blank
+#     page;
+#   - navigation to the first frame on the canvas: the first load in a fresh
+#     profile and the median of 10 loads after it;
+#   - the site's transfer size, each file compressed with gzip -9.
+#
+# usage: bench/web_cpu.sh [BUILD_DIR]   (default: build/, built if needed;
+# the site is built into build-web/ in any case)
+set -euo pipefail
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$repo_root/tests/web/lib.sh"
+if [ $# -eq 0 ]; then
+    ensure_packages "${build_packages[@]}"
+    build_all
+    set -- "$build_dir"
+fi
+web_setup "$1"
+web_node "$repo_root/bench/web_cpu.js"

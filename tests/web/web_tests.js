@@ -1,0 +1,328 @@
+// The editor's web page in Chromium, driven through real pointer and key
+// events, its canvas compared pixel for pixel with the headless editor's
+// screen after the same steps.
+//
+// usage: node web_tests.js   (run by tests/web/run.sh) with
+//   LOGICPAD_SITE      the built site (index.html and what it loads)
+//   LOGICPAD_TOOL      logicpad-tool, for the headless screens
+//   LOGICPAD_WEB_WORK  a scratch folder of this run
+//   LOGICPAD_WEB_KEEP  where the pictures of a mismatch are kept
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const h = require('./harness');
+
+const env = (name) => {
+    const v = process.env[name];
+    if (!v) throw new Error(`${name} is not set`);
+    return v;
+};
+const siteDir = env('LOGICPAD_SITE');
+const tool = env('LOGICPAD_TOOL');
+const work = env('LOGICPAD_WEB_WORK');
+const keep = env('LOGICPAD_WEB_KEEP');
+
+// Palette samples and command buttons, as a hand finds them.
+const andSample = '612 75';
+const ledSample = '614 325';
+const switchSample = '614 375';
+const wireSample = '610 425';
+const openButton = '210 469';
+const saveButton = '270 469';
+const runButton = '330 469';
+
+const workedExampleFile = '0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n';
+
+let site; // the served copy: { url, dir }
+let server;
+
+before(async () => {
+    const dir = h.copySite(siteDir, work);
+    server = await h.serve(dir);
+    site = { url: server.url, dir };
+});
+
+after(() => server && server.stop());
+
+// A fresh browser with an empty profile for one test, closed after it.
+async function withBrowser(fn) {
+    const b = await h.launchBrowser(work);
+    const errors = [];
+    b.page.on('pageerror', (e) => errors.push(String(e)));
+    try {
+        await fn(b.page, b);
+    } finally {
+        await b.context.close();
+    }
+    return errors;
+}
+
+let replayCount = 0;
+
+// Plays STEPS on the page. A step "expect" waits until the canvas shows what
+// the headless editor shows after the steps before it, run in a folder
+// holding FILES ({ name: contents }) with ARGS loaded at start-up; "quick
+// STEP" is STEP by a quick hand, and plain STEP headless.
+async function play(page, name, steps, { files = {}, args = [] } = {}) {
+    const hand = new h.Hand(page);
+    const done = [];
+    for (const step of steps) {
+        if (step === 'expect') {
+            await expectAfter(page, name, done, { files, args });
+            continue;
+        }
+        await hand.step(step);
+        done.push(step.startsWith('quick ') ? step.slice('quick '.length) : step);
+    }
+}
+
+// Waits until the canvas shows the headless screen after STEPS, which were
+// done on the page some other way.
+async function expectAfter(page, name, steps, { files = {}, args = [] } = {}) {
+    const dir = path.join(work, `replay-${++replayCount}`);
+    fs.mkdirSync(dir);
+    for (const [f, text] of Object.entries(files)) fs.writeFileSync(path.join(dir, f), text);
+    const snap = path.join(dir, 'expected.png');
+    h.headlessSnap(tool, dir, steps, snap, args);
+    await h.expectCanvasShows(page, snap, path.join(keep, `${name}-${replayCount}`));
+}
+
+async function downloadBytes(page, name) {
+    const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.click(`#files li[data-name="${name}"] button.download`),
+    ]);
+    assert.equal(download.suggestedFilename(), name);
+    return fs.readFileSync(await download.path());
+}
+
+// Upload is possible once the browser's storage has been read.
+async function uploadFiles(page, files) {
+    await page.waitForSelector('#upload:enabled');
+    await page.setInputFiles('#upload', files);
+}
+
+async function listedNames(page) {
+    return page.$$eval('#files li', (items) => items.map((li) => li.dataset.name));
+}
+
+async function visibleText(page) {
+    return page.evaluate(() => document.body.innerText);
+}
+
+test('the start-up screen on the canvas is the headless one, opaque, with no gesture first', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await play(page, 'startup', ['expect']);
+    });
+});
+
+test('the worked example by hand: placed, dragged, wired, saved under a typed name, run, switched on', async () => {
+    const errors = await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await play(page, 'worked-example', [
+            `click ${andSample}`, 'expect', 'type 2', 'key 13',
+            'drag 30 30 150 95',
+            `click ${switchSample}`, 'drag 30 30 200 100', 'expect',
+            // the LED's lamp lies left of its anchor: grabbed at (20, 30),
+            // the anchor goes to (135, 95), the gate's output pin
+            `click ${ledSample}`, 'drag 20 30 125 95',
+            // the switch's output (185, 100) to the gate's lower input (160, 100)
+            `click ${wireSample}`, 'drag 185 100 160 100', 'expect',
+            `click ${saveButton}`, 'expect', 'type example', 'key 13', 'expect', 'key 32',
+            `click ${runButton}`, 'click 200 100', 'expect',
+        ]);
+        assert.equal((await downloadBytes(page, 'example')).toString('latin1'), workedExampleFile);
+
+        await page.reload();
+        await h.waitForRunning(page);
+        assert.ok((await listedNames(page)).includes('example'), 'the saved file is listed after a reload');
+        await play(page, 'worked-example-reopened', ['expect', `click ${openButton}`, 'type example', 'key 13', 'expect'], {
+            files: { example: workedExampleFile },
+        });
+    });
+    assert.deepEqual(errors, []);
+});
+
+test('a file saved is in storage once the confirmation shows: a reload at once still finds it', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await play(page, 'save-then-reload', [`click ${switchSample}`, `click ${saveButton}`, 'type kept', 'key 13', 'expect']);
+        await page.reload();
+        await h.waitForRunning(page);
+        assert.equal((await downloadBytes(page, 'kept')).toString('latin1'), '6 30 30 0\n');
+    });
+});
+
+test('a quick click and a quick drag land as by a slow hand', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await play(page, 'quick', [
+            `quick click ${switchSample}`, 'quick drag 30 30 200 100', 'expect',
+            `quick click ${ledSample}`, 'quick drag 20 30 125 95', 'expect',
+            `quick click ${runButton}`, 'quick click 200 100', 'expect',
+        ]);
+    });
+});
+
+test('a press and its release in one task of the page are a click, not lost', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        const hand = new h.Hand(page);
+        const [x, y] = await hand.point(...switchSample.split(' ').map(Number));
+        // Both events are dispatched before the program can poll once.
+        await page.evaluate(([x, y]) => {
+            const c = document.getElementById('screen');
+            const at = { clientX: x, clientY: y, pointerId: 1, pointerType: 'mouse', isPrimary: true, bubbles: true };
+            c.dispatchEvent(new PointerEvent('pointermove', { ...at, buttons: 0 }));
+            c.dispatchEvent(new PointerEvent('pointerdown', { ...at, button: 0, buttons: 1 }));
+            c.dispatchEvent(new PointerEvent('pointerup', { ...at, button: 0, buttons: 0 }));
+        }, [x, y]);
+        await expectAfter(page, 'one-task-click', [`click ${switchSample}`]);
+    });
+});
+
+test('an upload is listed under the name it got and opens; a second under that name replaces only when agreed', async () => {
+    const halfAdder = fs.readFileSync(path.join(site.dir, 'examples', 'half-adder'));
+    const other = '4 100 100 1\n';
+    const dir = path.join(work, 'uploads');
+    fs.mkdirSync(dir, { recursive: true });
+    const long = path.join(dir, 'half-adder-exercise');
+    fs.writeFileSync(long, halfAdder);
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await uploadFiles(page, long);
+        await page.waitForFunction(() => document.getElementById('upload-result').innerText.includes('Stored'));
+        assert.match(await page.innerText('#upload-result'), /Stored .*"half-add"\./);
+        assert.ok((await listedNames(page)).includes('half-add'));
+        await play(page, 'upload-open', [`click ${openButton}`, 'type half-add', 'key 13', 'expect'], {
+            files: { 'half-add': halfAdder },
+        });
+
+        fs.writeFileSync(long, other);
+        for (const agree of [false, true]) {
+            let asked = 0;
+            const answer = (d) => {
+                ++asked;
+                return agree ? d.accept() : d.dismiss();
+            };
+            page.once('dialog', answer);
+            await page.evaluate(() => (document.getElementById('upload-result').innerText = ''));
+            await uploadFiles(page, long);
+            await page.waitForFunction(() => document.getElementById('upload-result').innerText !== '');
+            assert.equal(asked, 1, 'the page asks before replacing');
+            assert.match(await page.innerText('#upload-result'), agree ? /Stored .*"half-add"\./ : /Not replaced: "half-add"/);
+            const bytes = (await downloadBytes(page, 'half-add')).toString('latin1');
+            assert.equal(bytes, agree ? other : halfAdder.toString('latin1'));
+        }
+    });
+});
+
+test('?open= loads an exercise from the site as the command line does; a missing one is reported so', async () => {
+    const example = path.join(site.dir, 'examples', 'half-adder');
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url, '?open=examples/half-adder');
+        await play(page, 'open-existing', ['expect'], { args: [example] });
+        // The missing one is shown in the message box; a key and the next is loaded.
+        await h.openEditor(page, site.url, '?open=no-such-file&open=examples/half-adder');
+        await play(page, 'open-missing', ['expect', 'key 32', 'expect'], { args: ['no-such-file', example] });
+    });
+});
+
+test('Esc ends the program; the page says so only then and starts it again on request', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await h.sleep(300);
+        assert.doesNotMatch(await visibleText(page), /ended/);
+        assert.equal(await page.evaluate(() => window.logicpad.state), 'running');
+        // no click first: the canvas has the keyboard from the start
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => window.logicpad.state === 'ended', null, { timeout: 5000 });
+        assert.match(await visibleText(page), /logicpad has ended/);
+        assert.ok(await page.isVisible('#restart'), 'a way to start again is shown');
+        await page.click('#restart');
+        await h.waitForRunning(page);
+        assert.doesNotMatch(await visibleText(page), /ended/);
+        await play(page, 'restarted', ['expect']);
+    });
+});
+
+test('an error thrown in the program is shown on the page', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        assert.doesNotMatch(await visibleText(page), /error/);
+        await page.evaluate(() => window.logicpad.testThrow());
+        await page.waitForFunction(() => window.logicpad.state === 'error', null, { timeout: 5000 });
+        assert.match(await page.innerText('#status'), /^logicpad stopped with an error:\s*\S/);
+        assert.ok(await page.isVisible('#status'));
+        assert.ok(await page.isVisible('#restart'));
+    });
+});
+
+// A fixed pseudo-random byte sequence, the same on every run.
+function junk(length, seed) {
+    const b = Buffer.alloc(length);
+    let s = seed;
+    for (let i = 0; i < length; ++i) {
+        s = (s * 1103515245 + 12345) >>> 0;
+        b[i] = s >>> 24;
+    }
+    return b;
+}
+
+// About 10 MB of well-formed records of every kind but the wire, far more
+// than the circuit can hold.
+function bigCircuit() {
+    const lines = [];
+    let size = 0;
+    for (let i = 0; size < 10 << 20; ++i) {
+        const kind = i % 7;
+        const line = `${kind} ${20 + ((i * 35) % 500)} ${20 + ((i * 55) % 400)} ${kind < 4 ? 2 + (i % 3) : 1}\n`;
+        lines.push(line);
+        size += line.length;
+    }
+    return lines.join('');
+}
+
+test('a binary, an empty and a 10 MB upload open with the messages of the native editor, never freezing the page', async () => {
+    const files = { binary: junk(64 << 10, 7), empty: Buffer.alloc(0), big10mb: Buffer.from(bigCircuit()) };
+    const dir = path.join(work, 'bad-uploads');
+    fs.mkdirSync(dir, { recursive: true });
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        // The longest task the page runs from here on; a busy task of its
+        // own first shows that the watch sees one.
+        await page.evaluate(async () => {
+            window.longestTask = 0;
+            new PerformanceObserver((list) => {
+                for (const e of list.getEntries()) window.longestTask = Math.max(window.longestTask, e.duration);
+            }).observe({ type: 'longtask' });
+            await new Promise((resolve) =>
+                setTimeout(() => {
+                    for (const end = performance.now() + 200; performance.now() < end; );
+                    resolve();
+                }),
+            );
+        });
+        await page.waitForFunction(() => window.longestTask >= 200);
+        await page.evaluate(() => (window.longestTask = 0));
+        await uploadFiles(page, Object.keys(files).map((n) => path.join(dir, n)));
+        await page.waitForFunction(
+            (n) => (document.getElementById('upload-result').innerText.match(/Stored/g) || []).length === n,
+            Object.keys(files).length,
+            { timeout: 20000 },
+        );
+        const steps = [];
+        // After each Open a key: it closes a message box if one is shown and
+        // is read and dropped otherwise.
+        for (const name of Object.keys(files)) steps.push(`click ${openButton}`, `type ${name}`, 'key 13', 'expect', 'key 32', 'expect');
+        await play(page, 'bad-uploads', steps, { files });
+        const longest = await page.evaluate(() => window.longestTask);
+        console.log(`# longest task of the page while uploading and opening: ${Math.round(longest)} ms`);
+        assert.ok(longest < 1000, `the page froze for ${Math.round(longest)} ms`);
+    });
+});
