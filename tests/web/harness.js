@@ -111,6 +111,8 @@ async function launchBrowser(workDir) {
         acceptDownloads: true,
         downloadsPath: path.join(workDir, 'downloads'),
     });
+    // A step that cannot happen fails in seconds, not in Playwright's 30.
+    context.setDefaultTimeout(10000);
     const page = context.pages()[0] || (await context.newPage());
     return { context, page, profile };
 }
