@@ -73,7 +73,9 @@ async function firstFrames(url) {
         const times = [];
         for (let i = 0; i <= loads; ++i) {
             await h.openEditor(page, url);
-            times.push(await page.evaluate(() => window.firstFrameSeenAt));
+            // The page keeps the time itself; the wrapped putImageData is the
+            // fallback for a page that does not.
+            times.push(await page.evaluate(() => window.logicpad.firstFrameAt ?? window.firstFrameSeenAt));
             await page.goto('about:blank');
         }
         return { cold: times[0], warm: times.slice(1) };

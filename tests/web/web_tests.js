@@ -113,10 +113,13 @@ async function visibleText(page) {
     return page.evaluate(() => document.body.innerText);
 }
 
-test('the start-up screen on the canvas is the headless one, opaque, with no gesture first', async () => {
+test('the start-up screen on the canvas is the headless one, opaque, with no gesture first; idle, nothing is presented', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);
         await play(page, 'startup', ['expect']);
+        const frames = await page.evaluate(() => window.logicpad.frames);
+        await h.sleep(1000);
+        assert.equal(await page.evaluate(() => window.logicpad.frames), frames, 'frames presented while nothing changed');
     });
 });
 
@@ -247,6 +250,27 @@ test('Esc ends the program; the page says so only then and starts it again on re
         await h.waitForRunning(page);
         assert.doesNotMatch(await visibleText(page), /ended/);
         await play(page, 'restarted', ['expect']);
+    });
+});
+
+test('keys the editor reads do not scroll the page while the canvas has the keyboard', async () => {
+    await withBrowser(async (page) => {
+        // A window too small for the screen, so that there is something to scroll.
+        await page.setViewportSize({ width: 500, height: 400 });
+        await h.openEditor(page, site.url);
+        const scrolled = () =>
+            page.evaluate(() => {
+                const all = [document.scrollingElement, ...document.querySelectorAll('*')];
+                return all.filter((e) => e && (e.scrollTop || e.scrollLeft)).length;
+            });
+        const scrollable = await page.evaluate(() =>
+            [...document.querySelectorAll('*')].some((e) => e.scrollHeight > e.clientHeight + 10 && getComputedStyle(e).overflowY !== 'visible' && getComputedStyle(e).overflowY !== 'hidden'),
+        );
+        assert.ok(scrollable, 'the page can be scrolled at this size');
+        for (const key of [' ', 'ArrowDown', 'PageDown', 'End', 'ArrowRight']) await page.keyboard.press(key);
+        await h.sleep(200);
+        assert.equal(await scrolled(), 0);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     });
 });
 
