@@ -15,10 +15,14 @@
 
 #include "dia/dia.h"
 #include "digital/gate.h"
+#include "main/editor.h"
+#include "main/files.h"
+#include "main/store.h"
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "support/file_size_limit.h"
 #include "support/session.h"
 #include "support/snap_picture.h"
@@ -473,6 +477,39 @@ TEST(OpenAndSave, ASaveThatFailsHalfWayLeavesTheOldFileAsItWas) {
     EXPECT_EQ(readFile("c"), readFile("many")) << "the second Save, without asking, wrote it whole";
     EXPECT_EQ(entries(), (Names{"c", "many"}));
     EXPECT_EQ(DialogHook::calls, 3);
+}
+
+// Notes each file the program says it has written, with what the file held
+// at that moment.
+class WriteRecorder : public Backend {
+public:
+    std::vector<std::pair<std::string, std::string>> written;
+
+    bool open(Framebuffer&) override { return true; }
+    void close() override {}
+    void pump(Framebuffer&, const InputState&, EventQueue& events) override { events.pushQuit(); }
+    void fileWritten(const char* path) override { written.emplace_back(path, readFile(path)); }
+};
+
+// A back end that keeps its files elsewhere (the browser's storage) is told
+// of a saved file once it is whole and in place, and of nothing else: not of
+// the temporary file, nor of a save that failed.
+TEST(OpenAndSave, TheBackEndIsToldOfASavedFileOnceItIsWholeAndOfNoFailedOne) {
+    TempDir dir;
+    WriteRecorder recorder;
+    resetPlatform(&recorder);
+    resetEditor();
+    appendGate(makeGate(kindSwitch, 0));
+    std::filesystem::create_directory("d");
+    EXPECT_FALSE(writeCircuit("d"));
+    EXPECT_TRUE(recorder.written.empty());
+    ASSERT_TRUE(writeCircuit("c"));
+    const std::string whole = "6 0 0 0\n";
+    ASSERT_EQ(recorder.written.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(recorder.written[0].first).filename(), "c");
+    EXPECT_EQ(recorder.written[0].second, whole);
+    resetEditor();
+    resetPlatform(nullptr);
 }
 
 TEST(OpenAndSave, DialogsWithoutAScreenBlockStillShowAndAnswer) {
