@@ -13,14 +13,9 @@ const runButton = '330 469';
 
 // Three NOT gates in a row, each fed by a wire from the one to its right; the
 // leftmost one's output goes round by three wires back to the rightmost
-// one's input, and by a short wire to the LED.
-const ring = [
-    '4 300 100 1', '7 0 0 1', '290 100 265 100',
-    '4 250 100 1', '7 0 0 1', '240 100 215 100',
-    '4 200 100 1',
-    '7 0 0 1', '190 100 190 140', '7 0 0 1', '190 140 315 140', '7 0 0 1', '315 140 315 100',
-    '7 0 0 1', '190 100 175 100', '5 175 100 1',
-].join('\n') + '\n';
+// one's input, and by a short wire to the LED. A NOT at (x, y) takes its
+// input at (x + 15, y) and gives its output at (x - 10, y).
+const ring = fs.readFileSync(path.join(__dirname, 'ring'));
 
 function median(v) {
     const s = [...v].sort((a, b) => a - b);

@@ -36,16 +36,8 @@ start_xvfb 1280 1024
 cd "$work"
 
 printf '%s\n' "0 150 95 2" "6 200 100 0" "5 135 95 1" "7 0 0 1" "185 100 160 100" >example
-# Three NOT gates in a row, each fed by a wire from the one to its right; the
-# leftmost one's output goes round by three wires back to the rightmost one's
-# input, and by a short wire to the LED. A NOT at (x, y) takes its input at
-# (x + 15, y) and gives its output at (x - 10, y).
-printf '%s\n' \
-    "4 300 100 1" "7 0 0 1" "290 100 265 100" \
-    "4 250 100 1" "7 0 0 1" "240 100 215 100" \
-    "4 200 100 1" \
-    "7 0 0 1" "190 100 190 140" "7 0 0 1" "190 140 315 140" "7 0 0 1" "315 140 315 100" \
-    "7 0 0 1" "190 100 175 100" "5 175 100 1" >ring
+# The ring of three NOT gates driving an LED, shared with bench/web_cpu.sh.
+cp "$repo_root/bench/ring" ring
 
 # CPU ticks (user + system) of process PID so far.
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
