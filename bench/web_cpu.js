@@ -61,19 +61,26 @@ async function processorUse(url) {
     }
 }
 
+// The first load of the site in a browser that is already running (a blank
+// page first, so that starting the browser does not count) with nothing of
+// the site cached or stored, then the loads after it.
 async function firstFrames(url) {
     const { context, page } = await h.launchBrowser(work);
     try {
         await page.addInitScript(recordFirstFrame);
+        await page.goto(url + 'blank.html');
+        await h.sleep(1000);
         const times = [];
+        let documentAt = 0;
         for (let i = 0; i <= loads; ++i) {
             await h.openEditor(page, url);
             // The page keeps the time itself; the wrapped putImageData is the
             // fallback for a page that does not.
             times.push(await page.evaluate(() => window.logicpad.firstFrameAt ?? window.firstFrameSeenAt));
-            await page.goto('about:blank');
+            if (i === 0) documentAt = await page.evaluate(() => performance.getEntriesByType('navigation')[0].responseEnd);
+            await page.goto(url + 'blank.html');
         }
-        return { cold: times[0], warm: times.slice(1) };
+        return { cold: times[0], documentAt, warm: times.slice(1) };
     } finally {
         await context.close();
     }
@@ -104,7 +111,9 @@ async function main() {
 
         const ff = await firstFrames(server.url);
         console.log('Navigation to the first frame on the canvas:');
-        console.log(`  first load in a fresh profile   ${ff.cold.toFixed(0)} ms`);
+        console.log(
+            `  first load, nothing cached      ${ff.cold.toFixed(0)} ms (index.html received after ${ff.documentAt.toFixed(0)} ms)`,
+        );
         console.log(
             `  next ${loads} loads                   median ${median(ff.warm).toFixed(0)} ms, ` +
                 `min ${Math.min(...ff.warm).toFixed(0)}, max ${Math.max(...ff.warm).toFixed(0)} (target under 150 ms)`,

@@ -7,8 +7,9 @@
 #     and after the others), idle in edit mode, and run mode with a ring of
 #     three NOT gates driving an LED, each also as points above the blank
 #     page;
-#   - navigation to the first frame on the canvas: the first load in a fresh
-#     profile and the median of 10 loads after it;
+#   - navigation to the first frame on the canvas: the first load of the site
+#     in a running browser with nothing of it cached or stored, and the
+#     median of 10 loads after it;
 #   - the site's transfer size, each file compressed with gzip -9.
 #
 # usage: bench/web_cpu.sh [BUILD_DIR]   (default: build/, built if needed;
