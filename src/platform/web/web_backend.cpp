@@ -229,7 +229,7 @@ EM_JS(void, web_announce_error, (const char* what), {
 
 namespace {
 
-void makeFolder(const char* path) { mkdir(path, 0777); }
+void makeFolder(const char* path, mode_t mode) { mkdir(path, mode); }
 
 }  // namespace
 
@@ -337,12 +337,12 @@ void WebBackend::showPointer(const InputState& input) {
 
 void WebBackend::enterStorage() {
     web_load_storage();
-    makeFolder(workFolder);
-    makeFolder(stateHome);
-    chdir(workFolder);
     // The C library here starts with a mask of 0777, which would make every
     // file the program creates unreadable; a login's usual mask instead.
     umask(022);
+    makeFolder(workFolder, 0755);
+    makeFolder(stateHome, 0700);
+    chdir(workFolder);
     setenv("XDG_STATE_HOME", stateHome, 1);
     web_storage_ready(workFolder, stateFolder);
 }
