@@ -2,7 +2,8 @@
 # Installs the build in BUILD_DIR into a temporary prefix and checks every
 # file installed: the two programs (logicpad-tool --version gives the version
 # CMakeLists.txt declares), the manual pages (rendered by man with no warning,
-# naming every command and option logicpad-tool --help lists), the desktop
+# giving that version, naming every command and option logicpad-tool --help
+# lists), the desktop
 # entry (desktop-file-validate accepts it, and it starts the installed
 # program on the files given), the icons (PNGs of their size); then removes
 # what the install manifest lists and finds the prefix empty, as the README's
@@ -54,6 +55,7 @@ for page in logicpad logicpad-tool; do
         fail "man cannot render $page.1"
     fi
     [ -s "$prefix/$page.err" ] && fail "man warns about $page.1: $(cat "$prefix/$page.err")"
+    grep -q "logicpad $version" "$prefix/$page.txt" || fail "$page.1 does not give the version $version"
     grep -q "^EXIT STATUS" "$prefix/$page.txt" || fail "$page.1 has no EXIT STATUS section"
     grep -q "^FILES" "$prefix/$page.txt" || fail "$page.1 has no FILES section"
     grep -q "^EXAMPLES" "$prefix/$page.txt" || fail "$page.1 has no EXAMPLES section"
