@@ -5,14 +5,38 @@
 // Writing back is done one sync at a time, for the program and the page alike.
 Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   var root = '/data';
+  var synced = '';
+
+  // Every file and folder under the root with its size and time: what the
+  // storage holds as of the last write-back, to see a removal or a rename
+  // that no write announced.
+  var signature = function() {
+    var out = [];
+    var walk = function(dir) {
+      var names = FS.readdir(dir);
+      for (var i = 0; i < names.length; i++) {
+        if (names[i] == '.' || names[i] == '..') continue;
+        var path = dir + '/' + names[i];
+        var st = FS.stat(path);
+        out.push(path + ' ' + st.size + ' ' + st.mtime.getTime());
+        if (FS.isDir(st.mode)) walk(path);
+      }
+    };
+    walk(root);
+    return out.join('\n');
+  };
+
   var sync = function(populate) {
     return new Promise(function(resolve) {
+      var state = populate ? null : signature();
       FS.syncfs(populate, function(err) {
         if (err && Module.onStorageError) Module.onStorageError(err);
+        synced = populate ? signature() : state;
         resolve();
       });
     });
   };
+
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
   var last = sync(true);
@@ -21,4 +45,5 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
     last = last.then(function() { return sync(false); });
     return last;
   };
+  Module.lpStorageChanged = function() { return signature() != synced; };
 });

@@ -213,6 +213,9 @@ EM_JS(void, web_storage_ready, (const char* work, const char* state), {
     if (Module.onStorageReady) Module.onStorageReady(UTF8ToString(work), UTF8ToString(state));
 });
 
+// Whether the folders differ from what the browser's storage was last given.
+EM_JS(int, web_storage_changed, (), { return Module.lpStorageChanged && Module.lpStorageChanged() ? 1 : 0; });
+
 // Writes every change of the folders back to the browser's storage.
 EM_ASYNC_JS(void, web_save_storage, (), {
     await Module.lpSaveStorage();
@@ -267,6 +270,9 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
         lastYield = emscripten_get_now();
     } else {
         if (events.empty() && input.keys.empty() && !input.quit) {
+            // A file removed or renamed is announced by no write; an idle
+            // moment is when it reaches the storage.
+            if (web_storage_changed()) web_save_storage();
             web_wait(idleWait, 0);
             lastYield = emscripten_get_now();
         } else if (emscripten_get_now() - lastYield > yieldInterval) {
