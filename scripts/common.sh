@@ -5,7 +5,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build"
 
 # To build the editor, the headless tool and the unit tests.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev)
 # To run every test: the real window under a virtual X server, driven by
 # xdotool and compared with ImageMagick; Verilog export checked with Icarus
 # Verilog; the benchmarks; clang-format for the house style; clang and its libFuzzer runtime for the fuzzers;

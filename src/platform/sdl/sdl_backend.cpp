@@ -10,6 +10,7 @@
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/special_keys.h"
 #include "platform/vga_palette.h"
 
@@ -80,6 +81,7 @@ bool SdlBackend::open(Framebuffer&) {
     // OpenGL texture, which under a plain X server is a software GL costing
     // ten times the frame; the X server's shared memory is the cheap road.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    tolerateLateWakeups();  // before SDL, which keeps the handler it finds and puts it back at its end
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reportFailure("cannot start the display");
         return false;
