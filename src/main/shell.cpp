@@ -134,6 +134,9 @@ bool pass(Shell& s) {
 }
 
 void shutDown(Shell& s) {
+    // From here on the store is released; no poll may take that for a
+    // circuit with nothing unsaved and remove the file just named.
+    setPollHook(nullptr);
     finishRecovery();
     releaseSamples(s.m_gate);
     releaseStore();
