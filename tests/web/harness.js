@@ -100,7 +100,8 @@ function serve(dir) {
 
 let profileCount = 0;
 
-async function launchBrowser(workDir) {
+// OPTIONS go to Playwright's launch (hasTouch, for one).
+async function launchBrowser(workDir, options = {}) {
     const profile = path.join(workDir, `profile-${++profileCount}`);
     fs.mkdirSync(profile, { recursive: true });
     const context = await chromium.launchPersistentContext(profile, {
@@ -110,6 +111,7 @@ async function launchBrowser(workDir) {
         viewport,
         acceptDownloads: true,
         downloadsPath: path.join(workDir, 'downloads'),
+        ...options,
     });
     // A step that cannot happen fails in seconds, not in Playwright's 30.
     context.setDefaultTimeout(10000);

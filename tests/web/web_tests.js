@@ -48,8 +48,8 @@ before(async () => {
 after(() => server && server.stop());
 
 // A fresh browser with an empty profile for one test, closed after it.
-async function withBrowser(fn) {
-    const b = await h.launchBrowser(work);
+async function withBrowser(fn, options = {}) {
+    const b = await h.launchBrowser(work, options);
     const errors = [];
     b.page.on('pageerror', (e) => errors.push(String(e)));
     try {
@@ -186,6 +186,57 @@ test('a press and its release in one task of the page are a click, not lost', as
         }, [x, y]);
         await expectAfter(page, 'one-task-click', [`click ${switchSample}`]);
     });
+});
+
+test('a touch and a pen work as the left button, a finger held still before it moves included', async () => {
+    await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url);
+            const hand = new h.Hand(page);
+            const cdp = await page.context().newCDPSession(page);
+            const at = async (x, y) => {
+                const [px, py] = await hand.point(x, y);
+                return { x: px, y: py };
+            };
+            const touch = async (type, x, y) => {
+                await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [await at(x, y)] });
+                await h.sleep(h.stepPauseMs);
+            };
+            const pen = async (type, x, y) => {
+                const p = await at(x, y);
+                await cdp.send('Input.dispatchMouseEvent', {
+                    type, ...p, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1, pointerType: 'pen',
+                });
+                await h.sleep(h.stepPauseMs);
+            };
+            // The kinds of pointer the canvas saw press it.
+            await page.evaluate(() => {
+                window.pressedBy = new Set();
+                document.getElementById('screen').addEventListener('pointerdown', (e) => window.pressedBy.add(e.pointerType));
+            });
+            // A tap on the switch sample, then the new switch dragged by a
+            // finger that rests a while before it moves.
+            const [sx, sy] = switchSample.split(' ').map(Number);
+            await touch('touchStart', sx, sy);
+            await touch('touchEnd');
+            await touch('touchStart', 30, 30);
+            await h.sleep(1500);
+            for (const [x, y] of [[70, 50], [120, 70], [160, 85], [200, 100]]) await touch('touchMove', x, y);
+            await touch('touchEnd');
+            // The LED sample by a pen's tap, the LED dragged by the pen.
+            const [lx, ly] = ledSample.split(' ').map(Number);
+            await pen('mousePressed', lx, ly);
+            await pen('mouseReleased', lx, ly);
+            await pen('mousePressed', 20, 30);
+            for (const [x, y] of [[60, 50], [90, 70], [125, 95]]) await pen('mouseMoved', x, y);
+            await pen('mouseReleased', 125, 95);
+            assert.deepEqual(await page.evaluate(() => [...window.pressedBy].sort()), ['pen', 'touch']);
+            await expectAfter(page, 'touch-and-pen', [
+                `click ${switchSample}`, 'drag 30 30 200 100', `click ${ledSample}`, 'drag 20 30 125 95',
+            ]);
+        },
+        { hasTouch: true },
+    );
 });
 
 test('an upload is listed under the name it got and opens; a second under that name replaces only when agreed', async () => {
