@@ -1,6 +1,7 @@
 // grade, run as the built program on a small class of circuit files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +265,14 @@ std::vector<pid_t> childrenOf(pid_t parent) {
 }
 
 // Waits, up to ten seconds, until `path` holds `lines` lines.
+// True while the process exists and has not ended (a zombie nobody reaps
+// has ended).
+bool isRunning(pid_t pid) {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
 bool waitForLines(const std::string& path, std::size_t count) {
     for (int k = 0; k < 1000; ++k) {
         if (lines(readFile(path)).size() >= count) return true;
@@ -286,11 +295,17 @@ TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(waitForLines("pid", 1));
     const pid_t tool = pid_t(std::stoi(readFile("pid")));
-    // Should the test stop early, nothing is left waiting on the pipe.
+    // Should the test stop early, nothing is left waiting on the pipe. The
+    // tool's children are not looked up at the end: a sanitizer build runs a
+    // helper process of its own at exit, and killing that one leaves the
+    // tool spinning for ever.
     struct Reaper {
         pid_t tool;
         ~Reaper() {
-            for (pid_t worker : childrenOf(tool)) kill(worker, SIGKILL);
+            const int writer = open("held", O_WRONLY | O_NONBLOCK);  // lets a worker still opening it go on
+            if (writer >= 0) close(writer);
+            for (int k = 0; k < 1000 && isRunning(tool); ++k) usleep(10000);
+            if (isRunning(tool)) kill(tool, SIGKILL);
         }
     } reaper{tool};
     ASSERT_TRUE(waitForLines("out.txt", 2)) << "the good files were not graded";
