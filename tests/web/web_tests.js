@@ -322,6 +322,14 @@ test('keys the editor reads do not scroll the page while the canvas has the keyb
         await h.sleep(200);
         assert.equal(await scrolled(), 0);
         assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+        // The keys the editor does not read stay the browser's: Tab moves on to
+        // the page's controls, F5 and Ctrl+R reload.
+        const keptByTheCanvas = await page.evaluate(() =>
+            [{ key: 'Tab' }, { key: 'F5' }, { key: 'F12' }, { key: 'r', ctrlKey: true }, { key: 'ArrowDown' }].map(
+                (k) => !document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { ...k, cancelable: true })),
+            ),
+        );
+        assert.deepEqual(keptByTheCanvas, [false, false, false, false, true]);
     });
 });
 

@@ -65,6 +65,10 @@ bool rowsEqual(const std::uint8_t* a, const std::uint8_t* b, int y) {
 extern "C" EMSCRIPTEN_KEEPALIVE char* web_key_name_buffer() { return keyName; }
 extern "C" EMSCRIPTEN_KEEPALIVE int web_key_code_count() { return int(domKeyCodes(keyName).size()); }
 
+// The page's side of the back end is JavaScript inside these macros, and
+// clang-format lays it out as if it were C++: it keeps to what survives
+// that (no regular expression literals, which it splits apart).
+//
 // The canvas, its listeners and the queue they fill. The listeners only
 // record; the program takes the events in at its polls.
 EM_JS(void, web_attach, (), {
@@ -126,7 +130,8 @@ EM_JS(void, web_attach, (), {
                 // Tab still moves the focus on to the page's controls and the
                 // function keys keep their browser meaning (F5 reloads): the
                 // editor reads neither.
-                if (e.key != 'Tab' && ! / ^F[0 - 9] + $ /.test(e.key)) e.preventDefault();
+                var functionKey = e.key.length > 1 && e.key.charAt(0) == 'F' && !isNaN(Number(e.key.substring(1)));
+                if (e.key != 'Tab' && !functionKey) e.preventDefault();
                 push({k : 3, key : e.key});
             });
         canvas.focus();
