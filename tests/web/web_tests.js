@@ -25,14 +25,24 @@ const tool = env('LOGICPAD_TOOL');
 const work = env('LOGICPAD_WEB_WORK');
 const keep = env('LOGICPAD_WEB_KEEP');
 
-// Palette samples and command buttons, as a hand finds them.
-const andSample = '612 75';
-const ledSample = '614 325';
-const switchSample = '614 375';
-const wireSample = '610 425';
-const openButton = '210 469';
-const saveButton = '270 469';
-const runButton = '330 469';
+// Palette samples and command buttons, as a hand finds them: named once for
+// the window checks and these tests, and held to the editor's layout there.
+const handPlaces = Object.fromEntries(
+    [...fs.readFileSync(path.join(__dirname, '..', 'window', 'lib.sh'), 'utf8').matchAll(/^(\w+)="(\d+ \d+)"$/gm)].map(
+        (m) => [m[1], m[2]],
+    ),
+);
+const handAt = (name) => {
+    if (!handPlaces[name]) throw new Error(`${name} is not in tests/window/lib.sh`);
+    return handPlaces[name];
+};
+const andSample = handAt('and_sample');
+const ledSample = handAt('led_sample');
+const switchSample = handAt('switch_sample');
+const wireSample = handAt('wire_sample');
+const openButton = handAt('open_button');
+const saveButton = handAt('save_button');
+const runButton = handAt('run_button');
 
 const workedExampleFile = '0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n';
 

@@ -1,5 +1,5 @@
-// The places the window checks and the window benchmark press on (named
-// once, in tests/window/lib.sh) against the editor's own layout: each
+// The places the window checks, the browser tests and the window benchmark
+// press on (named once, in tests/window/lib.sh) against the editor's own layout: each
 // sample's press lies in that sample's hit area, each button's inside that
 // button and off the edges it shares, and the lamp is where the editor
 // paints it.
@@ -65,7 +65,7 @@ TEST(HandPositions, ButtonPressesLieInsideTheirButtons) {
     const struct {
         const char* name;
         int index;
-    } buttons[] = {{"save_button", 2}, {"run_button", runButtonIndex}};
+    } buttons[] = {{"open_button", 1}, {"save_button", 2}, {"run_button", runButtonIndex}};
     for (const auto& b : buttons) {
         ASSERT_TRUE(hand.count(b.name)) << b.name << " is not in lib.sh";
         const Point p = hand.at(b.name);
