@@ -36,9 +36,12 @@ bool writeRecoveryFile(SafetyNet& s, const std::string& records) {
     } else {
         ok = rewriteInStateFolder(s.recoveryPath, records);
     }
-    s.recoveryOnDisk = ok;
-    s.recoveryHolds = ok ? records : std::string();
-    return ok;
+    // A rewrite that fails leaves the older copy in place, and it must still
+    // go once nothing is unsaved.
+    if (!ok) return false;
+    s.recoveryOnDisk = true;
+    s.recoveryHolds = records;
+    return true;
 }
 
 // Makes the recovery file agree with the store: removed when nothing is

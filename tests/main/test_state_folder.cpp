@@ -6,12 +6,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "digital/gate.h"
@@ -206,6 +208,29 @@ TEST(StateFolder, WritesThatFailHalfWayLeaveNothingHalfAndSayItOnce) {
     EXPECT_EQ(state.files(), std::vector<std::string>{}) << "no half-written file, no temporary file";
     EXPECT_EQ(readFile("c"), saved);
     EXPECT_EQ(r.last.elements.size(), 16u) << "the editor went on working";
+}
+
+// A rewrite that fails leaves the older copy where it was; once nothing is
+// unsaved (here after a Clear) that copy goes too, or the next start-up would
+// name a circuit as kept that nobody lost.
+TEST(StateFolder, AnOlderCopyLeftByAFailedRewriteGoesWhenNothingIsUnsaved) {
+    StateHome state;
+    TempDir dir;
+    std::string pause, nots;
+    for (int i = 0; i < 120; ++i) pause += idle();  // over a second, at 10 ms a pass
+    for (int i = 0; i < 15; ++i) nots += place(kindNot);
+    SessionOptions options;
+    options.afterPass = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+    // One NOT (10 bytes, kept), then sixteen (160 bytes, past the limit).
+    const std::string script = place(kindNot) + pause + nots + pause + button(0) + pause;
+    SessionResult r;
+    ::testing::internal::CaptureStderr();
+    withFileSizeLimit(150, [&] { r = runSession(script + escape, {}, options); });
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(err, "logicpad: unsaved work cannot be kept in " + state.folder() + " (File too large)\n");
+    EXPECT_EQ(state.files(), std::vector<std::string>{}) << "the copy of the one NOT is gone with the Clear";
+    EXPECT_EQ(r.last.elements.size(), 0u);
 }
 
 }  // namespace
