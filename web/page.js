@@ -60,12 +60,24 @@
 
   // The path the program is given for an opened file, and the fetch of it:
   // its bytes, or null when it cannot be had.
+  // Only files of this site are fetched: a link must not make the visitor's
+  // browser fetch from elsewhere. A PATH that is not a URL, or not of this
+  // site, is a file that cannot be opened, as a missing one on the command
+  // line is.
   function fetchOpened(path, index) {
-    const url = new URL(path, base);
-    let rel = url.origin === base.origin && url.pathname.startsWith(base.pathname)
-      ? decodeURIComponent(url.pathname.slice(base.pathname.length)) : '';
+    let url = null;
+    try {
+      url = new URL(path, base);
+    } catch (err) {}
+    const ofThisSite = url !== null && url.origin === base.origin;
+    let rel = '';
+    if (ofThisSite && url.pathname.startsWith(base.pathname)) {
+      try {
+        rel = decodeURIComponent(url.pathname.slice(base.pathname.length));
+      } catch (err) {}  // not valid percent-encoding: named as a link below
+    }
     if (!rel || rel.split('/').some((p) => p === '' || p === '.' || p === '..')) rel = 'link' + index;
-    const bytes = path === '' ? Promise.resolve(null)
+    const bytes = path === '' || !ofThisSite ? Promise.resolve(null)
       : fetch(url).then((r) => (r.ok && !isFolder(r) ? r.arrayBuffer() : null)).catch(() => null);
     return { arg: path === '' ? '' : openedFolder + '/' + rel, bytes };
   }

@@ -293,6 +293,14 @@ test('?open= loads an exercise from the site as the command line does; a missing
         // The missing one is shown in the message box; a key and the next is loaded.
         await h.openEditor(page, site.url, '?open=no-such-file&open=examples/half-adder');
         await play(page, 'open-missing', ['expect', 'key 32', 'expect'], { args: ['no-such-file', example] });
+        // A name that is not valid percent-encoding, and a file of another
+        // site (the same server under another name), are refused as missing
+        // files are, and the page goes on to the next.
+        const foreign = new URL('examples/half-adder', site.url.replace('127.0.0.1', 'localhost')).href;
+        await h.openEditor(page, site.url, `?open=%25zz&open=${encodeURIComponent(foreign)}&open=examples/half-adder`);
+        await play(page, 'open-refused', ['expect', 'key 32', 'expect', 'key 32', 'expect'], {
+            args: ['no-such-file', 'no-such-file', example],
+        });
     });
 });
 
