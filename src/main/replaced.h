@@ -1,7 +1,8 @@
 // Old contents of the files a Save replaces. A Save over a file keeps its
 // old bytes in the state folder first, unless they are exactly what this
 // session last wrote there, or last read from it in a load that passed over
-// nothing: then they exist in the circuit being saved.
+// nothing: this session has had those bytes whole, so the person replacing
+// them has seen what they held.
 #pragma once
 
 #include <cstdio>
