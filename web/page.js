@@ -278,7 +278,19 @@
     onFrame() {
       if (page.frames++ === 0) page.firstFrameAt = performance.now();
     },
+    onStorageBusy() {
+      const note = $('storage-note');
+      note.textContent = 'logicpad is open in another tab of this browser, which keeps the same files: ' +
+        'it starts here once that tab is closed.';
+      note.dataset.busy = '1';
+      note.hidden = false;
+    },
     onStorageReady(work, state) {
+      const note = $('storage-note');
+      if (note.dataset.busy) {
+        delete note.dataset.busy;
+        note.hidden = true;
+      }
       workFolder = work;
       stateFolder = state;
       upload.disabled = false;

@@ -304,6 +304,23 @@ test('?open= loads an exercise from the site as the command line does; a missing
     });
 });
 
+test('a second tab waits until the first is closed, so neither drops what the other saved', async () => {
+    await withBrowser(async (first, b) => {
+        await h.openEditor(first, site.url);
+        await play(first, 'first-tab', [`click ${switchSample}`, `click ${saveButton}`, 'type first', 'key 13', 'expect']);
+        const second = await b.context.newPage();
+        await second.goto(site.url + 'index.html');
+        await second.waitForSelector('#storage-note:not([hidden])', { timeout: 5000 });
+        assert.match(await second.innerText('#storage-note'), /open in another tab/);
+        assert.equal(await second.evaluate(() => window.logicpad.frames), 0, 'nothing runs in the second tab yet');
+        await first.close();
+        await second.waitForFunction(() => window.logicpad.frames > 0, null, { timeout: 10000 });
+        assert.ok(await second.isHidden('#storage-note'));
+        await second.waitForSelector('#files li[data-name="first"]', { timeout: 5000 });
+        await play(second, 'second-tab', ['expect']);
+    });
+});
+
 test('Esc ends the program; the page says so only then and starts it again on request', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

@@ -37,9 +37,28 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
     });
   };
 
+  // One page of this site works on the storage at a time: a second tab's
+  // write-back would make the storage its own copy and drop whatever the
+  // first saved meanwhile. A second tab waits, and says so, until the first
+  // is closed; a reload waits only for the page it replaces. (Browsers keep
+  // these locks only on pages served over https or from this machine.)
+  var alone = function() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise(function(resolve) {
+      var told = setTimeout(function() {
+        if (Module.onStorageBusy) Module.onStorageBusy();
+      }, 500);
+      navigator.locks.request('logicpad-storage', function() {
+        clearTimeout(told);
+        resolve();
+        return new Promise(function() {});  // held as long as the page lives
+      });
+    });
+  };
+
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
-  var last = sync(true);
+  var last = alone().then(function() { return sync(true); });
   Module.lpStorageLoaded = last;
   Module.lpSaveStorage = function() {
     last = last.then(function() { return sync(false); });
