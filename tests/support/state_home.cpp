@@ -17,6 +17,10 @@ namespace {
 class StateHomeEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // A death test's child runs the binary again and ends without a
+        // tear-down; it keeps the folder of the run that started it, which
+        // it inherits, rather than leave one of its own behind.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
         char tmpl[] = "/tmp/logicpad-state-XXXXXX";
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;

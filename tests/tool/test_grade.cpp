@@ -264,7 +264,6 @@ std::vector<pid_t> childrenOf(pid_t parent) {
     return out;
 }
 
-// Waits, up to ten seconds, until `path` holds `lines` lines.
 // True while the process exists and has not ended (a zombie nobody reaps
 // has ended).
 bool isRunning(pid_t pid) {
@@ -273,6 +272,7 @@ bool isRunning(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
+// Waits, up to ten seconds, until `path` holds `lines` lines.
 bool waitForLines(const std::string& path, std::size_t count) {
     for (int k = 0; k < 1000; ++k) {
         if (lines(readFile(path)).size() >= count) return true;
