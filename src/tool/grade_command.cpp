@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tool/args.h"
 #include "tool/commands.h"
@@ -54,10 +56,25 @@ bool readJobs(const std::string& text, int& jobs) {
     return err == std::errc() && end == text.data() + text.size() && jobs >= 1 && jobs <= maxJobs;
 }
 
+// The report files that the check below had to create: removed again when
+// the command stops before grading, so that no empty report is left.
+struct CreatedReports {
+    std::vector<std::string> paths;
+    bool keep = false;
+    ~CreatedReports() {
+        if (!keep)
+            for (const std::string& path : paths) ::unlink(path.c_str());
+    }
+};
+
 // A report is written once grading is done; that it can be written is made
 // sure first, so that a mistyped folder does not cost the whole grading.
-bool mayWrite(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+bool mayWrite(const std::string& path, CreatedReports& created, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        created.paths.push_back(path);
+    else if (errno == EEXIST)
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": cannot be written (" + std::strerror(errno) + ")";
         return false;
@@ -114,8 +131,9 @@ int gradeCommand(const Args& args) {
     int jobs = availableProcessors();
     if (line.has("-j") && !readJobs(line.value("-j"), jobs))
         return usageError("grade", "-j takes a whole number from 1 to " + std::to_string(maxJobs));
+    CreatedReports created;
     for (const char* option : {"--report", "--junit"})
-        if (line.has(option) && !mayWrite(line.value(option), error)) return usageError("grade", error);
+        if (line.has(option) && !mayWrite(line.value(option), created, error)) return usageError("grade", error);
 
     GradeRun run;
     run.vectorsPath = line.value("--vectors");
@@ -126,6 +144,7 @@ int gradeCommand(const Args& args) {
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorError(run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorError(run.vectorsPath, error);
     run.vectors = &vectors;
+    created.keep = true;
 
     bool written = true;
     gradeInWorkers(

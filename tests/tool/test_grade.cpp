@@ -140,13 +140,21 @@ TEST_F(GradeTest, CommandLineMistakesAndUnreadableVectorsEndWithStatus2) {
         {{"grade", "--vectors", "good.txt", "good.txt"}, "good.txt: line 1: "},
         {{"grade", "--vectors", "v.txt", "good.txt", "--report", "nofolder/r.json"}, "nofolder/r.json: cannot be"},
         {{"grade", "--vectors", "v.txt", "good.txt", "--junit", "folder"}, "folder: cannot be written"},
+        // reports asked for, and then the vectors cannot be had
+        {{"grade", "--vectors", "absent.txt", "good.txt", "--report", "made.json", "--junit", "made.xml"},
+         "absent.txt: cannot be read"},
+        {{"grade", "--vectors", "good.txt", "good.txt", "--report", "kept.json"}, "good.txt: line 1: "},
     };
+    writeFile("kept.json", "an earlier report\n");
     for (const Mistake& m : mistakes) {
         ToolRun r = runTool(m.args);
         EXPECT_EQ(r.status, 2) << m.mentions;
         EXPECT_NE(r.err.find(m.mentions), std::string::npos) << m.mentions << ": " << r.err;
         EXPECT_EQ(r.out, "") << m.mentions;
     }
+    EXPECT_FALSE(std::filesystem::exists("made.json")) << "no empty report is left behind";
+    EXPECT_FALSE(std::filesystem::exists("made.xml"));
+    EXPECT_EQ(readFile("kept.json"), "an earlier report\n");
 }
 
 TEST_F(GradeTest, JsonReportHasEachCircuitWithItsFailingRows) {
