@@ -12,7 +12,7 @@
 set -euo pipefail
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${1:-$repo_root/build}
+build_dir=$(cd "${1:-$repo_root/build}" && pwd)  # the script works in a folder of its own
 tool=$build_dir/logicpad-tool
 cpus=${CPUS:-0,1}
 copies=1000

@@ -11,7 +11,7 @@
 set -euo pipefail
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${1:-$repo_root/build}
+build_dir=$(cd "${1:-$repo_root/build}" && pwd)  # the script works in a folder of its own
 tool=$build_dir/logicpad-tool
 [ -x "$tool" ] || { echo "no $tool; build first" >&2; exit 1; }
 for p in iverilog vvp; do
@@ -135,3 +135,27 @@ awk -v rows="$(($(wc -l < table.out) - 1))" -v t="$tool_time" -v c="$cat_time" -
     printf "vvp / logicpad-tool table:    %.1f (target: at least 5)\n", v / t
     printf "vvp / table --passes:         %.2f\n", v / p
 }'
+
+# The same two without a shell around them, by perf where this machine lets
+# it count, each writing to a file as above: mean of 30 runs of the time
+# taken and of the processor time. The tool's own start-up (what
+# `logicpad-tool --version` costs) is most of what separates the two.
+if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
+    perf_ms() {  # prints "WALL_MS CPU_MS"
+        local out=$1
+        shift
+        perf stat -r 30 "$@" 2>&1 >"$out" |
+            awk '/msec task-clock/ { cpu = $1 } /seconds time elapsed/ { wall = $1 * 1000 } END { print wall, cpu }'
+    }
+    # (the 30 runs write one after another into the one file perf was given)
+    read -r tw tc < <(perf_ms table.perf "$tool" table circuit.txt)
+    read -r cw cc < <(perf_ms cat.perf cat table.out)
+    read -r vw vc < <(perf_ms /dev/null "$tool" --version)
+    awk -v tw="$tw" -v tc="$tc" -v cw="$cw" -v cc="$cc" -v vw="$vw" -v vc="$vc" 'BEGIN {
+        printf "by perf stat -r 30, no shell:  time taken      processor time\n"
+        printf "  logicpad-tool table          %6.2f ms       %6.2f ms\n", tw, tc
+        printf "  cat of its output            %6.2f ms       %6.2f ms\n", cw, cc
+        printf "  table / cat                  %6.2f          %6.2f\n", tw / cw, tc / cc
+        printf "  logicpad-tool --version      %6.2f ms       %6.2f ms\n", vw, vc
+    }'
+fi

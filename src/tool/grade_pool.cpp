@@ -258,7 +258,7 @@ private:
             if (w.taken) deliver(*w.taken, notGraded(*w.taken, diedOn(status)));
         }
         for (std::size_t i = 0; i < files.size(); ++i)
-            if (!results[i]) deliver(i, notGraded(i, "every grading process had stopped before taking it"));
+            if (!results[i]) deliver(i, notGraded(i, "its grading process ended before it was graded"));
     }
 
     static std::string diedOn(int status) {
