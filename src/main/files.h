@@ -34,6 +34,9 @@ int countElements(std::FILE* in);
 // program writes (a Save, or a copy kept of unsaved work) is this text.
 std::string circuitRecords();
 
+// Writes all of `bytes` to `fd`, going on after an interrupted write.
+bool writeAll(int fd, const std::string& bytes);
+
 // Every file the program writes goes through here: `bytes` into a temporary
 // file in the folder of `path`, flushed to disk, renamed over `path`, and
 // the folder flushed, so that even after a power cut `path` holds either its

@@ -14,6 +14,8 @@
 #include <new>
 #include <optional>
 
+#include "main/files.h"
+
 namespace {
 
 // The results travel as frames: a 4-byte length, then the fields, numbers
@@ -112,17 +114,6 @@ void readResult(FrameReader& in, GradeResult& r) {
     }
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.warnings.push_back(in.string());
     r.seconds = std::atof(in.string().c_str());
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 // The next file to take, shared by all workers.
