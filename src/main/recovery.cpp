@@ -19,6 +19,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds writeGap{800};
 constexpr milliseconds checkEvery{40};
 
+// Unsaved: the store holds something, and not what it held at the baseline.
+bool unsaved(const std::string& records) { return editor().cktcount != 0 && records != editor().safety.baseline; }
+
 std::string sessionName(const char* kind) { return kind + timeStamp() + "-" + std::to_string(::getpid()); }
 
 void removeRecoveryFile(SafetyNet& s) {
@@ -51,7 +54,7 @@ bool writeRecoveryFile(SafetyNet& s, const std::string& records) {
 bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
     SafetyNet& s = editor().safety;
     std::string records = circuitRecords();
-    if (editor().cktcount == 0 || records == s.baseline) {
+    if (!unsaved(records)) {
         removeRecoveryFile(s);
         return false;
     }
@@ -63,7 +66,7 @@ bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
 
 }  // namespace
 
-bool circuitUnsaved() { return editor().cktcount != 0 && circuitRecords() != editor().safety.baseline; }
+bool circuitUnsaved() { return unsaved(circuitRecords()); }
 
 void setBaseline(const std::string& records) { editor().safety.baseline = records; }
 
@@ -88,8 +91,9 @@ void finishRecovery() {
 }
 
 void keepBeforeClear() {
-    if (!circuitUnsaved()) return;
-    std::string path = keepInStateFolder(sessionName("cleared-"), circuitRecords());
+    std::string records = circuitRecords();
+    if (!unsaved(records)) return;
+    std::string path = keepInStateFolder(sessionName("cleared-"), records);
     if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", path.c_str());
 }
 
