@@ -52,6 +52,11 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
     return true;
 }
 
+int vectorFileError(const char* command, const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", command, path.c_str(), why.c_str());
+    return 2;
+}
+
 int usageError(const char* command, const std::string& error) {
     std::fprintf(stderr, "logicpad-tool %s: %s\n(logicpad-tool %s --help tells more)\n", command, error.c_str(),
                  command);

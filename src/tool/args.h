@@ -32,3 +32,7 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
 // The usual ending of a subcommand whose command line is wrong: the reason
 // and a pointer to --help on standard error; returns exit status 2.
 int usageError(const char* command, const std::string& error);
+
+// The ending of a subcommand whose vector file cannot be read or used: the
+// file and the reason on standard error; returns exit status 2.
+int vectorFileError(const char* command, const std::string& path, const std::string& why);

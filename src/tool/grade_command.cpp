@@ -95,11 +95,6 @@ std::string lineFor(const GradeResult& r) {
     return r.path + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed\n";
 }
 
-int vectorError(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "logicpad-tool grade: %s: %s\n", path.c_str(), why.c_str());
-    return 2;
-}
-
 // Writes the reports asked for; false after saying on standard error which
 // could not be written.
 bool writeReports(const CommandLine& line, const GradeRun& run) {
@@ -139,10 +134,10 @@ int gradeCommand(const Args& args) {
     run.vectorsPath = line.value("--vectors");
     std::string text;
     if (!readWhole(run.vectorsPath, text))
-        return vectorError(run.vectorsPath, std::string("cannot be read (") + std::strerror(errno) + ")");
+        return vectorFileError("grade", run.vectorsPath, std::string("cannot be read (") + std::strerror(errno) + ")");
     Vectors vectors;
-    if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorError(run.vectorsPath, error);
-    if (!(error = vectorsTooWide(vectors)).empty()) return vectorError(run.vectorsPath, error);
+    if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
+    if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
     created.keep = true;
 

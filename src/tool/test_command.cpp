@@ -29,11 +29,6 @@ const char* testHelp =
     "Exit status: 0 when none failed, 1 otherwise or when the circuit has no\n"
     "switches and no LEDs, 2 when VEC cannot be read.\n";
 
-int vectorError(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "logicpad-tool test: %s: %s\n", path.c_str(), why.c_str());
-    return 2;
-}
-
 }  // namespace
 
 int testCommand(const Args& args) {
@@ -46,10 +41,12 @@ int testCommand(const Args& args) {
     if ((status = refusePortless("test", line.files, ports)) >= 0) return status;
     const std::string& path = line.value("--vectors");
     std::string text, error;
-    if (!readWhole(path, text)) return vectorError(path, std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (!readWhole(path, text))
+        return vectorFileError("test", path, std::string("cannot be read (") + std::strerror(errno) + ")");
     Vectors vectors;
-    if (!parseVectors(text, ports.inputs.size(), ports.outputs.size(), vectors, error)) return vectorError(path, error);
-    if (!(error = vectorsTooWide(vectors)).empty()) return vectorError(path, error);
+    if (!parseVectors(text, ports.inputs.size(), ports.outputs.size(), vectors, error))
+        return vectorFileError("test", path, error);
+    if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
     const VectorOutcome outcome = checkVectors(ed, ports, vectors, std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
