@@ -254,20 +254,23 @@ TEST(Grade, TheWorkedExampleGradesTwoOfThree) {
 
 namespace {
 
+// A process's state letter and parent, from /proc; false when it is gone.
+bool procStat(const std::string& pid, char& state, int& ppid) {
+    std::string stat = readFile("/proc/" + pid + "/stat");
+    // "pid (comm) state ppid ...": the name may hold blanks, so read after its ')'.
+    std::size_t close = stat.rfind(')');
+    return close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2;
+}
+
 // The processes whose parent is `parent`, from /proc.
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> out;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string stat = readFile(entry.path().string() + "/stat");
-        // "pid (comm) state ppid ...": the name may hold blanks, so read after its ')'.
-        std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        int ppid = 0;
         char state = 0;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
-            out.push_back(pid_t(std::stoi(name)));
+        int ppid = 0;
+        if (procStat(name, state, ppid) && ppid == parent) out.push_back(pid_t(std::stoi(name)));
     }
     return out;
 }
@@ -275,9 +278,9 @@ std::vector<pid_t> childrenOf(pid_t parent) {
 // True while the process exists and has not ended (a zombie nobody reaps
 // has ended).
 bool isRunning(pid_t pid) {
-    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    char state = 0;
+    int ppid = 0;
+    return procStat(std::to_string(pid), state, ppid) && state != 'Z';
 }
 
 // Waits, up to ten seconds, until `path` holds `lines` lines.
