@@ -13,9 +13,10 @@
 #include <filesystem>
 #include <string>
 
+#include "main/circuit_text.h"
 #include "main/editing.h"
 #include "main/editor.h"
-#include "main/files.h"
+#include "main/file_actions.h"
 #include "main/runmode.h"
 #include "main/state_folder.h"
 #include "main/store.h"
@@ -201,10 +202,11 @@ void BM_RecoveryCheck(benchmark::State& state) {
 // a Save, at most about once a second while the circuit changes.
 void BM_RecoveryWrite(benchmark::State& state) {
     useCircuit(state);
-    std::string path = keepInStateFolder("unsaved-bench", circuitRecords());
+    bool told = false;
+    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(), told);
     if (path.empty()) state.SkipWithError("the state folder cannot be written");
     for (auto _ : state)
-        if (!rewriteInStateFolder(path, circuitRecords())) state.SkipWithError("the write failed");
+        if (!rewriteInStateFolder(path, circuitRecords(), told)) state.SkipWithError("the write failed");
 }
 
 BENCHMARK(BM_Rewire)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

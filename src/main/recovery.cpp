@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "main/circuit_text.h"
 #include "main/editor.h"
-#include "main/files.h"
 #include "main/state_folder.h"
 
 namespace {
@@ -34,10 +34,10 @@ void removeRecoveryFile(SafetyNet& s) {
 bool writeRecoveryFile(SafetyNet& s, const std::string& records) {
     bool ok;
     if (s.recoveryPath.empty()) {
-        s.recoveryPath = keepInStateFolder(sessionName("unsaved-"), records);
+        s.recoveryPath = keepInStateFolder(sessionName(recoveryPrefix), records, s.folderTroubleTold);
         ok = !s.recoveryPath.empty();
     } else {
-        ok = rewriteInStateFolder(s.recoveryPath, records);
+        ok = rewriteInStateFolder(s.recoveryPath, records, s.folderTroubleTold);
     }
     // A rewrite that fails leaves the older copy in place, and it must still
     // go once nothing is unsaved.
@@ -93,7 +93,7 @@ void finishRecovery() {
 void keepBeforeClear() {
     std::string records = circuitRecords();
     if (!unsaved(records)) return;
-    std::string path = keepInStateFolder(sessionName("cleared-"), records);
+    std::string path = keepInStateFolder(sessionName(clearedPrefix), records, editor().safety.folderTroubleTold);
     if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", path.c_str());
 }
 

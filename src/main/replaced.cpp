@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "main/atomic_write.h"
 #include "main/editor.h"
-#include "main/files.h"
 #include "main/state_folder.h"
 
 namespace {
@@ -11,9 +11,6 @@ namespace {
 // Contents bigger than this are not held in memory to compare; a Save over
 // such a file always keeps its old bytes.
 constexpr long knownLimit = 1 << 20;
-
-// One key per file however it is named: its resolved path.
-std::string keyOf(const std::string& path) { return saveTarget(path); }
 
 // All of `in` from its start, or false when it cannot be read or is larger
 // than `limit`.
@@ -43,22 +40,23 @@ bool keepOldContents(const std::string& target) {
     std::fclose(in);
     if (!read) return false;
     const auto& known = editor().safety.knownContents;
-    auto it = known.find(keyOf(target));
+    auto it = known.find(resolvedPath(target));
     if (it != known.end() && it->second == old) return true;
     std::string name = nameOf(target);
-    std::string path = keepInStateFolder("replaced-" + name + "-" + timeStamp(), old);
+    std::string path =
+        keepInStateFolder(replacedPrefix + name + "-" + timeStamp(), old, editor().safety.folderTroubleTold);
     if (path.empty()) return false;
     std::fprintf(stderr, "logicpad: the old contents of %s are kept in %s\n", name.c_str(), path.c_str());
     return true;
 }
 
 void noteWritten(const std::string& target, const std::string& bytes) {
-    editor().safety.knownContents[keyOf(target)] = bytes;
+    editor().safety.knownContents[resolvedPath(target)] = bytes;
 }
 
 void noteRead(const std::string& path, std::FILE* in, bool whole) {
     auto& known = editor().safety.knownContents;
-    std::string key = keyOf(path), bytes;
+    std::string key = resolvedPath(path), bytes;
     if (whole && readAll(in, bytes, knownLimit))
         known[key] = bytes;
     else

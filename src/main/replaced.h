@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-// Before a Save writes `target` (as saveTarget gives it): keeps its bytes as
+// Before a Save writes `target` (as resolvedPath gives it): keeps its bytes as
 // replaced-NAME-TIME, named on stderr, when that is needed. False when they
 // needed keeping and could not be kept (or read): the Save must not go on.
 bool keepOldContents(const std::string& target);

@@ -6,7 +6,7 @@
 #include "main/button.h"
 #include "main/editing.h"
 #include "main/editor.h"
-#include "main/files.h"
+#include "main/file_actions.h"
 #include "main/palette.h"
 #include "main/recovery.h"
 #include "main/runmode.h"

@@ -14,8 +14,8 @@
 #include <ctime>
 #include <vector>
 
-#include "main/editor.h"
-#include "main/files.h"
+#include "main/atomic_write.h"
+#include "main/circuit_text.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ constexpr std::size_t maxFiles = 200;
 constexpr long long staleTemporarySeconds = 60;
 constexpr int recoveryFilesNamed = 5;
 
-const char* const recoveryPrefix = "unsaved-";
-const char* const temporaryPrefix = ".logicpad-save-";
-const char* const keptPrefixes[] = {recoveryPrefix, "cleared-", "replaced-"};
+const char* const keptPrefixes[] = {recoveryPrefix, clearedPrefix, replacedPrefix};
 // 2026-12-23-113005
 constexpr std::size_t stampLength = 17;
 
@@ -41,8 +39,7 @@ std::string homeFolder() {
     return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
-void tellTrouble(const std::string& why) {
-    bool& told = editor().safety.folderTroubleTold;
+void tellTrouble(bool& told, const std::string& why) {
     if (told) return;
     told = true;
     std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", stateFolder().c_str(), why.c_str());
@@ -174,23 +171,23 @@ std::string timeStamp() {
     return text;
 }
 
-std::string keepInStateFolder(const std::string& name, const std::string& bytes) {
+std::string keepInStateFolder(const std::string& name, const std::string& bytes, bool& troubleTold) {
     std::string folder = stateFolder();
     if (!makeFolder(folder)) {
-        tellTrouble(std::strerror(errno));
+        tellTrouble(troubleTold, std::strerror(errno));
         return "";
     }
     std::string path = freeName(folder, name);
     if (!writeFileAtomically(path, bytes, 0600)) {
-        tellTrouble(std::strerror(errno));
+        tellTrouble(troubleTold, std::strerror(errno));
         return "";
     }
     return path;
 }
 
-bool rewriteInStateFolder(const std::string& path, const std::string& bytes) {
+bool rewriteInStateFolder(const std::string& path, const std::string& bytes, bool& troubleTold) {
     if (!makeFolder(stateFolder()) || !writeFileAtomically(path, bytes, 0600)) {
-        tellTrouble(std::strerror(errno));
+        tellTrouble(troubleTold, std::strerror(errno));
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/files.h"
+#include "main/circuit_text.h"
 #include "tool/commands.h"
 
 // What loading one file gave: whether it opened (and if not, why), and

@@ -14,7 +14,7 @@
 #include <new>
 #include <optional>
 
-#include "main/files.h"
+#include "main/atomic_write.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "digital/gate.h"
+#include "main/circuit_text.h"
 #include "main/editing.h"
 #include "main/editor.h"
-#include "main/files.h"
 #include "main/runmode.h"
 #include "main/store.h"
 #include "platform/platform.h"

@@ -15,8 +15,9 @@
 
 #include "dia/dia.h"
 #include "digital/gate.h"
+#include "main/circuit_text.h"
 #include "main/editor.h"
-#include "main/files.h"
+#include "main/file_actions.h"
 #include "main/store.h"
 #include "platform/font8x8.h"
 #include "platform/graphics.h"

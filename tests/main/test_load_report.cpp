@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "main/circuit_text.h"
 #include "main/editor.h"
-#include "main/files.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,0 +1,200 @@
+#include "main/circuit_text.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "main/editor.h"
+#include "main/store.h"
+
+namespace {
+
+// Reads decimal numbers separated by any run of blanks and line breaks,
+// keeping count of lines so that a warning can say where a record was.
+class NumberReader {
+public:
+    explicit NumberReader(std::FILE* in) : in(in) {}
+
+    // outOfRange: a number that a 16-bit field cannot hold; `lastNumber`
+    // then has its text.
+    enum Result { ok, end, bad, outOfRange };
+
+    Result next(int& value) {
+        int ch = skipBlanks();
+        tokenLine = line;
+        if (ch == EOF) return end;
+        long v = 0;
+        bool negative = ch == '-';
+        lastNumber.clear();
+        if (ch == '-' || ch == '+') {
+            lastNumber += char(ch);
+            ch = std::fgetc(in);
+        }
+        if (!std::isdigit(ch)) return bad;
+        for (; std::isdigit(ch); ch = std::fgetc(in)) {
+            if (lastNumber.size() < shownDigits)
+                lastNumber += char(ch);
+            else if (lastNumber.size() == shownDigits)
+                lastNumber += "...";
+            v = v > 32768 ? v : v * 10 + (ch - '0');
+        }
+        if (ch != EOF) std::ungetc(ch, in);
+        if (negative) v = -v;
+        if (v < -32768 || v > 32767) return outOfRange;
+        value = int(v);
+        return ok;
+    }
+
+    std::string lastNumber;
+    int line = 1;
+    int tokenLine = 1;  // the line the last number (or non-number) began on
+
+private:
+    int skipBlanks() {
+        int ch = std::fgetc(in);
+        while (ch != EOF && std::isspace(ch)) {
+            if (ch == '\n') ++line;
+            ch = std::fgetc(in);
+        }
+        return ch;
+    }
+
+    // A number too long to be shown whole in a warning is cut here.
+    static constexpr std::size_t shownDigits = 20;
+    std::FILE* in;
+};
+
+std::string at(int line) { return "line " + std::to_string(line) + ": "; }
+
+// Only the first warnings are kept word for word: a file of a million bad
+// records should not make a million lines of complaint.
+constexpr std::size_t warningsKept = 100;
+
+// The warning that says where loading stopped is always kept.
+void warn(LoadReport& report, int line, const std::string& what, bool stopping = false) {
+    if (stopping || report.warnings.size() < warningsKept)
+        report.warnings.push_back(at(line) + what);
+    else
+        ++report.unlisted;
+}
+
+// Reads `count` numbers. A clean end before the first is `end`; anything
+// else short of all of them is `bad`.
+NumberReader::Result readNumbers(NumberReader& r, int* v, int count, int* firstLine = nullptr) {
+    for (int i = 0; i < count; ++i) {
+        NumberReader::Result res = r.next(v[i]);
+        if (i == 0 && firstLine) *firstLine = r.tokenLine;
+        if (res == NumberReader::ok) continue;
+        if (res == NumberReader::outOfRange) return res;
+        return res == NumberReader::end && i == 0 ? NumberReader::end : NumberReader::bad;
+    }
+    return NumberReader::ok;
+}
+
+std::string outOfRange(const NumberReader& r) {
+    return r.lastNumber + " is out of range (-32768 to 32767); loading stopped";
+}
+
+Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
+    int kind = rec[0], n = rec[3];
+    if (kind < 0 || kind > kindConnector) {
+        warn(report, line, "skipped a record of unknown kind " + std::to_string(kind));
+        return nullptr;
+    }
+    int ends[4] = {0, 0, 0, 0};
+    if (kind == kindConnector) {
+        NumberReader::Result res = readNumbers(r, ends, 4);
+        if (res != NumberReader::ok) {
+            warn(report, res == NumberReader::outOfRange ? r.tokenLine : line,
+                 res == NumberReader::outOfRange ? outOfRange(r)
+                                                 : "a wire without its four end numbers; loading stopped",
+                 true);
+            stop = true;
+            return nullptr;
+        }
+    }
+    if (kind <= kindNor && (n < 1 || n > maxInputs)) {
+        warn(report, line, "skipped a gate with " + std::to_string(n) + " inputs (1 to 20 allowed)");
+        return nullptr;
+    }
+    if (!storeHasRoom(kind)) {
+        warn(report, line, "the circuit is full; loading stopped", true);
+        report.full = true;
+        stop = true;
+        return nullptr;
+    }
+    Gate* g = makeGate(kind, n);
+    if (kind == kindConnector) {
+        auto* c = static_cast<Connector*>(g);
+        c->setIn(ends[0], ends[1]);
+        c->setOut(ends[2], ends[3]);
+    }
+    return g;
+}
+
+}  // namespace
+
+void readCircuit(std::FILE* in, LoadReport& report) {
+    NumberReader r(in);
+    for (;;) {
+        int rec[4];
+        int line = r.line;
+        NumberReader::Result res = readNumbers(r, rec, 4, &line);
+        if (res == NumberReader::end) return;
+        if (res == NumberReader::outOfRange) {
+            warn(report, r.tokenLine, outOfRange(r), true);
+            return;
+        }
+        if (res == NumberReader::bad) {
+            warn(report, line, "a record that cannot be read whole; loading stopped", true);
+            return;
+        }
+        bool stop = false;
+        Gate* g = elementFor(rec, r, line, report, stop);
+        if (stop) return;
+        if (!g) continue;
+        appendGate(g);
+        g->setPosition(rec[1], rec[2]);
+        g->draw(1);
+        ++report.loaded;
+    }
+}
+
+// A folder opens for reading here but gives nothing to read; it is no more
+// a circuit file than a name that does not exist.
+std::FILE* openForReading(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    struct stat st;
+    if (in && ::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return in;
+}
+
+int countElements(std::FILE* in) {
+    NumberReader r(in);
+    int count = 0, rec[4], ends[4];
+    while (readNumbers(r, rec, 4) == NumberReader::ok) {
+        if (rec[0] == kindConnector && readNumbers(r, ends, 4) != NumberReader::ok) break;
+        if (rec[0] >= 0 && rec[0] <= kindConnector) ++count;
+    }
+    return count;
+}
+
+std::string circuitRecords() {
+    const Editor& ed = editor();
+    std::string out;
+    char line[64];
+    for (int k = 0; k < ed.cktcount; ++k) {
+        const Gate* g = ed.cktStore[k];
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
+        out += line;
+        if (g->type != kindConnector) continue;
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
+        out += line;
+    }
+    return out;
+}
