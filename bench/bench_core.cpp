@@ -19,7 +19,6 @@
 #include "main/file_actions.h"
 #include "main/runmode.h"
 #include "main/state_folder.h"
-#include "main/store.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
@@ -96,7 +95,7 @@ std::string circuitFile(int which) {
 int loadInto(const std::string& path) {
     std::FILE* in = std::fopen(path.c_str(), "r");
     LoadReport report;
-    readCircuit(in, report);
+    readCircuit(in, editor().circuit, report);
     std::fclose(in);
     return report.loaded;
 }
@@ -104,7 +103,7 @@ int loadInto(const std::string& path) {
 // The store holds exactly this circuit, connected, as after an Open.
 void useCircuit(benchmark::State& state) {
     int which = int(state.range(0));
-    releaseStore();
+    editor().circuit.release();
     int loaded = loadInto(circuitFile(which));
     rewire();
     state.SetLabel(circuits[which].name);
@@ -120,7 +119,7 @@ void BM_EvaluationPass(benchmark::State& state) {
     useCircuit(state);
     fRun();
     Editor& ed = editor();
-    for (int i = 0; i < ed.switchcount; i += 2) ed.switchStore[i]->toggle();
+    for (int i = 0; i < ed.circuit.switchcount; i += 2) ed.circuit.switchStore[i]->toggle();
     for (auto _ : state) evaluationPass();
     fStop();
 }
@@ -152,8 +151,8 @@ void BM_DragStep(benchmark::State& state) {
     constexpr int stepsPerDrag = 100;
     useCircuit(state);
     Editor& ed = editor();
-    int last = ed.cktcount - 1;
-    Gate& g = *ed.cktStore[last];
+    int last = ed.circuit.cktcount - 1;
+    Gate& g = *ed.circuit.cktStore[last];
     ToAndFro pointer(g.ox, g.oy);
     Backend* saved = platform().backend;
     platform().backend = &pointer;
@@ -176,7 +175,7 @@ void BM_Load(benchmark::State& state) {
     std::string path = circuitFile(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        releaseStore();
+        editor().circuit.release();
         state.ResumeTiming();
         benchmark::DoNotOptimize(loadInto(path));
     }
@@ -194,8 +193,8 @@ void BM_Save(benchmark::State& state) {
 // editor runs: the records Save would write, compared with the baseline.
 void BM_RecoveryCheck(benchmark::State& state) {
     useCircuit(state);
-    std::string baseline = circuitRecords();
-    for (auto _ : state) benchmark::DoNotOptimize(circuitRecords() == baseline);
+    std::string baseline = circuitRecords(editor().circuit);
+    for (auto _ : state) benchmark::DoNotOptimize(circuitRecords(editor().circuit) == baseline);
 }
 
 // Rewriting the recovery file in the state folder: the same atomic write as
@@ -203,10 +202,11 @@ void BM_RecoveryCheck(benchmark::State& state) {
 void BM_RecoveryWrite(benchmark::State& state) {
     useCircuit(state);
     bool told = false;
-    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(), told);
+    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(editor().circuit), told);
     if (path.empty()) state.SkipWithError("the state folder cannot be written");
     for (auto _ : state)
-        if (!rewriteInStateFolder(path, circuitRecords(), told)) state.SkipWithError("the write failed");
+        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), told))
+            state.SkipWithError("the write failed");
 }
 
 BENCHMARK(BM_Rewire)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    releaseStore();
+    editor().circuit.release();
     closegraph();
     std::filesystem::remove_all(scratchFolder());
     return 0;

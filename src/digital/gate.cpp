@@ -280,3 +280,18 @@ Gate* makeGate(int kind, int n) {
     default: return nullptr;
     }
 }
+
+Gate* copyGate(const Gate& g) {
+    Gate* c = makeGate(g.type, g.n);
+    c->value = g.value;
+    c->flag = g.flag;
+    c->ox = g.ox;
+    c->oy = g.oy;
+    c->h = g.h;
+    c->color = g.color;
+    c->startx = g.startx;
+    c->endx = g.endx;
+    c->starty = g.starty;
+    c->endy = g.endy;
+    return c;
+}

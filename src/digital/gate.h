@@ -166,3 +166,8 @@ public:
 // A new element of the given kind with n inputs (n matters for kinds 0 to 3
 // only), or nullptr for a kind outside 0 to 7.
 Gate* makeGate(int kind, int n);
+
+// A new element of g's kind holding all of g's fields: place, size, wire
+// ends, value and visited marker. Its input list is empty; a copy of a
+// whole circuit points the inputs at its own elements.
+Gate* copyGate(const Gate& g);

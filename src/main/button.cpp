@@ -3,7 +3,6 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/recovery.h"
-#include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 
@@ -31,7 +30,7 @@ int Button::isClicked(int a, int b) {
 
 int fClear() {
     keepBeforeClear();
-    releaseStore();
+    editor().circuit.release();
     clearedBaseline();
     editor().filename.clear();
     rewire();

@@ -5,9 +5,6 @@
 #include <cctype>
 #include <cerrno>
 
-#include "main/editor.h"
-#include "main/store.h"
-
 namespace {
 
 // Reads decimal numbers separated by any run of blanks and line breaks,
@@ -96,7 +93,7 @@ std::string outOfRange(const NumberReader& r) {
     return r.lastNumber + " is out of range (-32768 to 32767); loading stopped";
 }
 
-Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
+Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
     int kind = rec[0], n = rec[3];
     if (kind < 0 || kind > kindConnector) {
         warn(report, line, "skipped a record of unknown kind " + std::to_string(kind));
@@ -118,7 +115,7 @@ Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, 
         warn(report, line, "skipped a gate with " + std::to_string(n) + " inputs (1 to 20 allowed)");
         return nullptr;
     }
-    if (!storeHasRoom(kind)) {
+    if (!circuit.hasRoom(kind)) {
         warn(report, line, "the circuit is full; loading stopped", true);
         report.full = true;
         stop = true;
@@ -135,7 +132,7 @@ Gate* elementFor(const int* rec, NumberReader& r, int line, LoadReport& report, 
 
 }  // namespace
 
-void readCircuit(std::FILE* in, LoadReport& report) {
+void readCircuit(std::FILE* in, Circuit& circuit, LoadReport& report) {
     NumberReader r(in);
     for (;;) {
         int rec[4];
@@ -151,12 +148,11 @@ void readCircuit(std::FILE* in, LoadReport& report) {
             return;
         }
         bool stop = false;
-        Gate* g = elementFor(rec, r, line, report, stop);
+        Gate* g = elementFor(circuit, rec, r, line, report, stop);
         if (stop) return;
         if (!g) continue;
-        appendGate(g);
+        circuit.append(g);
         g->setPosition(rec[1], rec[2]);
-        g->draw(1);
         ++report.loaded;
     }
 }
@@ -184,12 +180,11 @@ int countElements(std::FILE* in) {
     return count;
 }
 
-std::string circuitRecords() {
-    const Editor& ed = editor();
+std::string circuitRecords(const Circuit& circuit) {
     std::string out;
     char line[64];
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        const Gate* g = circuit.cktStore[k];
         std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
         out += line;
         if (g->type != kindConnector) continue;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "main/circuit.h"
+
 // What a load passed over, for callers that want to tell the user why a
 // circuit came out smaller than its file.
 struct LoadReport {
@@ -19,15 +21,15 @@ struct LoadReport {
 // be opened or is a folder.
 std::FILE* openForReading(const std::string& path);
 
-// Reads records from `in` and appends them to the store, drawing each as it
-// comes. Stops at the first record that cannot be read whole or does not
+// Reads records from `in` and appends them to `circuit`, in file order.
+// Draws nothing and derives no connections. Stops at the first record that cannot be read whole or does not
 // fit; skips records of an unknown kind or an impossible number of inputs.
-void readCircuit(std::FILE* in, LoadReport& report);
+void readCircuit(std::FILE* in, Circuit& circuit, LoadReport& report);
 
 // How many elements the circuit file `in` holds, counted as the loader
 // reads records, up to the first that cannot be read whole.
 int countElements(std::FILE* in);
 
-// The records Save writes for the store as it stands now. Every circuit the
-// program writes (a Save, or a copy kept of unsaved work) is this text.
-std::string circuitRecords();
+// The records Save writes for `circuit`. Every circuit the program writes
+// (a Save, or a copy kept of unsaved work) is this text.
+std::string circuitRecords(const Circuit& circuit);

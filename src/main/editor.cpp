@@ -1,7 +1,5 @@
 #include "main/editor.h"
 
-#include "main/store.h"
-
 namespace {
 
 Editor theEditor;
@@ -10,7 +8,4 @@ Editor theEditor;
 
 Editor& editor() { return theEditor; }
 
-void resetEditor() {
-    releaseStore();
-    theEditor = Editor();
-}
+void resetEditor() { theEditor = Editor(); }

@@ -1,30 +1,17 @@
-// The editor's state, all in one place: the circuit store with its LED and
-// switch lists, the mode, the selection and the current file name.
+// The editor's state, all in one place: the circuit, the mode, the
+// selection, the current file name and the safety net.
 //
 // resetEditor() gives a fresh editor, so every test can start from nothing.
 #pragma once
 
 #include <string>
 
-#include "digital/gate.h"
+#include "main/circuit.h"
 #include "main/safety.h"
 
-constexpr int maxElements = 200;
-constexpr int maxLeds = 100;
-constexpr int maxSwitches = 100;
-constexpr int maxInputs = 20;
-
 struct Editor {
-    // The circuit store: the placed elements in creation order. It owns them;
-    // the LED and switch lists name the same objects.
-    Gate* cktStore[maxElements] = {};
-    int cktcount = 0;
-    Led* ledStore[maxLeds] = {};
-    int ledcount = 0;
-    int ledindex[maxElements] = {};
-    Switch* switchStore[maxSwitches] = {};
-    int switchcount = 0;
-    int switchindex[maxElements] = {};
+    // The placed circuit, which the editor owns.
+    Circuit circuit;
 
     int run_flag = 0;   // 0 edit mode, 1 run mode
     int currGate = -1;  // the selected store index, or -1
@@ -39,5 +26,5 @@ struct Editor {
 
 Editor& editor();
 
-// Releases whatever the store holds and starts over with a fresh editor.
+// Starts over with a fresh editor and an empty circuit.
 void resetEditor();

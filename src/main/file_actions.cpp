@@ -51,13 +51,16 @@ int fOpen() {
     bool wasUnsaved = circuitUnsaved();
     hidemouse();
     LoadReport report;
-    readCircuit(in, report);
+    int first = ed.circuit.cktcount;
+    readCircuit(in, ed.circuit, report);
+    // Each element shows as it comes, as the whole circuit will after rewire.
+    for (int k = first; k < ed.circuit.cktcount; ++k) ed.circuit.cktStore[k]->draw(1);
     rewire();
     showmouse();
     bool whole = report.warnings.empty();
     noteRead(ed.filename, in, whole);
     std::fclose(in);
-    if (!wasUnsaved) setBaseline(circuitRecords());
+    if (!wasUnsaved) setBaseline(circuitRecords(ed.circuit));
     ed.filename.clear();
     if (report.full)
         dia("Circuit is full");
@@ -74,13 +77,13 @@ bool mayReplace(const std::string& target) {
 
 bool writeCircuit(const std::string& path) {
     std::string target = resolvedPath(path);
-    return mayReplace(target) && writeFileAtomically(target, circuitRecords(), modeFor(target));
+    return mayReplace(target) && writeFileAtomically(target, circuitRecords(editor().circuit), modeFor(target));
 }
 
 bool saveCircuit(const std::string& path) {
     std::string target = resolvedPath(path);
     if (!mayReplace(target) || !keepOldContents(target)) return false;
-    std::string text = circuitRecords();
+    std::string text = circuitRecords(editor().circuit);
     if (!writeFileAtomically(target, text, modeFor(target))) return false;
     noteWritten(target, text);
     setBaseline(text);
@@ -89,7 +92,7 @@ bool saveCircuit(const std::string& path) {
 
 int fSave() {
     Editor& ed = editor();
-    if (ed.cktcount == 0) {
+    if (ed.circuit.cktcount == 0) {
         dia("No circuit to Save");
         return 1;
     }

@@ -37,14 +37,14 @@ void dragStep(Gate& g, const Grab& d, int x, int y) {
         g.endy = int16_t(y + d.dey);
     }
     drawFrameAndGrid();
-    for (int k = 0; k < ed.cktcount; ++k) ed.cktStore[k]->draw(1);
+    for (int k = 0; k < ed.circuit.cktcount; ++k) ed.circuit.cktStore[k]->draw(1);
 }
 
 }  // namespace
 
 void fMove(int i) {
-    assert(i >= 0 && i < editor().cktcount && "fMove given an index outside the store");
-    Gate& g = *editor().cktStore[i];
+    assert(i >= 0 && i < editor().circuit.cktcount && "fMove given an index outside the store");
+    Gate& g = *editor().circuit.cktStore[i];
     int prevx = near5(mousex());
     int prevy = near5(mousey());
     Grab d = grabAt(g, prevx, prevy);

@@ -4,7 +4,6 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/screen_layout.h"
-#include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 
@@ -30,7 +29,7 @@ int askInputs() {
 
 void placeNew(int kind, int num) {
     Gate* g = makeGate(kind, num);
-    appendGate(g);
+    editor().circuit.append(g);
     g->setPosition(30, 30);
     g->draw(1);
 }
@@ -66,7 +65,7 @@ void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
         hidemouse();
         highlightFrame(i, highlightColour);
         showmouse();
-        bool room = storeHasRoom(i);
+        bool room = editor().circuit.hasRoom(i);
         if (!room) dia("Circuit is full");
         if (i == kindConnector) {
             if (room) connector();

@@ -20,7 +20,9 @@ constexpr milliseconds writeGap{800};
 constexpr milliseconds checkEvery{40};
 
 // Unsaved: the store holds something, and not what it held at the baseline.
-bool unsaved(const std::string& records) { return editor().cktcount != 0 && records != editor().safety.baseline; }
+bool unsaved(const std::string& records) {
+    return editor().circuit.cktcount != 0 && records != editor().safety.baseline;
+}
 
 std::string sessionName(const char* kind) { return kind + timeStamp() + "-" + std::to_string(::getpid()); }
 
@@ -53,7 +55,7 @@ bool writeRecoveryFile(SafetyNet& s, const std::string& records) {
 // on disk afterwards.
 bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
     SafetyNet& s = editor().safety;
-    std::string records = circuitRecords();
+    std::string records = circuitRecords(editor().circuit);
     if (!unsaved(records)) {
         removeRecoveryFile(s);
         return false;
@@ -66,12 +68,12 @@ bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
 
 }  // namespace
 
-bool circuitUnsaved() { return unsaved(circuitRecords()); }
+bool circuitUnsaved() { return unsaved(circuitRecords(editor().circuit)); }
 
 void setBaseline(const std::string& records) { editor().safety.baseline = records; }
 
 void startRecovery() {
-    setBaseline(circuitRecords());
+    setBaseline(circuitRecords(editor().circuit));
     tidyStateFolder();
 }
 
@@ -91,7 +93,7 @@ void finishRecovery() {
 }
 
 void keepBeforeClear() {
-    std::string records = circuitRecords();
+    std::string records = circuitRecords(editor().circuit);
     if (!unsaved(records)) return;
     std::string path = keepInStateFolder(sessionName(clearedPrefix), records, editor().safety.folderTroubleTold);
     if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", path.c_str());

@@ -27,27 +27,14 @@ void repaintWorkArea() {
     const ScreenLayout at = screenLayout();
     bar(1, 1, at.workRight() - 1, at.workBottom() - 1);
     drawFrameAndGrid();
-    for (int k = 0; k < ed.cktcount; ++k) ed.cktStore[k]->draw(1);
+    for (int k = 0; k < ed.circuit.cktcount; ++k) ed.circuit.cktStore[k]->draw(1);
 }
 
-// Every ordered pair of distinct elements, receivers and sources both in
-// store order, so each input list comes out in store order of its sources.
+// Each connection is marked with a small red square where the pins meet.
 void inferConnections() {
-    Editor& ed = editor();
     setcolor(4);
     setfillstyle(1, 4);
-    for (int i = 0; i < ed.cktcount; ++i) {
-        Gate* in = ed.cktStore[i];
-        in->resetConn();
-        for (int j = 0; j < ed.cktcount; ++j) {
-            if (j == i) continue;
-            Gate* out = ed.cktStore[j];
-            Point p = out->getO();
-            if (!in->isInput(p)) continue;
-            in->setInput(out);
-            bar(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
-        }
-    }
+    editor().circuit.connect([](Point p) { bar(p.x - 1, p.y - 1, p.x + 1, p.y + 1); });
 }
 
 }  // namespace

@@ -34,16 +34,17 @@ int fStop() {
 void toggleSwitches(int mx, int my) {
     Editor& ed = editor();
     hidemouse();
-    for (int i = 0; i < ed.switchcount; ++i) {
-        Switch* s = ed.switchStore[i];
+    for (int i = 0; i < ed.circuit.switchcount; ++i) {
+        Switch* s = ed.circuit.switchStore[i];
         if (s->isInside(mx, my)) s->toggle();
         s->draw(2);
     }
     showmouse();
 }
 
-void evaluationPass() {
-    Editor& ed = editor();
-    for (int k = 0; k < ed.cktcount; ++k) ed.cktStore[k]->reset();
-    for (int i = 0; i < ed.ledcount; ++i) ed.ledStore[i]->getOutput();
+void evaluationPass(Circuit& circuit) {
+    for (int k = 0; k < circuit.cktcount; ++k) circuit.cktStore[k]->reset();
+    for (int i = 0; i < circuit.ledcount; ++i) circuit.ledStore[i]->getOutput();
 }
+
+void evaluationPass() { evaluationPass(editor().circuit); }

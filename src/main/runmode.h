@@ -2,6 +2,8 @@
 // and the evaluation pass.
 #pragma once
 
+class Circuit;
+
 int fRun();
 int fStop();
 
@@ -9,5 +11,9 @@ int fStop();
 // with their state discs.
 void toggleSwitches(int mx, int my);
 
-// Clears every visited marker and asks each LED for its output.
+// Clears every visited marker and asks each LED for its output; each LED
+// draws itself as it answers.
+void evaluationPass(Circuit& circuit);
+// The pass over the editor's circuit, once per round of the event loop in
+// run mode.
 void evaluationPass();

@@ -11,7 +11,6 @@
 #include "main/recovery.h"
 #include "main/runmode.h"
 #include "main/screen_layout.h"
-#include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -92,8 +91,8 @@ bool startUp(Shell& s, int argc, char** argv) {
 // selected and dragged.
 void selectAndMove(int mx, int my) {
     Editor& ed = editor();
-    for (int k = ed.cktcount - 1; k >= 0; --k) {
-        if (!ed.cktStore[k]->isInside(mx, my)) continue;
+    for (int k = ed.circuit.cktcount - 1; k >= 0; --k) {
+        if (!ed.circuit.cktStore[k]->isInside(mx, my)) continue;
         ed.currGate = k;
         fMove(k);
         rewire();
@@ -125,7 +124,8 @@ bool pass(Shell& s) {
     // Only single codes are compared: the Delete key's scan code arrives on
     // its own after the 0, and capital S gives the same code.
     if (in == scanDelete && ed.run_flag == 0) {
-        cktdelete(ed.currGate);
+        ed.circuit.cktdelete(ed.currGate);
+        ed.currGate = -1;  // nothing is selected after a removal
         rewire();
     }
     if (ed.run_flag == 1) evaluationPass();
@@ -139,7 +139,7 @@ void shutDown(Shell& s) {
     setPollHook(nullptr);
     finishRecovery();
     releaseSamples(s.m_gate);
-    releaseStore();
+    editor().circuit.release();
     closegraph();
 }
 

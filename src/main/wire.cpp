@@ -2,7 +2,6 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/screen_layout.h"
-#include "main/store.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -48,8 +47,8 @@ Connector* wireBetween(const int x[2], const int y[2]) {
     for (int i = 0; i < 2; ++i) {
         int j = 1 - i;
         Point p{int16_t(x[i]), int16_t(y[i])};
-        for (int k = 0; k < ed.cktcount; ++k) {
-            Gate* g = ed.cktStore[k];
+        for (int k = 0; k < ed.circuit.cktcount; ++k) {
+            Gate* g = ed.circuit.cktStore[k];
             bool ontoInput = g->isInput(p);
             if (!ontoInput && !(g->getO() == p)) continue;
             Connector* c = new Connector();
@@ -70,7 +69,7 @@ void connector() {
     if (!takeTwoPoints(x, y)) return;
     Connector* c = wireBetween(x, y);
     if (!c) return;
-    appendGate(c);
+    editor().circuit.append(c);
     hidemouse();
     c->draw(1);
     showmouse();

@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/editing.h"
-#include "main/editor.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool loadOne(const std::string& path, FileLoad& load) {
+bool loadOne(const std::string& path, Circuit& circuit, FileLoad& load) {
     load.path = path;
     std::FILE* in = openForReading(path);
     if (!in) {
@@ -18,34 +16,34 @@ bool loadOne(const std::string& path, FileLoad& load) {
         return false;
     }
     load.opened = true;
-    readCircuit(in, load.report);
+    readCircuit(in, circuit, load.report);
     std::fclose(in);
     return true;
 }
 
 }  // namespace
 
-bool loadFiles(const Args& files, std::vector<FileLoad>& loads) {
+bool loadFiles(const Args& files, Circuit& circuit, std::vector<FileLoad>& loads) {
     loads.clear();
-    // The loader and rewire draw as they go. No subcommand that loads this
-    // way reads a pixel of it (render runs the whole editor instead), so the
-    // drawing is switched off: it was most of the time a load takes.
-    resetPlatform(nullptr);
+    // The evaluation passes that the commands run on the circuit draw each
+    // LED as it answers. No command that loads this way reads a pixel of it
+    // (render runs the whole editor, which starts its own screen), so the
+    // drawing is switched off.
     platform().painter.setDrawing(false);
-    resetEditor();
+    circuit.release();
     for (const std::string& f : files) {
         loads.emplace_back();
-        if (!loadOne(f, loads.back())) return false;
+        if (!loadOne(f, circuit, loads.back())) return false;
     }
-    rewire();
+    circuit.connect();
     return true;
 }
 
 std::string openFailure(const FileLoad& load) { return load.path + ": cannot be opened (" + load.openError + ")"; }
 
-bool loadCircuit(const Args& files, int* overflowing) {
+bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing) {
     std::vector<FileLoad> loads;
-    const bool all = loadFiles(files, loads);
+    const bool all = loadFiles(files, circuit, loads);
     int count = 0;
     for (const FileLoad& load : loads) {
         if (!load.opened) {

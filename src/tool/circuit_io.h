@@ -16,12 +16,13 @@ struct FileLoad {
     LoadReport report;
 };
 
-// Starts from an empty store and loads `files` in order, each appended to
+// Empties `circuit` and loads `files` into it in order, each appended to
 // what came before, exactly as the editor's Open does, then connects the
-// whole circuit with rewire. Stops at a file that cannot be opened (its
-// FileLoad is the last, with `opened` false) and returns false; the store
-// then holds what was loaded before it, not rewired. Reports nothing.
-bool loadFiles(const Args& files, std::vector<FileLoad>& loads);
+// whole circuit as the editor's rewire does. Draws nothing. Stops at a file
+// that cannot be opened (its FileLoad is the last, with `opened` false) and
+// returns false; the circuit then holds what was loaded before it, not
+// connected. Reports nothing.
+bool loadFiles(const Args& files, Circuit& circuit, std::vector<FileLoad>& loads);
 
 // "FILE: cannot be opened (REASON)" for a file that did not open.
 std::string openFailure(const FileLoad& load);
@@ -31,4 +32,4 @@ std::string openFailure(const FileLoad& load);
 // by name (then false is returned: exit status 1).
 // `overflowing`, when given, counts the files that held more than the store
 // takes (the editor shows a message for each).
-bool loadCircuit(const Args& files, int* overflowing = nullptr);
+bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing = nullptr);

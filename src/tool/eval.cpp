@@ -1,6 +1,5 @@
 #include <cstdio>
 
-#include "main/editor.h"
 #include "tool/commands.h"
 #include "tool/evaluator.h"
 #include "tool/ports.h"
@@ -23,17 +22,17 @@ const char* evalHelp =
 
 int evalCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("eval", evalHelp, args, OptionTable{{"--csv"}, {"--set"}}, line);
+    Circuit circuit;
+    int status = startSubcommand("eval", evalHelp, args, OptionTable{{"--csv"}, {"--set"}}, line, circuit);
     if (status >= 0) return status;
     if (!line.has("--set")) return usageError("eval", "--set BITS is required");
     const bool csv = line.has("--csv");
-    const Editor& ed = editor();
-    Ports ports = namePorts(ed);
+    Ports ports = namePorts(circuit);
     if ((status = refusePortless("eval", line.files, ports)) >= 0) return status;
     std::vector<char> inputs, outputs;
     std::string error;
     if (!readBits(line.value("--set"), ports.inputs.size(), inputs, error)) return usageError("eval", error);
-    RowEvaluator(ed, ports).row(inputs, outputs);
+    RowEvaluator(circuit, ports).row(inputs, outputs);
     std::string out = headerText(ports, csv) + "\n";
     appendRow(out, inputs, outputs, csv);
     if (!writeOut(out)) {

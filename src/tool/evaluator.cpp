@@ -1,13 +1,13 @@
 #include "tool/evaluator.h"
 
-RowEvaluator::RowEvaluator(const Editor& ed, const Ports& p, bool passesOnly)
-    : ports(p), settler(ed, p), useCompiled(!passesOnly && circuit.compile(p)) {}
+RowEvaluator::RowEvaluator(Circuit& circuit, const Ports& p, bool passesOnly)
+    : ports(p), settler(circuit, p), useCompiled(!passesOnly && compiledForm.compile(p)) {}
 
 void RowEvaluator::rows(const std::vector<uint64_t>& inputs, int rows, std::vector<uint64_t>& lit,
                         std::vector<uint64_t>& oscillating) {
     oscillating.assign(ports.outputs.size(), 0);
     if (useCompiled) {
-        circuit.evaluate(inputs, lit);
+        compiledForm.evaluate(inputs, lit);
         return;
     }
     lit.assign(ports.outputs.size(), 0);
@@ -29,7 +29,7 @@ void RowEvaluator::row(const std::vector<char>& inputs, std::vector<char>& outpu
     }
     std::vector<uint64_t> words(inputs.size()), lit;
     for (std::size_t i = 0; i < inputs.size(); ++i) words[i] = inputs[i] ? 1 : 0;
-    circuit.evaluate(words, lit);
+    compiledForm.evaluate(words, lit);
     outputs.resize(lit.size());
     for (std::size_t j = 0; j < lit.size(); ++j) outputs[j] = char('0' + (lit[j] & 1));
 }

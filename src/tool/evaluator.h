@@ -12,7 +12,7 @@
 class RowEvaluator {
 public:
     // `passesOnly` keeps to the evaluation passes whatever the circuit.
-    RowEvaluator(const Editor& ed, const Ports& ports, bool passesOnly = false);
+    RowEvaluator(Circuit& circuit, const Ports& ports, bool passesOnly = false);
 
     // Up to 64 rows at once. inputs[i]: bit r is S(i+1) in row r, for r
     // below `rows`. lit[j] and oscillating[j]: bit r set when L(j+1) shows 1,
@@ -28,7 +28,7 @@ public:
 private:
     Ports ports;
     Settler settler;
-    CompiledCircuit circuit;
+    CompiledCircuit compiledForm;
     bool useCompiled;
     std::vector<char> one, found;
 };

@@ -1,7 +1,10 @@
-// Grading many circuit files at once. The editor's state is one per
-// process, so each worker is a process of its own: a fixed number of them
-// are forked, each takes the next file not yet taken, grades it in its own
-// store and sends the result back through a pipe. The caller sees the
+// Grading many circuit files at once. Each worker is a process of its own,
+// so a file whose grading ends abnormally (a crash, a limit on memory or
+// time) costs that file's verdict alone, and the drawing layer the
+// evaluation passes go through, which is one per process, is never shared:
+// a fixed number of workers are forked, each takes the next file not yet
+// taken, grades it in a circuit of its own and sends the result back
+// through a pipe. The caller sees the
 // results in the order of the files whatever the number of workers.
 #pragma once
 

@@ -34,13 +34,13 @@ GradeResult gradeCircuit(const std::string& path, const Vectors& vectors) {
     GradeResult result;
     result.path = path;
     std::vector<FileLoad> loads;
-    loadFiles({path}, loads);
-    const Editor& ed = editor();
-    const Ports ports = namePorts(ed);
+    Circuit circuit;
+    loadFiles({path}, circuit, loads);
+    const Ports ports = namePorts(circuit);
     result.warnings = warningsOf(loads.back());
     result.reason = refusal(loads.back(), ports, vectors);
     if (result.reason.empty()) {
-        VectorOutcome outcome = checkVectors(ed, ports, vectors, failuresKept);
+        VectorOutcome outcome = checkVectors(circuit, ports, vectors, failuresKept);
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);

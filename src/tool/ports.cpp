@@ -18,8 +18,9 @@ std::vector<T*> inScreenOrder(T* const* list, int count) {
 
 }  // namespace
 
-Ports namePorts(const Editor& ed) {
-    return Ports{inScreenOrder(ed.switchStore, ed.switchcount), inScreenOrder(ed.ledStore, ed.ledcount)};
+Ports namePorts(const Circuit& circuit) {
+    return Ports{inScreenOrder(circuit.switchStore, circuit.switchcount),
+                 inScreenOrder(circuit.ledStore, circuit.ledcount)};
 }
 
 std::string portlessReason(const Ports& ports) {

@@ -8,7 +8,7 @@
 
 #include "digital/gate.h"
 
-struct Editor;
+class Circuit;
 
 struct Ports {
     std::vector<Switch*> inputs;  // inputs[i] is S(i+1)
@@ -16,7 +16,7 @@ struct Ports {
 };
 
 // The ports of the circuit in the editor's store.
-Ports namePorts(const Editor& ed);
+Ports namePorts(const Circuit& circuit);
 
 inline std::string inputName(std::size_t i) { return "S" + std::to_string(i + 1); }
 inline std::string outputName(std::size_t i) { return "L" + std::to_string(i + 1); }

@@ -62,7 +62,7 @@ public:
     // Called after every pass of the event loop.
     void afterPass() {
         std::vector<int16_t> now;
-        for (int k = 0; k < ed.cktcount; ++k) now.push_back(ed.cktStore[k]->value);
+        for (int k = 0; k < ed.circuit.cktcount; ++k) now.push_back(ed.circuit.cktStore[k]->value);
         settled = script.scriptDone() && now == lastValues;
         lastValues = std::move(now);
     }
@@ -132,8 +132,11 @@ bool readScale(const std::string& text, int& scale) {
 int renderCommand(const Args& args) {
     CommandLine line;
     int overflowing = 0;
-    int status =
-        startSubcommand("render", renderHelp, args, OptionTable{{}, {"-o", "--run", "--scale"}}, line, &overflowing);
+    // The circuit as loaded here plans the presses; the editor then loads
+    // the same files itself and is watched as it runs.
+    Circuit circuit;
+    int status = startSubcommand("render", renderHelp, args, OptionTable{{}, {"-o", "--run", "--scale"}}, line, circuit,
+                                 &overflowing);
     if (status >= 0) return status;
     if (!line.has("-o")) return usageError("render", "-o OUT.png is required");
     if (!endsInPng(line.value("-o")))
@@ -142,11 +145,10 @@ int renderCommand(const Args& args) {
     if (line.has("--scale") && !readScale(line.value("--scale"), scale))
         return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(largestPngScale));
 
-    const Editor& ed = editor();
     std::vector<ScriptStep> steps;
     addKeys(steps, overflowing);
     if (line.has("--run")) {
-        Ports ports = namePorts(ed);
+        Ports ports = namePorts(circuit);
         std::vector<char> target;
         std::vector<Point> presses;
         std::string error;
@@ -161,8 +163,8 @@ int renderCommand(const Args& args) {
         addPress(steps, runButton);
         for (Point p : presses) addPress(steps, p);
     }
-    const long passLimit = 2L * (4L * ed.cktcount + 4);
-    RenderBackend backend(ed, std::move(steps), line.value("-o"), scale, passLimit);
+    const long passLimit = 2L * (4L * circuit.cktcount + 4);
+    RenderBackend backend(editor(), std::move(steps), line.value("-o"), scale, passLimit);
     runEditor(line.files, backend);
     if (!backend.wasTaken()) {
         std::fprintf(stderr, "logicpad-tool render: %s: the editor ended before the picture was taken\n",

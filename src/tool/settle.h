@@ -14,8 +14,8 @@
 
 class Settler {
 public:
-    // The rows are settled on the elements of `ed`'s store.
-    Settler(const Editor& ed, const Ports& ports);
+    // The rows are settled on the elements of `circuit`.
+    Settler(Circuit& circuit, const Ports& ports);
 
     // inputs[i] is S(i+1), 0 or 1; outputs[i] becomes L(i+1) as '0', '1' or
     // '~'.
@@ -28,7 +28,7 @@ private:
     // True when a pass left every element's value as it found it.
     bool passChangedNothing();
 
-    const Editor& ed;
+    Circuit& circuit;
     Ports ports;
     std::vector<int16_t> before;
     std::vector<uint8_t> seen;  // per LED: bit 0 took 0, bit 1 took 1

@@ -5,7 +5,7 @@
 #include "tool/circuit_io.h"
 
 int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table, CommandLine& line,
-                    int* overflowing) {
+                    Circuit& circuit, int* overflowing) {
     std::string error;
     if (!parseCommandLine(args, table, line, error)) return usageError(name, error);
     if (line.help) {
@@ -13,7 +13,7 @@ int startSubcommand(const char* name, const char* help, const Args& args, const 
         return 0;
     }
     if (line.files.empty()) return usageError(name, "no circuit FILE given");
-    return loadCircuit(line.files, overflowing) ? -1 : 1;
+    return loadCircuit(line.files, circuit, overflowing) ? -1 : 1;
 }
 
 int refusePortless(const char* name, const Args& files, const Ports& ports) {

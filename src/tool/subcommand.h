@@ -2,14 +2,16 @@
 // --help, and load the circuit files.
 #pragma once
 
+#include "main/circuit.h"
 #include "tool/args.h"
 #include "tool/ports.h"
 
-// Returns -1 when the subcommand should go on with the circuit loaded, or
+// Returns -1 when the subcommand should go on with the circuit loaded into
+// `circuit`, or
 // the exit status to end with: 0 after --help, 2 for a wrong command line,
 // 1 for a file that cannot be opened. `overflowing` as for loadCircuit.
 int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table, CommandLine& line,
-                    int* overflowing = nullptr);
+                    Circuit& circuit, int* overflowing = nullptr);
 
 // For the subcommands that read rows off the circuit: -1 when it has a
 // switch or an LED, else 1 after saying so on standard error, naming `files`.

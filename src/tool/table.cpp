@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/editor.h"
-
 #include "tool/commands.h"
 #include "tool/evaluator.h"
 #include "tool/ports.h"
@@ -97,11 +95,11 @@ uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
 
 int tableCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("table", tableHelp, args, OptionTable{{"--csv", "--passes"}, {}}, line);
+    Circuit circuit;
+    int status = startSubcommand("table", tableHelp, args, OptionTable{{"--csv", "--passes"}, {}}, line, circuit);
     if (status >= 0) return status;
     const bool csv = line.has("--csv");
-    const Editor& ed = editor();
-    Ports ports = namePorts(ed);
+    Ports ports = namePorts(circuit);
     if ((status = refusePortless("table", line.files, ports)) >= 0) return status;
     const std::size_t n = ports.inputs.size();
     if (n > maxTableSwitches) {
@@ -109,7 +107,7 @@ int tableCommand(const Args& args) {
                      maxTableSwitches);
         return 2;
     }
-    RowEvaluator evaluator(ed, ports, line.has("--passes"));
+    RowEvaluator evaluator(circuit, ports, line.has("--passes"));
     BlockText blocks(n, ports.outputs.size(), csv);
     bool written = writeOut(headerText(ports, csv) + "\n");
     std::vector<char> buffer(std::size_t(rowsPerWrite) * blocks.lineLength());

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <limits>
 
-#include "main/editor.h"
 #include "tool/commands.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
@@ -33,11 +32,11 @@ const char* testHelp =
 
 int testCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("test", testHelp, args, OptionTable{{}, {"--vectors"}}, line);
+    Circuit circuit;
+    int status = startSubcommand("test", testHelp, args, OptionTable{{}, {"--vectors"}}, line, circuit);
     if (status >= 0) return status;
     if (!line.has("--vectors")) return usageError("test", "--vectors VEC is required");
-    const Editor& ed = editor();
-    Ports ports = namePorts(ed);
+    Ports ports = namePorts(circuit);
     if ((status = refusePortless("test", line.files, ports)) >= 0) return status;
     const std::string& path = line.value("--vectors");
     std::string text, error;
@@ -47,7 +46,7 @@ int testCommand(const Args& args) {
     if (!parseVectors(text, ports.inputs.size(), ports.outputs.size(), vectors, error))
         return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
-    const VectorOutcome outcome = checkVectors(ed, ports, vectors, std::numeric_limits<std::size_t>::max());
+    const VectorOutcome outcome = checkVectors(circuit, ports, vectors, std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
     report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed\n";

@@ -13,8 +13,8 @@ constexpr std::size_t maxOpenInputs = 20;
 
 class VectorCheck {
 public:
-    VectorCheck(const Editor& ed, const Ports& ports, const Vectors& vectors)
-        : ports(ports), vectors(vectors), evaluator(ed, ports) {}
+    VectorCheck(Circuit& circuit, const Ports& ports, const Vectors& vectors)
+        : ports(ports), vectors(vectors), evaluator(circuit, ports) {}
 
     // Checks one row; its failing combinations go to `outcome` while it
     // keeps fewer than `kept`.
@@ -85,8 +85,8 @@ std::string vectorsTooWide(const Vectors& vectors) {
     return "";
 }
 
-VectorOutcome checkVectors(const Editor& ed, const Ports& ports, const Vectors& vectors, std::size_t kept) {
-    VectorCheck check(ed, ports, vectors);
+VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept) {
+    VectorCheck check(circuit, ports, vectors);
     VectorOutcome outcome;
     for (const VectorRow& row : vectors.rows) (check.passes(row, outcome, kept) ? outcome.passed : outcome.failed) += 1;
     return outcome;

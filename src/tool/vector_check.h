@@ -34,7 +34,7 @@ std::string vectorsTooWide(const Vectors& vectors);
 
 // Checks every row of the circuit in `ed`'s store, keeping at most `kept`
 // failures.
-VectorOutcome checkVectors(const Editor& ed, const Ports& ports, const Vectors& vectors, std::size_t kept);
+VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept);
 
 // "line 3: S1=1 S2=1 expected L1=1 found L1=0", without a line break.
 std::string failureText(const Vectors& vectors, const RowFailure& failure);

@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-#include "main/editor.h"
 #include "tool/commands.h"
 #include "tool/dependency_order.h"
 #include "tool/ports.h"
@@ -179,9 +178,9 @@ std::string describe(const Gate* g) {
 
 class Exporter {
 public:
-    Exporter(const Editor& ed, const Ports& ports, const std::vector<const Gate*>& ordered)
+    Exporter(const Circuit& circuit, const Ports& ports, const std::vector<const Gate*>& ordered)
         : ports(ports), ordered(ordered) {
-        for (int k = 0; k < ed.cktcount; ++k) storeIndex[ed.cktStore[k]] = k;
+        for (int k = 0; k < circuit.cktcount; ++k) storeIndex[circuit.cktStore[k]] = k;
         for (std::size_t i = 0; i < ports.inputs.size(); ++i) netNames[ports.inputs[i]] = inputName(i);
     }
 
@@ -236,13 +235,13 @@ private:
 
 int verilogCommand(const Args& args) {
     CommandLine line;
-    int status = startSubcommand("verilog", verilogHelp, args, OptionTable{{}, {"--module"}}, line);
+    Circuit circuit;
+    int status = startSubcommand("verilog", verilogHelp, args, OptionTable{{}, {"--module"}}, line, circuit);
     if (status >= 0) return status;
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
     if (keywords.count(name)) return usageError("verilog", "--module \"" + name + "\" is a Verilog keyword");
     if (!isIdentifier(name)) return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
-    const Editor& ed = editor();
-    Ports ports = namePorts(ed);
+    Ports ports = namePorts(circuit);
     DependencyOrder order = dependencyOrder(ports);
     if (order.loopElement) {
         std::fprintf(stderr,
@@ -251,7 +250,7 @@ int verilogCommand(const Args& args) {
                      describe(order.loopElement).c_str());
         return 2;
     }
-    if (!writeOut(Exporter(ed, ports, order.elements).moduleText(name))) {
+    if (!writeOut(Exporter(circuit, ports, order.elements).moduleText(name))) {
         std::fputs("logicpad-tool verilog: the module could not be written\n", stderr);
         return 1;
     }

@@ -12,7 +12,6 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/runmode.h"
-#include "main/store.h"
 #include "platform/platform.h"
 #include "support/session.h"
 
@@ -36,18 +35,18 @@ LoadReport load(const uint8_t* data, std::size_t size) {
     std::FILE* in = streamOf(data, size);
     if (!in) fail("could not open the input as a stream");
     LoadReport report;
-    readCircuit(in, report);
+    readCircuit(in, editor().circuit, report);
     std::fclose(in);
     return report;
 }
 
 void checkLoaded(const LoadReport& report) {
     const Editor& ed = editor();
-    if (report.loaded != ed.cktcount) fail("report counts " + std::to_string(report.loaded) + " elements");
-    if (ed.cktcount > maxElements || ed.ledcount > maxLeds || ed.switchcount > maxSwitches)
+    if (report.loaded != ed.circuit.cktcount) fail("report counts " + std::to_string(report.loaded) + " elements");
+    if (ed.circuit.cktcount > maxElements || ed.circuit.ledcount > maxLeds || ed.circuit.switchcount > maxSwitches)
         fail("store past its capacity");
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
+    for (int k = 0; k < ed.circuit.cktcount; ++k) {
+        const Gate* g = ed.circuit.cktStore[k];
         if (g->type < kindAnd || g->type > kindConnector) fail("element of kind " + std::to_string(g->type));
         if (g->type <= kindNor && (g->n < 1 || g->n > maxInputs)) fail("gate with " + std::to_string(g->n) + " inputs");
     }
@@ -63,10 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (std::string why = inputListProblems(); !why.empty()) fail("after rewire: " + why);
     evaluationPass();
 
-    // What was loaded, written out and read again, is the same store.
+    // What was loaded, written out and read again, is the same store, and so
+    // is a copy of it.
     const std::string first = storeAsRecords();
+    const Circuit copy = editor().circuit;
     load(reinterpret_cast<const uint8_t*>(first.data()), first.size());
     if (storeAsRecords() != first) fail("a written store reads back differently");
-    releaseStore();
+    if (!(editor().circuit == copy)) fail("a copy of the store differs from the store read back");
+    editor().circuit.release();
     return 0;
 }

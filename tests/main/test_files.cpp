@@ -18,7 +18,6 @@
 #include "main/circuit_text.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
-#include "main/store.h"
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
@@ -500,7 +499,7 @@ TEST(OpenAndSave, TheBackEndIsToldOfASavedFileOnceItIsWholeAndOfNoFailedOne) {
     WriteRecorder recorder;
     resetPlatform(&recorder);
     resetEditor();
-    appendGate(makeGate(kindSwitch, 0));
+    editor().circuit.append(makeGate(kindSwitch, 0));
     std::filesystem::create_directory("d");
     EXPECT_FALSE(writeCircuit("d"));
     EXPECT_TRUE(recorder.written.empty());

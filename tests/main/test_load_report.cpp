@@ -4,42 +4,39 @@
 #include <string>
 
 #include "main/circuit_text.h"
-#include "main/editor.h"
-#include "platform/platform.h"
 
 namespace {
 
-LoadReport load(std::string text) {
-    resetPlatform(nullptr);
-    resetEditor();
+LoadReport load(std::string text, Circuit& circuit) {
     LoadReport report;
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    readCircuit(in, report);
+    readCircuit(in, circuit, report);
     std::fclose(in);
     return report;
 }
 
 TEST(LoadReport, NamesEachRecordPassedOverByItsLine) {
-    LoadReport r = load("6 100 100 0\n9 1 2 3\n\n0 50 50 21\r\n5 80 80 1\n7 0 0 1\n1 2");
+    Circuit circuit;
+    LoadReport r = load("6 100 100 0\n9 1 2 3\n\n0 50 50 21\r\n5 80 80 1\n7 0 0 1\n1 2", circuit);
     ASSERT_EQ(r.warnings.size(), 3u);
     EXPECT_EQ(r.warnings[0].rfind("line 2: ", 0), 0u) << r.warnings[0];
     EXPECT_EQ(r.warnings[1].rfind("line 4: ", 0), 0u) << r.warnings[1];
     EXPECT_EQ(r.warnings[2].rfind("line 6: ", 0), 0u) << r.warnings[2];
     EXPECT_NE(r.warnings[2].find("loading stopped"), std::string::npos);
     EXPECT_EQ(r.loaded, 2);
-    EXPECT_EQ(editor().cktcount, 2);
-    resetEditor();
+    EXPECT_EQ(circuit.cktcount, 2);
 }
 
 TEST(LoadReport, KeepsTheFirstHundredAndWhereLoadingStopped) {
     std::string text;
     for (int i = 0; i < 250; ++i) text += "9 0 0 0\n";
-    LoadReport r = load(text + "6 100 100 0\n4 1");
+    Circuit circuit;
+    LoadReport r = load(text + "6 100 100 0\n4 1", circuit);
     ASSERT_EQ(r.warnings.size(), 101u);
     EXPECT_EQ(r.unlisted, 150);
     EXPECT_EQ(r.warnings.back().rfind("line 252: ", 0), 0u) << r.warnings.back();
     EXPECT_EQ(r.loaded, 1);
-    resetEditor();
+    EXPECT_EQ(circuit.cktcount, 1);
 }
 
 }  // namespace

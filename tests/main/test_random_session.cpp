@@ -315,7 +315,7 @@ public:
     void afterPass() {
         ++passes;
         const Editor& ed = editor();
-        mostElements = std::max(mostElements, ed.cktcount);
+        mostElements = std::max(mostElements, ed.circuit.cktcount);
         sawRunMode |= ed.run_flag == 1;
         checkFolderIfChanged();
         std::vector<long long> now = fingerprint();
@@ -353,15 +353,15 @@ private:
     // and each element's geometry and input list.
     std::vector<long long> fingerprint() const {
         const Editor& ed = editor();
-        std::vector<long long> f = {ed.cktcount, ed.ledcount, ed.switchcount, ed.currGate};
-        for (int k = 0; k < ed.cktcount; ++k) {
-            const Gate* g = ed.cktStore[k];
+        std::vector<long long> f = {ed.circuit.cktcount, ed.circuit.ledcount, ed.circuit.switchcount, ed.currGate};
+        for (int k = 0; k < ed.circuit.cktcount; ++k) {
+            const Gate* g = ed.circuit.cktStore[k];
             f.insert(f.end(), {(long long)g, g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx, g->endy,
-                               ed.ledindex[k], ed.switchindex[k], g->count});
+                               ed.circuit.ledindex[k], ed.circuit.switchindex[k], g->count});
             for (int i = 0; i < g->count; ++i) f.push_back((long long)g->input[i]);
         }
-        for (int i = 0; i < ed.ledcount; ++i) f.push_back((long long)ed.ledStore[i]);
-        for (int i = 0; i < ed.switchcount; ++i) f.push_back((long long)ed.switchStore[i]);
+        for (int i = 0; i < ed.circuit.ledcount; ++i) f.push_back((long long)ed.circuit.ledStore[i]);
+        for (int i = 0; i < ed.circuit.switchcount; ++i) f.push_back((long long)ed.circuit.switchStore[i]);
         return f;
     }
 
@@ -374,8 +374,8 @@ private:
     static std::vector<Settled> geometry() {
         const Editor& ed = editor();
         std::vector<Settled> v;
-        for (int k = 0; k < ed.cktcount; ++k) {
-            const Gate* g = ed.cktStore[k];
+        for (int k = 0; k < ed.circuit.cktcount; ++k) {
+            const Gate* g = ed.circuit.cktStore[k];
             v.push_back({g, g->type, g->ox, g->oy, g->startx, g->starty, g->endx, g->endy});
         }
         return v;
@@ -388,9 +388,9 @@ private:
     void checkInputLists() {
         const Editor& ed = editor();
         int connections = 0;
-        for (int k = 0; k < ed.cktcount; ++k) connections += ed.cktStore[k]->count;
+        for (int k = 0; k < ed.circuit.cktcount; ++k) connections += ed.circuit.cktStore[k]->count;
         mostConnections = std::max(mostConnections, connections);
-        fullPasses += ed.cktcount == maxElements;
+        fullPasses += ed.circuit.cktcount == maxElements;
         if (inputListProblems().empty()) {
             lastRewired = geometry();
             return;

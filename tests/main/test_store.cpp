@@ -9,7 +9,6 @@
 
 #include "digital/gate.h"
 #include "main/editor.h"
-#include "main/store.h"
 #include "support/editing_checks.h"
 #include "support/session.h"
 
@@ -186,9 +185,9 @@ TEST(StoreDeathTest, AppendingPastACapacityStops) {
         SCOPED_TRACE(c.name);
         EXPECT_DEATH(
             {
-                resetEditor();
-                for (int i = 0; i < c.count; ++i) appendGate(makeGate(c.kind, 1));
-                appendGate(makeGate(c.kind, 1));
+                Circuit circuit;
+                for (int i = 0; i < c.count; ++i) circuit.append(makeGate(c.kind, 1));
+                circuit.append(makeGate(c.kind, 1));
             },
             "without room left");
     }
@@ -198,9 +197,9 @@ TEST(StoreDeathTest, DeletingOutsideTheStoreStops) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            resetEditor();
-            appendGate(makeGate(kindNot, 1));
-            cktdelete(1);
+            Circuit circuit;
+            circuit.append(makeGate(kindNot, 1));
+            circuit.cktdelete(1);
         },
         "outside the store");
 }
@@ -209,11 +208,11 @@ TEST(StoreDeathTest, DeletingThroughAWrongSideIndexStops) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            resetEditor();
-            appendGate(makeGate(kindLed, 1));
-            appendGate(makeGate(kindLed, 1));
-            editor().ledindex[1] = 0;
-            cktdelete(1);
+            Circuit circuit;
+            circuit.append(makeGate(kindLed, 1));
+            circuit.append(makeGate(kindLed, 1));
+            circuit.ledindex[1] = 0;
+            circuit.cktdelete(1);
         },
         "ledindex names");
 }

@@ -21,8 +21,8 @@
 namespace {
 
 int indexOf(const Editor& ed, const Gate* g) {
-    for (int k = 0; k < ed.cktcount; ++k)
-        if (ed.cktStore[k] == g) return k;
+    for (int k = 0; k < ed.circuit.cktcount; ++k)
+        if (ed.circuit.cktStore[k] == g) return k;
     return -1;
 }
 
@@ -37,14 +37,14 @@ void keepPass(SessionResult& result) {
 StoreView viewOfStore() {
     const Editor& ed = editor();
     StoreView v;
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
+    for (int k = 0; k < ed.circuit.cktcount; ++k) {
+        const Gate* g = ed.circuit.cktStore[k];
         ElementView e{g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx, g->endy, g->value, {}};
         for (int i = 0; i < g->count; ++i) e.inputs.push_back(indexOf(ed, g->input[i]));
         v.elements.push_back(e);
     }
-    for (int i = 0; i < ed.ledcount; ++i) v.leds.push_back(indexOf(ed, ed.ledStore[i]));
-    for (int i = 0; i < ed.switchcount; ++i) v.switches.push_back(indexOf(ed, ed.switchStore[i]));
+    for (int i = 0; i < ed.circuit.ledcount; ++i) v.leds.push_back(indexOf(ed, ed.circuit.ledStore[i]));
+    for (int i = 0; i < ed.circuit.switchcount; ++i) v.switches.push_back(indexOf(ed, ed.circuit.switchStore[i]));
     v.runFlag = ed.run_flag;
     v.currGate = ed.currGate;
     v.filename = ed.filename;
@@ -55,8 +55,8 @@ std::string storeAsRecords() {
     const Editor& ed = editor();
     std::string out;
     char line[64];
-    for (int k = 0; k < ed.cktcount; ++k) {
-        const Gate* g = ed.cktStore[k];
+    for (int k = 0; k < ed.circuit.cktcount; ++k) {
+        const Gate* g = ed.circuit.cktStore[k];
         std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
         out += line;
         if (g->type != kindConnector) continue;
@@ -69,41 +69,46 @@ std::string storeAsRecords() {
 std::string storeProblems() {
     const Editor& ed = editor();
     std::ostringstream why;
-    for (int k = 0; k < ed.cktcount; ++k)
+    for (int k = 0; k < ed.circuit.cktcount; ++k)
         for (int j = 0; j < k; ++j)
-            if (ed.cktStore[k] == ed.cktStore[j]) why << "store entries " << j << " and " << k << " alike; ";
+            if (ed.circuit.cktStore[k] == ed.circuit.cktStore[j])
+                why << "store entries " << j << " and " << k << " alike; ";
     int leds = 0, switches = 0;
-    for (int k = 0; k < ed.cktcount; ++k) {
-        Gate* g = ed.cktStore[k];
+    for (int k = 0; k < ed.circuit.cktcount; ++k) {
+        Gate* g = ed.circuit.cktStore[k];
         if (g->type == kindLed) {
-            if (leds >= ed.ledcount || ed.ledStore[leds] != g) why << "LED list wrong at " << leds << "; ";
-            if (ed.ledindex[k] >= ed.ledcount || ed.ledStore[ed.ledindex[k]] != g) why << "ledindex " << k << "; ";
+            if (leds >= ed.circuit.ledcount || ed.circuit.ledStore[leds] != g)
+                why << "LED list wrong at " << leds << "; ";
+            if (ed.circuit.ledindex[k] >= ed.circuit.ledcount || ed.circuit.ledStore[ed.circuit.ledindex[k]] != g)
+                why << "ledindex " << k << "; ";
             ++leds;
         }
         if (g->type == kindSwitch) {
-            if (switches >= ed.switchcount || ed.switchStore[switches] != g) why << "switch list wrong; ";
-            if (ed.switchindex[k] >= ed.switchcount || ed.switchStore[ed.switchindex[k]] != g)
+            if (switches >= ed.circuit.switchcount || ed.circuit.switchStore[switches] != g)
+                why << "switch list wrong; ";
+            if (ed.circuit.switchindex[k] >= ed.circuit.switchcount ||
+                ed.circuit.switchStore[ed.circuit.switchindex[k]] != g)
                 why << "switchindex " << k << "; ";
             ++switches;
         }
     }
-    if (leds != ed.ledcount || switches != ed.switchcount) why << "list counts; ";
-    if (ed.currGate < -1 || ed.currGate >= ed.cktcount) why << "currGate " << ed.currGate << "; ";
+    if (leds != ed.circuit.ledcount || switches != ed.circuit.switchcount) why << "list counts; ";
+    if (ed.currGate < -1 || ed.currGate >= ed.circuit.cktcount) why << "currGate " << ed.currGate << "; ";
     return why.str();
 }
 
 // Every input list as the pin rule gives it. Holds only right after a
 // rewire, so it is checked by the tests that know one has just run.
-std::string inputListProblems() { return inputListProblems(editor().cktcount); }
+std::string inputListProblems() { return inputListProblems(editor().circuit.cktcount); }
 
 std::string inputListProblems(int settled) {
     const Editor& ed = editor();
     std::ostringstream why;
-    for (int i = 0; i < ed.cktcount; ++i) {
-        Gate* in = ed.cktStore[i];
+    for (int i = 0; i < ed.circuit.cktcount; ++i) {
+        Gate* in = ed.circuit.cktStore[i];
         std::vector<Gate*> expected;
         for (int j = 0; i < settled && j < settled; ++j)  // nothing for a newcomer
-            if (j != i && in->isInput(ed.cktStore[j]->getO())) expected.push_back(ed.cktStore[j]);
+            if (j != i && in->isInput(ed.circuit.cktStore[j]->getO())) expected.push_back(ed.circuit.cktStore[j]);
         std::vector<Gate*> actual(in->input.begin(), in->input.begin() + in->count);
         if (actual != expected) why << "inputs of " << i << "; ";
     }

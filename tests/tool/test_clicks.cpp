@@ -1,7 +1,7 @@
 // Planning the presses that set overlapping switches.
 #include <gtest/gtest.h>
 
-#include "main/editor.h"
+#include "main/circuit.h"
 #include "main/screen_layout.h"
 #include "support/session.h"
 #include "tool/circuit_io.h"
@@ -42,6 +42,7 @@ struct Layout {
 
 TEST(Presses, ReachEveryStateThatPressesCanReach) {
     TempDir dir;
+    Circuit circuit;
     const Layout layouts[] = {
         {"apart", {{100, 100}, {200, 100}, {300, 300}}},
         {"each anchor inside the other's square", {{300, 100}, {300, 105}}},
@@ -54,8 +55,8 @@ TEST(Presses, ReachEveryStateThatPressesCanReach) {
         Sketch s;
         for (auto [x, y] : l.anchors) s.sw(x, y);
         s.save("c.txt");
-        ASSERT_TRUE(loadCircuit({"c.txt"}));
-        Ports ports = namePorts(editor());
+        ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+        Ports ports = namePorts(circuit);
         const std::size_t n = ports.inputs.size();
         for (unsigned bits = 0; bits < (1u << n); ++bits) {
             std::vector<char> target(n);
@@ -69,35 +70,34 @@ TEST(Presses, ReachEveryStateThatPressesCanReach) {
             }
         }
     }
-    resetEditor();
 }
 
 TEST(Presses, SwitchesApartArePressedOnceEachAtTheirAnchors) {
     TempDir dir;
+    Circuit circuit;
     Sketch s;
     s.sw(200, 100);
     s.sw(100, 100);
     s.sw(300, 300);
     s.save("c.txt");
-    ASSERT_TRUE(loadCircuit({"c.txt"}));
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
     std::vector<Point> presses;
-    ASSERT_TRUE(planPresses(namePorts(editor()), {1, 0, 1}, runPress, presses));
+    ASSERT_TRUE(planPresses(namePorts(circuit), {1, 0, 1}, runPress, presses));
     EXPECT_EQ(presses, (std::vector<Point>{{100, 100}, {300, 300}}));
-    resetEditor();
 }
 
 TEST(Presses, SwitchesOnOneSquareCannotBeSetApart) {
     TempDir dir;
+    Circuit circuit;
     Sketch s;
     s.sw(200, 100);
     s.sw(200, 100);
     s.save("c.txt");
-    ASSERT_TRUE(loadCircuit({"c.txt"}));
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
     std::vector<Point> presses;
-    EXPECT_FALSE(planPresses(namePorts(editor()), {1, 0}, runPress, presses));
-    EXPECT_TRUE(planPresses(namePorts(editor()), {1, 1}, runPress, presses));
+    EXPECT_FALSE(planPresses(namePorts(circuit), {1, 0}, runPress, presses));
+    EXPECT_TRUE(planPresses(namePorts(circuit), {1, 1}, runPress, presses));
     EXPECT_EQ(presses.size(), 1u);
-    resetEditor();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // row: it may stand in for them only where it gives the same rows.
 #include <gtest/gtest.h>
 
-#include "main/editor.h"
+#include "main/circuit.h"
 #include "support/session.h"
 #include "tool/circuit_io.h"
 #include "tool/circuits.h"
@@ -47,13 +47,14 @@ std::string allRowsInBlocks(RowEvaluator& e, std::size_t switches) {
 
 TEST(Compiled, GivesTheRowsOfTheEvaluationPassesOnLoopFreeCircuits) {
     TempDir dir;
+    Circuit circuit;
     std::vector<Sketch> circuits = {halfAdder(), decoder(), rippleAdder(2)};
     for (unsigned seed = 1; seed <= 40; ++seed) circuits.push_back(randomCircuit(seed, 2 + int(seed % 6)));
     for (std::size_t c = 0; c < circuits.size(); ++c) {
         circuits[c].save("c.txt");
-        ASSERT_TRUE(loadCircuit({"c.txt"}));
-        Ports ports = namePorts(editor());
-        RowEvaluator passes(editor(), ports, true), compiled(editor(), ports);
+        ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+        Ports ports = namePorts(circuit);
+        RowEvaluator passes(circuit, ports, true), compiled(circuit, ports);
         ASSERT_TRUE(compiled.compiled()) << "circuit " << c;
         ASSERT_FALSE(passes.compiled());
         const std::string expected = allRows(passes, ports.inputs.size());
@@ -61,15 +62,15 @@ TEST(Compiled, GivesTheRowsOfTheEvaluationPassesOnLoopFreeCircuits) {
         EXPECT_EQ(allRowsInBlocks(compiled, ports.inputs.size()), expected) << "circuit " << c;
         EXPECT_EQ(allRowsInBlocks(passes, ports.inputs.size()), expected) << "circuit " << c;
     }
-    resetEditor();
 }
 
 TEST(Compiled, IsNotUsedWhereAnLedDependsOnALoop) {
     TempDir dir;
+    Circuit circuit;
     for (Sketch s : {norLatch(true), notRing()}) {
         s.save("c.txt");
-        ASSERT_TRUE(loadCircuit({"c.txt"}));
-        EXPECT_FALSE(RowEvaluator(editor(), namePorts(editor())).compiled());
+        ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+        EXPECT_FALSE(RowEvaluator(circuit, namePorts(circuit)).compiled());
     }
     // A loop that no LED reaches does not matter.
     Sketch s = halfAdder();
@@ -77,26 +78,25 @@ TEST(Compiled, IsNotUsedWhereAnLedDependsOnALoop) {
     s.wire(a.out, b.in[0]);
     s.wire(b.out, a.in[0]);
     s.save("c.txt");
-    ASSERT_TRUE(loadCircuit({"c.txt"}));
-    EXPECT_TRUE(RowEvaluator(editor(), namePorts(editor())).compiled());
-    resetEditor();
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+    EXPECT_TRUE(RowEvaluator(circuit, namePorts(circuit)).compiled());
 }
 
 TEST(Settling, EveryRowStartsFromTheStateAfterLoading) {
     TempDir dir;
+    Circuit circuit;
     norLatch(true).save("c.txt");
-    ASSERT_TRUE(loadCircuit({"c.txt"}));
-    Ports ports = namePorts(editor());
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+    Ports ports = namePorts(circuit);
     std::vector<char> fresh, afterSet;
-    RowEvaluator(editor(), ports).row({0, 0}, fresh);
+    RowEvaluator(circuit, ports).row({0, 0}, fresh);
     // Setting the latch first must not carry over into the next row.
-    RowEvaluator e(editor(), ports);
+    RowEvaluator e(circuit, ports);
     std::vector<char> ignored;
     e.row({1, 0}, ignored);
     EXPECT_EQ(ignored, (std::vector<char>{'1', '0'}));
     e.row({0, 0}, afterSet);
     EXPECT_EQ(afterSet, fresh);
-    resetEditor();
 }
 
 }  // namespace

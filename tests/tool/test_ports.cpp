@@ -2,7 +2,7 @@
 // apart by their place in the store.
 #include <gtest/gtest.h>
 
-#include "main/editor.h"
+#include "main/circuit.h"
 #include "support/session.h"
 #include "tool/circuit_io.h"
 #include "tool/ports.h"
@@ -12,6 +12,7 @@ namespace {
 
 TEST(Ports, ElementsOnOneAnchorKeepStoreOrder) {
     TempDir dir;
+    Circuit circuit;
     Sketch s;
     s.sw(300, 100);
     s.led(100, 50);
@@ -20,18 +21,16 @@ TEST(Ports, ElementsOnOneAnchorKeepStoreOrder) {
     s.led(100, 50);
     s.led(90, 50);
     s.save("c.txt");
-    ASSERT_TRUE(loadCircuit({"c.txt"}));
-    const Editor& ed = editor();
-    Ports p = namePorts(ed);
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+    Ports p = namePorts(circuit);
     ASSERT_EQ(p.inputs.size(), 3u);
     ASSERT_EQ(p.outputs.size(), 3u);
-    EXPECT_EQ(p.inputs[0], ed.switchStore[1]) << "(200, 100) is left of (300, 100)";
-    EXPECT_EQ(p.inputs[1], ed.switchStore[0]) << "of the two at (300, 100) the older first";
-    EXPECT_EQ(p.inputs[2], ed.switchStore[2]);
-    EXPECT_EQ(p.outputs[0], ed.ledStore[2]);
-    EXPECT_EQ(p.outputs[1], ed.ledStore[0]);
-    EXPECT_EQ(p.outputs[2], ed.ledStore[1]);
-    resetEditor();
+    EXPECT_EQ(p.inputs[0], circuit.switchStore[1]) << "(200, 100) is left of (300, 100)";
+    EXPECT_EQ(p.inputs[1], circuit.switchStore[0]) << "of the two at (300, 100) the older first";
+    EXPECT_EQ(p.inputs[2], circuit.switchStore[2]);
+    EXPECT_EQ(p.outputs[0], circuit.ledStore[2]);
+    EXPECT_EQ(p.outputs[1], circuit.ledStore[0]);
+    EXPECT_EQ(p.outputs[2], circuit.ledStore[1]);
 }
 
 }  // namespace
