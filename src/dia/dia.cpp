@@ -9,10 +9,9 @@ namespace {
 
 DiaState state;
 
-constexpr int frameColor = 1;
-constexpr int textColor = 4;
-constexpr int entryColor = 6;
-constexpr int solidFill = 1;
+constexpr int frameColor = blue;
+constexpr int textColor = red;
+constexpr int entryColor = brown;
 
 // Stands for an extended key, which the dialogs read as one key of no use.
 constexpr int keyExtended = -1;
@@ -27,7 +26,7 @@ void drawFrame(const Box& b, const char* text) {
     getScreen(b.x, b.y, b.w, b.h);
     setcolor(frameColor);
     rectangle(b.x, b.y, b.x + b.w, b.y + b.h);
-    setfillstyle(solidFill, 0);
+    setfillstyle(solidFill, black);
     bar(b.x + 1, b.y + 1, b.x + b.w - 1, b.y + b.h - 1);
     setcolor(textColor);
     outtextxy(b.x + 10, b.y + 10, text);
@@ -54,7 +53,7 @@ void drawCaret(const LineEdit& e) { line(e.curx + 1, e.cury - 1, e.curx + 1, e.c
 
 void append(LineEdit& e, char c) {
     const char cstr[2] = {c, 0};
-    setcolor(0);
+    setcolor(black);
     drawCaret(e);
     setcolor(entryColor);
     outtextxy(e.curx, e.cury, cstr);
@@ -66,7 +65,7 @@ void append(LineEdit& e, char c) {
 void removeLast(LineEdit& e) {
     if (e.count == 0) return;
     const char cstr[2] = {e.array[e.count - 1], 0};
-    setcolor(0);
+    setcolor(black);
     drawCaret(e);
     e.curx -= textwidth(cstr);
     outtextxy(e.curx, e.cury, cstr);
@@ -139,13 +138,13 @@ void dia(const char* str) {
 }
 
 File getfile() {
-    const LineEdit e = runEntry({225, "Enter File Name:-", 8, isNameChar});
+    const LineEdit e = runEntry({225, "Enter File Name:-", fileNameMost, isNameChar});
     File f;
     std::strcpy(f.name, e.array);
     return f;
 }
 
 int getInt() {
-    const LineEdit e = runEntry({250, "Enter Number of Inputs:-", 4, isDigit});
+    const LineEdit e = runEntry({250, "Enter Number of Inputs:-", inputDigitsMost, isDigit});
     return std::atoi(e.array);
 }

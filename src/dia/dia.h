@@ -6,10 +6,15 @@
 #include <cstddef>
 #include <cstdlib>
 
-// A file name of at most 9 characters and a terminating zero; an empty name
-// (name[0] == 0) means no name.
+// The most characters the name dialog takes, and the most digits the number
+// dialog takes.
+constexpr int fileNameMost = 8;
+constexpr int inputDigitsMost = 4;
+
+// A file name and its terminating zero, with a character to spare beyond
+// what the name dialog takes; an empty name (name[0] == 0) means no name.
 struct File {
-    char name[10];
+    char name[fileNameMost + 2];
 };
 
 // The dialog module's state. There is one saved-screen block, so one dialog
@@ -31,7 +36,9 @@ void restoreScreen(int x, int y);
 
 // Shows str in a box until any key is pressed.
 void dia(const char* str);
-// Asks for a file name of up to 8 characters; empty when cancelled.
+// Asks for a file name of up to fileNameMost characters; empty when
+// cancelled.
 File getfile();
-// Asks for a number of up to 4 digits; 0 when cancelled or nothing typed.
+// Asks for a number of up to inputDigitsMost digits; 0 when cancelled or
+// nothing typed.
 int getInt();

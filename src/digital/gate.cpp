@@ -11,9 +11,9 @@ Point pointAt(int x, int y) { return Point{int16_t(x), int16_t(y)}; }
 
 // The state disc of switches and LEDs: yellow when on, black when off.
 void stateDisc(int x, int y, int value) {
-    int k = value == 1 ? 14 : 0;
+    int k = value == 1 ? yellow : black;
     setcolor(k);
-    setfillstyle(1, k);
+    setfillstyle(solidFill, k);
     pieslice(x, y, 0, 360, 4);
 }
 
@@ -82,7 +82,7 @@ int Gate::isColumnInput(Point p) {
 
 And::And(int s) : Gate(s) {
     type = kindAnd;
-    color = 1;
+    color = blue;
 }
 
 // All in one colour, so the order of the lines does not change the pixels.
@@ -92,7 +92,7 @@ void And::drawBody(int colour) {
 }
 
 void And::draw(int c) {
-    drawBody(c != 0 ? 1 : 0);
+    drawBody(c != 0 ? blue : black);
     int half = h / 2;
     line(ox - half, oy, ox - half - 5, oy);
     arc(ox, oy, 90, 270, half);
@@ -104,11 +104,11 @@ int And::isInside(int x, int y) { return ox - h / 2 <= x && x <= ox + 5 && oy - 
 
 Nand::Nand(int s) : And(s) {
     type = kindNand;
-    color = 5;
+    color = magenta;
 }
 
 void Nand::draw(int c) {
-    drawBody(c != 0 ? 5 : 0);
+    drawBody(c != 0 ? magenta : black);
     int half = h / 2;
     circle(ox - half - 2, oy, 2);
     line(ox - half - 5, oy, ox - half - 10, oy);
@@ -121,7 +121,7 @@ Point Nand::getO() { return pointAt(ox - h / 2 - 10, oy); }
 
 Or::Or(int s) : Gate(s) {
     type = kindOr;
-    color = 4;
+    color = red;
 }
 
 void Or::drawArcs() {
@@ -131,7 +131,7 @@ void Or::drawArcs() {
 }
 
 void Or::draw(int c) {
-    drawEdgesAndStubs(c != 0 ? 4 : 0);
+    drawEdgesAndStubs(c != 0 ? red : black);
     line(ox - tip(), oy, near5(ox - tip()) - 5, oy);
     drawArcs();
 }
@@ -142,11 +142,11 @@ int Or::isInside(int x, int y) { return ox - h <= x && x <= ox + 5 && oy - h / 2
 
 Nor::Nor(int s) : Or(s) {
     type = kindNor;
-    color = 9;
+    color = lightBlue;
 }
 
 void Nor::draw(int c) {
-    drawEdgesAndStubs(c != 0 ? 9 : 0);
+    drawEdgesAndStubs(c != 0 ? lightBlue : black);
     circle(ox - tip() - 2, oy, 2);
     line(ox - tip() - 5, oy, ox - near5(tip()) - 10, oy);
     drawArcs();
@@ -158,11 +158,11 @@ Point Nor::getO() { return pointAt(near5(ox - tip()) - 10, oy); }
 
 Not::Not() : Gate(1) {
     type = kindNot;
-    color = 14;
+    color = yellow;
 }
 
 void Not::draw(int c) {
-    setcolor(c != 0 ? 14 : 0);
+    setcolor(c != 0 ? yellow : black);
     circle(ox, oy, 2);
     line(ox + 2, oy, ox + 10, oy - 4);
     line(ox + 2, oy, ox + 10, oy + 4);
@@ -181,12 +181,12 @@ int Not::isInside(int x, int y) { return ox - 2 <= x && x <= ox + 10 && oy - 4 <
 
 Switch::Switch() : Gate(0) {
     type = kindSwitch;
-    color = 6;
+    color = brown;
     value = 0;
 }
 
 void Switch::draw(int c) {
-    setcolor(c != 0 ? 6 : 0);
+    setcolor(c != 0 ? brown : black);
     circle(ox, oy, 5);
     rectangle(ox - 7, oy - 7, ox + 7, oy + 7);
     line(ox - 7, oy, ox - 15, oy);
@@ -201,7 +201,9 @@ int Switch::isInside(int x, int y) { return ox - 7 <= x && x <= ox + 7 && oy - 7
 
 Led::Led() : Gate(1) {
     type = kindLed;
-    color = 6;
+    // Brown, as a switch; the figure is drawn in green. Nothing reads the
+    // field: every kind draws in its own fixed colour.
+    color = brown;
 }
 
 int Led::getOutput() {
@@ -212,7 +214,7 @@ int Led::getOutput() {
 }
 
 void Led::draw(int c) {
-    setcolor(c != 0 ? 2 : 0);
+    setcolor(c != 0 ? green : black);
     line(ox, oy, ox - 5, oy);
     circle(ox - 10, oy, 5);
     if (c == 2) stateDisc(ox - 10, oy, value);
@@ -226,7 +228,7 @@ int Led::isInside(int x, int y) { return ox - 15 <= x && x <= ox - 5 && oy - 5 <
 
 Connector::Connector() : Gate(1) {
     type = kindConnector;
-    color = 12;
+    color = lightRed;
 }
 
 void Connector::setIn(int x, int y) {
@@ -240,7 +242,7 @@ void Connector::setOut(int x, int y) {
 }
 
 void Connector::draw(int c) {
-    setcolor(c != 0 ? 12 : 0);
+    setcolor(c != 0 ? lightRed : black);
     line(startx, starty, endx, endy);
 }
 

@@ -12,10 +12,10 @@ void Button::show(int val) {
     hidemouse();
     setcolor(color);
     rectangle(x, y, x + w, y + h);
-    setfillstyle(1, 0);
-    setcolor(0);
+    setfillstyle(solidFill, black);
+    setcolor(black);
     bar(x + 1, y + 1, x + w - 1, y + h - 1);
-    setcolor(val == 1 ? 4 : color);
+    setcolor(val == 1 ? red : color);
     outtextxy(x + (w - textwidth(text)) / 2, y + (h - textheight(text)) / 2, text);
     showmouse();
 }

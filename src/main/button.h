@@ -9,6 +9,10 @@ public:
     Button() = default;
 
     void setText(const char* str) { text = str; }
+    // The action a left press runs. Its result says how the button looks
+    // afterwards: non-zero redraws it unpressed at once (the action may have
+    // waited in a dialog while the button was let go), 0 leaves the pressed
+    // look until the release redraws it.
     void setFunction(int (*func)()) { f = func; }
     // 1 gives the pressed look (red label), anything else the normal one.
     void show(int val);

@@ -30,6 +30,10 @@ bool sameRecord(const Gate& a, const Gate& b) {
 
 }  // namespace
 
+std::string inputsAllowed() {
+    return "Number of Inputs must be " + std::to_string(minInputs) + " to " + std::to_string(maxInputs);
+}
+
 Circuit::~Circuit() { release(); }
 
 Circuit::Circuit(const Circuit& other) { copyFrom(other); }

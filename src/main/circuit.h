@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "digital/gate.h"
 
@@ -17,6 +18,9 @@ constexpr int maxLeds = 100;
 constexpr int maxSwitches = 100;
 constexpr int minInputs = 1;
 constexpr int maxInputs = 20;
+
+// "Number of Inputs must be 1 to 20", from the limits above.
+std::string inputsAllowed();
 
 class Circuit {
 public:

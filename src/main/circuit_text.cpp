@@ -4,8 +4,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 namespace {
+
+// Every number of a record lands in a 16-bit field.
+constexpr long fieldLowest = std::numeric_limits<int16_t>::min();
+constexpr long fieldHighest = std::numeric_limits<int16_t>::max();
 
 // Reads decimal numbers separated by any run of blanks and line breaks,
 // keeping count of lines so that a warning can say where a record was.
@@ -34,11 +40,11 @@ public:
                 lastNumber += char(ch);
             else if (lastNumber.size() == shownDigits)
                 lastNumber += "...";
-            v = v > 32768 ? v : v * 10 + (ch - '0');
+            v = v > -fieldLowest ? v : v * 10 + (ch - '0');
         }
         if (ch != EOF) std::ungetc(ch, in);
         if (negative) v = -v;
-        if (v < -32768 || v > 32767) return outOfRange;
+        if (v < fieldLowest || v > fieldHighest) return outOfRange;
         value = int(v);
         return ok;
     }
@@ -90,7 +96,8 @@ NumberReader::Result readNumbers(NumberReader& r, int* v, int count, int* firstL
 }
 
 std::string outOfRange(const NumberReader& r) {
-    return r.lastNumber + " is out of range (-32768 to 32767); loading stopped";
+    return r.lastNumber + " is out of range (" + std::to_string(fieldLowest) + " to " + std::to_string(fieldHighest) +
+           "); loading stopped";
 }
 
 Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
@@ -111,8 +118,10 @@ Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int li
             return nullptr;
         }
     }
-    if (kind <= kindNor && (n < 1 || n > maxInputs)) {
-        warn(report, line, "skipped a gate with " + std::to_string(n) + " inputs (1 to 20 allowed)");
+    if (kind <= kindNor && (n < minInputs || n > maxInputs)) {
+        warn(report, line,
+             "skipped a gate with " + std::to_string(n) + " inputs (" + std::to_string(minInputs) + " to " +
+                 std::to_string(maxInputs) + " allowed)");
         return nullptr;
     }
     if (!circuit.hasRoom(kind)) {

@@ -21,7 +21,7 @@ bool isGateSample(int i) { return i <= kindNor; }
 int askInputs() {
     int num = getInt();
     if (num > maxInputs) {
-        dia("Number of Inputs must be 1 to 20");
+        dia(inputsAllowed().c_str());
         return 0;
     }
     return num;
@@ -30,7 +30,7 @@ int askInputs() {
 void placeNew(int kind, int num) {
     Gate* g = makeGate(kind, num);
     editor().circuit.append(g);
-    g->setPosition(30, 30);
+    g->setPosition(newElementSpot.x, newElementSpot.y);
     g->draw(1);
 }
 
@@ -60,7 +60,7 @@ void releaseSamples(Gate* m_gate[paletteSize]) {
 
 void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
     for (int i = 0; i < paletteSize; ++i) {
-        highlightFrame(i, 0);
+        highlightFrame(i, black);
         if (!(m_gate[i]->isInside(mx, my) && editor().run_flag == 0 && cur != 0)) continue;
         hidemouse();
         highlightFrame(i, highlightColour);

@@ -7,10 +7,10 @@
 
 void drawFrameAndGrid() {
     const ScreenLayout at = screenLayout();
-    setcolor(4);
+    setcolor(red);
     rectangle(0, 0, at.workRight(), at.workBottom());
     for (int x = 0; x < at.workRight(); x += gridStep)
-        for (int y = 0; y < at.workBottom(); y += gridStep) putpixel(x, y, 4);
+        for (int y = 0; y < at.workBottom(); y += gridStep) putpixel(x, y, red);
 }
 
 void setWorkAreaViewport(int clip) {
@@ -22,8 +22,8 @@ namespace {
 
 void repaintWorkArea() {
     Editor& ed = editor();
-    setcolor(4);
-    setfillstyle(1, 0);
+    setcolor(red);
+    setfillstyle(solidFill, black);
     const ScreenLayout at = screenLayout();
     bar(1, 1, at.workRight() - 1, at.workBottom() - 1);
     drawFrameAndGrid();
@@ -32,8 +32,8 @@ void repaintWorkArea() {
 
 // Each connection is marked with a small red square where the pins meet.
 void inferConnections() {
-    setcolor(4);
-    setfillstyle(1, 4);
+    setcolor(red);
+    setfillstyle(solidFill, red);
     editor().circuit.connect([](Point p) { bar(p.x - 1, p.y - 1, p.x + 1, p.y + 1); });
 }
 

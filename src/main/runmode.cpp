@@ -10,7 +10,7 @@ namespace {
 
 void statusLamp(int colour) {
     setcolor(colour);
-    setfillstyle(1, colour);
+    setfillstyle(solidFill, colour);
     const Point lamp = screenLayout().statusLamp();
     circle(lamp.x, lamp.y, statusLampRadius);
     floodfill(lamp.x, lamp.y, colour);
@@ -20,13 +20,13 @@ void statusLamp(int colour) {
 
 int fRun() {
     editor().run_flag = 1;
-    statusLamp(2);
+    statusLamp(green);
     return 0;
 }
 
 int fStop() {
     editor().run_flag = 0;
-    statusLamp(4);
+    statusLamp(red);
     rewire();
     return 0;
 }

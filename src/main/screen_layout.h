@@ -23,11 +23,14 @@ constexpr int commandButtonCount = 5;  // Clear, Open, Save, Run, Stop
 constexpr int runButtonIndex = 3;
 constexpr int commandButtonWidth = 60;
 constexpr int commandButtonHeight = 20;
-constexpr int commandButtonColour = 1;
+constexpr int commandButtonColour = blue;
 constexpr int gridStep = 10;
 constexpr int sampleCount = kindConnector + 1;  // one per kind, in kind order
-constexpr int highlightColour = 14;
+constexpr int highlightColour = yellow;
 constexpr int statusLampRadius = 5;
+// Where a new element from the palette is placed: near the work area's top
+// left corner, on the grid.
+constexpr Point newElementSpot{30, 30};
 
 struct ScreenLayout {
     int w, h;  // W and H

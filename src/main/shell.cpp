@@ -46,12 +46,12 @@ void createButtons(Shell& s) {
 void drawFixedScreen() {
     const ScreenLayout at = screenLayout();
     const LayoutBox column = at.paletteColumn();
-    setcolor(8);
+    setcolor(darkGrey);
     rectangle(column.left, column.top, column.right, column.bottom);
-    setcolor(14);
+    setcolor(yellow);
     outtextxy(at.paletteHeading().x, at.paletteHeading().y, "GATES");
     drawFrameAndGrid();
-    setcolor(8);
+    setcolor(darkGrey);
 }
 
 void loadCommandLine(int argc, char** argv) {
@@ -74,7 +74,7 @@ bool startUp(Shell& s, int argc, char** argv) {
     createButtons(s);
     drawFixedScreen();
     createSamples(s.m_gate);
-    setcolor(6);
+    setcolor(brown);
     const Point label = screenLayout().statusLabel();
     outtextxy(label.x, label.y, "Status");
     fStop();

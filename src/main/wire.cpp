@@ -24,7 +24,7 @@ bool takeTwoPoints(int x[2], int y[2]) {
         if (count == 0) {
             const LayoutBox f = screenLayout().sampleFrame(kindConnector);
             hidemouse();
-            setcolor(0);
+            setcolor(black);
             rectangle(f.left, f.top, f.right, f.bottom);
             showmouse();
         } else {

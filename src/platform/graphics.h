@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "platform/vga_palette.h"
+
 void initgraph(int* graphDriver, int* graphMode, const char* driverPath);
 void closegraph();
 // 0 when graphics mode was entered, negative when the screen could not be
@@ -19,6 +21,8 @@ int getmaxy();
 
 void setcolor(int c);
 int getcolor();
+// The one fill pattern the program uses: every pixel in the fill colour.
+constexpr int solidFill = 1;
 void setfillstyle(int pattern, int c);
 void setviewport(int left, int top, int right, int bottom, int clip);
 

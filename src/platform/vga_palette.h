@@ -2,6 +2,27 @@
 // writes pixels.
 #pragma once
 
+// The colour numbers by name. Colour 0 is the background: drawing in black
+// erases.
+enum Colour : int {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    lightGrey,
+    darkGrey,
+    lightBlue,
+    lightGreen,
+    lightCyan,
+    lightRed,
+    lightMagenta,
+    yellow,
+    white,
+};
+
 // The standard VGA colours as 0xRRGGBB, in colour-number order.
 extern const unsigned vgaPalette[16];
 

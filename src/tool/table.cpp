@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tool/commands.h"
 #include "tool/evaluator.h"
@@ -9,24 +10,25 @@
 
 namespace {
 
-const char* tableHelp =
-    "usage: logicpad-tool table FILE... [--csv] [--passes]\n"
-    "Prints the truth table of the circuit that FILE... make together, loaded\n"
-    "in order as the editor's Open loads them: a header \"S1 S2 ... | L1 L2 ...\"\n"
-    "and one row per combination of switch states, counting up in binary with\n"
-    "S1 the most significant. Switches S1, S2, ... and LEDs L1, L2, ... are\n"
-    "numbered top to bottom, then left to right by their anchors. Each row is\n"
-    "settled by the editor's evaluation passes from the state right after\n"
-    "loading; an LED that keeps changing is shown as ~.\n"
-    "  --csv      separate values by commas, with no |\n"
-    "  --passes   make every evaluation pass even where the circuit has no\n"
-    "             loop (slower; the rows are the same)\n"
-    "At most 20 switches (exit status 2 beyond that). A circuit with no\n"
-    "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
-    "refused with exit status 1. The output is a vector file for test and\n"
-    "grade as it stands.\n";
-
 constexpr std::size_t maxTableSwitches = 20;
+
+const std::string tableHelp = std::string(
+                                  "usage: logicpad-tool table FILE... [--csv] [--passes]\n"
+                                  "Prints the truth table of the circuit that FILE... make together, loaded\n"
+                                  "in order as the editor's Open loads them: a header \"S1 S2 ... | L1 L2 ...\"\n"
+                                  "and one row per combination of switch states, counting up in binary with\n"
+                                  "S1 the most significant. Switches S1, S2, ... and LEDs L1, L2, ... are\n"
+                                  "numbered top to bottom, then left to right by their anchors. Each row is\n"
+                                  "settled by the editor's evaluation passes from the state right after\n"
+                                  "loading; an LED that keeps changing is shown as ~.\n"
+                                  "  --csv      separate values by commas, with no |\n"
+                                  "  --passes   make every evaluation pass even where the circuit has no\n"
+                                  "             loop (slower; the rows are the same)\n") +
+                              "At most " + std::to_string(maxTableSwitches) +
+                              " switches (exit status 2 beyond that). A circuit with no\n"
+                              "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
+                              "refused with exit status 1. The output is a vector file for test and\n"
+                              "grade as it stands.\n";
 // Rows of text gathered before they are written: enough to make each write
 // large, few enough to stay in the processor's cache.
 constexpr int rowsPerWrite = 4096;
@@ -96,7 +98,8 @@ uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
 int tableCommand(const Args& args) {
     CommandLine line;
     Circuit circuit;
-    int status = startSubcommand("table", tableHelp, args, OptionTable{{"--csv", "--passes"}, {}}, line, circuit);
+    int status =
+        startSubcommand("table", tableHelp.c_str(), args, OptionTable{{"--csv", "--passes"}, {}}, line, circuit);
     if (status >= 0) return status;
     const bool csv = line.has("--csv");
     Ports ports = namePorts(circuit);
