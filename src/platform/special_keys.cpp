@@ -1,6 +1,6 @@
 #include "platform/special_keys.h"
 
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 namespace {
 

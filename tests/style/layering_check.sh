@@ -15,7 +15,10 @@
 #   app, icon          the programs' entry points (the editor's window and
 #                      browser mains; the icon drawer): anything but the tool
 #
-# A module may always include its own headers; the shared platform layer
+# A module may always include its own headers, but the files of one folder
+# include each other without a circle: a .cpp and its .h count as one unit,
+# and a unit that reaches itself again through the includes of its folder is
+# named with the units of its circle. The shared platform layer
 # and the modules above it include no back end, as the build compiles them
 # without one. A folder of src/ with no rule here is itself an error, so a
 # new module gets its rule when it is made.
@@ -92,8 +95,34 @@ while IFS= read -r -d '' file; do
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
 done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print0 | sort -z)
 
-if ((problems)); then
-    echo "FAILED: $problems include(s) against the layering" >&2
+# The include edges between units of one folder ("from to", units named by
+# their path below src/ without the extension), for tsort to find circles in.
+unitEdges() {
+    while IFS= read -r -d '' file; do
+        rel=${file#src/}
+        from=${rel%.*}
+        while IFS= read -r text; do
+            [[ $text =~ include[[:space:]]*\"([^\"]*) ]] || continue
+            to=${BASH_REMATCH[1]%.*}
+            [[ ${to%/*} == "${from%/*}" && $to != "$from" && $to == */* ]] && echo "$from $to"
+        done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+    done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print0 | sort -z)
+}
+
+# tsort names the units of each circle it finds, one a line after a line
+# that ends in "loop:".
+circles=0
+while IFS= read -r circle; do
+    echo "src: a circle of includes: $circle" >&2
+    circles=$((circles + 1))
+done < <(unitEdges | sort -u | tsort 2>&1 >/dev/null |
+    awk '/loop:$/ { if (c != "") print c; c = ""; next }
+         { sub(/^tsort: /, ""); c = c (c == "" ? "" : " -> ") "src/" $0 }
+         END { if (c != "") print c }')
+
+if ((problems || circles)); then
+    ((problems)) && echo "FAILED: $problems include(s) against the layering" >&2
+    ((circles)) && echo "FAILED: $circles circle(s) of includes among the units of a folder" >&2
     exit 1
 fi
-echo "Every include keeps to the layering."
+echo "Every include keeps to the layering, with no circle inside a folder."

@@ -117,4 +117,26 @@ TEST(LayeringCheck, CountsEveryBadIncludeOfATree) {
     EXPECT_NE(r.output.find("2 include(s)"), std::string::npos) << r.output;
 }
 
+// A .cpp and its .h are one unit: two units whose sources include each
+// other's headers form a circle although no header includes another.
+TEST(LayeringCheck, NamesACircleOfUnitsInsideAFolder) {
+    TempDir dir;
+    const std::string tree = dir.file("tree");
+    plant(tree, {"", "src/main/a.cpp", "#include \"main/b.h\"", nullptr});
+    plant(tree, {"", "src/main/a.h", "#include <string>", nullptr});
+    plant(tree, {"", "src/main/b.cpp", "#include \"main/a.h\"", nullptr});
+    plant(tree, {"", "src/main/b.h", "#include <string>", nullptr});
+    plant(tree, {"", "src/main/c.cpp", "#include \"main/a.h\"", nullptr});
+    CheckRun r = runCheck(tree);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("a circle of includes"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("src/main/a"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("src/main/b"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("src/main/c"), std::string::npos) << "c is outside the circle: " << r.output;
+    // Without b's include of a the same tree is a plain chain.
+    plant(tree, {"", "src/main/b.cpp", "#include <vector>", nullptr});
+    r = runCheck(tree);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace

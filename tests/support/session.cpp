@@ -51,19 +51,17 @@ StoreView viewOfStore() {
     return v;
 }
 
+// Written from the test's own view of the store, by the format's own words
+// (four numbers a record: kind, anchor x and y, number of inputs; a wire's
+// record followed by one of its two ends, input end first), not by the
+// program's writer.
 std::string storeAsRecords() {
-    const Editor& ed = editor();
-    std::string out;
-    char line[64];
-    for (int k = 0; k < ed.circuit.cktcount; ++k) {
-        const Gate* g = ed.circuit.cktStore[k];
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
-        out += line;
-        if (g->type != kindConnector) continue;
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
-        out += line;
+    std::ostringstream out;
+    for (const ElementView& e : viewOfStore().elements) {
+        out << e.type << ' ' << e.ox << ' ' << e.oy << ' ' << e.n << '\n';
+        if (e.type == kindConnector) out << e.startx << ' ' << e.starty << ' ' << e.endx << ' ' << e.endy << '\n';
     }
-    return out;
+    return out.str();
 }
 
 std::string storeProblems() {
