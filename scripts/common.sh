@@ -65,14 +65,26 @@ build_targets() {
     with_build_lock "$build_dir" build_locked "${args[@]}"
 }
 
+# Options ./test sets for its configure (warnings as errors); set again on
+# an existing build folder, since ./run may have made it without them.
+build_options=()
+
 build_locked() {
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-        cmake -S "$repo_root" -B "$build_dir" >&2
+        cmake -S "$repo_root" -B "$build_dir" "${build_options[@]}" >&2
+    elif ((${#build_options[@]})); then
+        cmake -S "$repo_root" -B "$build_dir" "${build_options[@]}" >/dev/null
     fi
     cmake --build "$build_dir" -j "$(nproc)" "$@" 2>&1 | show_if_work >&2
 }
 
 build_all() { build_targets; }
+
+# Everything, with every warning an error: what ./test builds.
+build_all_strict() {
+    build_options=(-DLOGICPAD_WERROR=ON)
+    build_targets
+}
 
 # To build and serve the web page: emscripten (whose optimiser needs Debian's
 # JavaScript parser on the module path) and Python's static file server.
@@ -85,7 +97,10 @@ build_web() { with_build_lock "$web_build_dir" build_web_locked; }
 
 build_web_locked() {
     if [ ! -f "$web_build_dir/CMakeCache.txt" ]; then
-        NODE_PATH=/usr/share/nodejs emcmake cmake -S "$repo_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release >&2
+        NODE_PATH=/usr/share/nodejs emcmake cmake -S "$repo_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
+            "${build_options[@]}" >&2
+    elif ((${#build_options[@]})); then
+        NODE_PATH=/usr/share/nodejs emcmake cmake -S "$repo_root" -B "$web_build_dir" "${build_options[@]}" >/dev/null
     fi
     NODE_PATH=/usr/share/nodejs cmake --build "$web_build_dir" -j "$(nproc)" 2>&1 | show_if_work >&2
 }

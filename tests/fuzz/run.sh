@@ -19,7 +19,7 @@ mkdir -p "$build_dir"
 exec 9>"$build_dir/.build-lock"
 flock -n 9 || { echo "Waiting for the other run in $build_dir to finish" >&2; flock 9; }
 
-flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=all -Wall -Wextra
+flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=all -Wall -Wextra -Werror
        -I"$repo_root/src" -I"$repo_root/tests")
 
 # The editor below its back ends, the headless back end and the session

@@ -15,7 +15,7 @@ mkdir -p "$build_dir"
 exec 9>"$build_dir/.build-lock"
 flock -n 9 || { echo "Waiting for the other run in $build_dir to finish" >&2; flock 9; }
 
-cmake -S "$repo_root" -B "$build_dir" -DLOGICPAD_SANITIZE=ON -DLOGICPAD_WINDOW=OFF \
+cmake -S "$repo_root" -B "$build_dir" -DLOGICPAD_SANITIZE=ON -DLOGICPAD_WINDOW=OFF -DLOGICPAD_WERROR=ON \
     -DCMAKE_BUILD_TYPE=Debug >&2
 cmake --build "$build_dir" -j "$jobs" >&2
 

@@ -24,6 +24,8 @@ web_setup() {
     elif ! command -v npm >/dev/null; then
         ensure_packages npm
     fi
+    # The tests build the site as ./test builds everything: warnings are errors.
+    build_options=(-DLOGICPAD_WERROR=ON)
     build_web
     site="$web_build_dir/site"
     [ -f "$site/index.html" ] || { echo "no site was built in $site" >&2; return 1; }
