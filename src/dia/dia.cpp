@@ -110,7 +110,7 @@ LineEdit runEntry(const EntryKind& kind) {
 
 // Printable characters other than the space: control codes and codes beyond
 // ASCII are never part of a name.
-bool isNameChar(int code) { return code > keySpace && code < 127; }
+bool isNameChar(int code) { return isPrintable(code) && code != keySpace; }
 
 bool isDigit(int code) { return code >= '0' && code <= '9'; }
 

@@ -3,6 +3,11 @@
 // which of these features it implements.
 #pragma once
 
+// The longest wait of an idle poll, in milliseconds: short enough that a
+// run-mode circuit still steps on and a quit is seen at once, long enough
+// to cost nothing.
+constexpr int idleWait = 50;
+
 class EventQueue;
 class Framebuffer;
 struct InputState;

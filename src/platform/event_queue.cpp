@@ -4,13 +4,12 @@
 
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 
 namespace {
 
 int onScreenX(int x) { return std::clamp(x, 0, screenWidth - 1); }
 int onScreenY(int y) { return std::clamp(y, 0, screenHeight - 1); }
-
-bool printable(char c) { return c >= 32 && c <= 126; }
 
 // Keys typed before the quit are dropped with it: a dialog must see Esc,
 // not an Enter that was on its way, or closing the window could still save.
@@ -41,7 +40,7 @@ void EventQueue::pushKeys(const std::vector<int>& codes) {
 
 void EventQueue::pushText(std::string_view text) {
     for (char c : text)
-        if (printable(c)) pushKey(c);
+        if (isPrintable(c)) pushKey(c);
 }
 
 void EventQueue::pushSpecialKey(SpecialKey key) { pushKeys(consoleCodes(key)); }

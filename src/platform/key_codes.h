@@ -7,6 +7,11 @@ constexpr int keyTab = 9;
 constexpr int keyEnter = 13;
 constexpr int keyEsc = 27;
 constexpr int keySpace = 32;
+constexpr int keyTilde = 126;
+
+// The keys that stand for a character of their own: printable ASCII, space
+// to tilde. What a back end types as text, and what the dialogs echo.
+constexpr bool isPrintable(int code) { return code >= keySpace && code <= keyTilde; }
 
 // Scan codes, delivered after a 0.
 constexpr int scanF1 = 59;  // F1 to F10 are 59 to 68

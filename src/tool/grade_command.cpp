@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/whole_number.h"
 #include "tool/args.h"
 #include "tool/commands.h"
 #include "tool/grade_pool.h"
@@ -51,10 +51,7 @@ const char* gradeHelp =
 
 constexpr int maxJobs = 256;
 
-bool readJobs(const std::string& text, int& jobs) {
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-    return err == std::errc() && end == text.data() + text.size() && jobs >= 1 && jobs <= maxJobs;
-}
+bool readJobs(const std::string& text, int& jobs) { return readWholeNumberIn(text, 1, maxJobs, jobs); }
 
 // The report files that the check below had to create: removed again when
 // the command stops before grading, so that no empty report is left.

@@ -4,7 +4,6 @@
 // press them, and the picture is taken once a pass has changed nothing.
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/whole_number.h"
 #include "tool/clicks.h"
 #include "tool/commands.h"
 #include "tool/ports.h"
@@ -122,10 +122,7 @@ bool endsInPng(const std::string& name) {
     return suffix == ".png";
 }
 
-bool readScale(const std::string& text, int& scale) {
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    return err == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= largestPngScale;
-}
+bool readScale(const std::string& text, int& scale) { return readWholeNumberIn(text, 1, largestPngScale, scale); }
 
 }  // namespace
 

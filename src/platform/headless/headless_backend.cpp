@@ -1,13 +1,14 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <utility>
 
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
+#include "platform/whole_number.h"
 
 namespace {
 
@@ -68,10 +69,12 @@ private:
 
     bool number(std::size_t i, int& value) {
         const std::string_view w = words[i];
-        auto [end, err] = std::from_chars(w.data(), w.data() + w.size(), value);
-        if (err == std::errc::result_out_of_range) return fail(std::string(w) + " is out of range");
-        if (err != std::errc() || end != w.data() + w.size()) return fail("\"" + std::string(w) + "\" is not a number");
-        return true;
+        switch (readWholeNumber(w, value)) {
+        case WholeNumber::ok: return true;
+        case WholeNumber::outOfRange: return fail(std::string(w) + " is out of range");
+        case WholeNumber::notANumber: break;
+        }
+        return fail("\"" + std::string(w) + "\" is not a number");
     }
 
     bool numberIn(std::size_t i, int least, int most, const char* what, int& value) {
@@ -163,7 +166,7 @@ private:
         rest.remove_prefix(1);
         std::vector<int> codes;
         for (char c : rest) {
-            if (c < 32 || c > 126) return fail("type takes printable ASCII only");
+            if (!isPrintable(c)) return fail("type takes printable ASCII only");
             codes.push_back(c);
         }
         add(ScriptStep::Keys).codes = std::move(codes);
@@ -175,8 +178,7 @@ private:
         int scale = 1;
         if (words.size() > 2) {
             const std::string_view w = words[2];
-            auto [end, err] = std::from_chars(w.data(), w.data() + w.size(), scale);
-            if (err != std::errc() || end != w.data() + w.size() || scale < 1 || scale > largestPngScale)
+            if (!readWholeNumberIn(w, 1, largestPngScale, scale))
                 return fail("snap's SCALE is a whole number from 1 to " + std::to_string(largestPngScale) + ", got \"" +
                             std::string(w) + "\"");
         }

@@ -17,10 +17,6 @@
 namespace {
 
 constexpr std::uint64_t frameInterval = 16;  // milliseconds: about 60 frames a second
-// The longest wait of an idle poll: short enough that a run-mode circuit
-// still steps on and a quit signal is seen at once, long enough to cost
-// nothing.
-constexpr int idleWait = 50;
 
 int maskBit(Uint8 button) {
     switch (button) {

@@ -12,14 +12,12 @@
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/special_keys.h"
 #include "platform/vga_palette.h"
 
 namespace {
 
-// The longest wait of an idle poll, as in the window: short enough that a
-// run-mode circuit still steps on, long enough to cost nothing.
-constexpr int idleWait = 50;
 // A frame is awaited at most this long: a hidden tab gets no animation
 // frames, and the program must not stop there.
 constexpr int frameWaitLimit = 100;
@@ -39,11 +37,13 @@ enum EventKind { noEvent = 0, motionEvent = 1, buttonsEvent = 2, keyEvent = 3 };
 // itself; none for any other key.
 std::vector<int> domKeyCodes(const std::string& key) {
     if (auto special = specialKeyNamed(key)) return consoleCodes(*special);
-    if (key.size() == 1 && key[0] >= 32 && key[0] <= 126) return {key[0]};
+    if (key.size() == 1 && isPrintable(key[0])) return {key[0]};
     return {};
 }
 
-char keyName[32];
+// A DOM key name this long or longer is none the editor reads.
+constexpr int keyNameSize = 32;
+char keyName[keyNameSize];
 
 // Row y of two screens compared eight pixels at a time: the C library's
 // byte-wise comparison would cost a good part of a frame.
@@ -71,10 +71,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_code_count() { return int(domKeyCode
 //
 // The canvas, its listeners and the queue they fill. The listeners only
 // record; the program takes the events in at its polls.
-EM_JS(void, web_attach, (), {
+// The event kinds and the key-name size come from the C++ side, which
+// reads the events back (takeAll).
+EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int keyNameSize), {
     var w = Module.lpWeb;
     if (!w) {
         w = Module.lpWeb = {events : [], wake : null};
+        w.kind = {none : none, motion : motion, buttons : buttons, key : key};
+        w.keyNameSize = keyNameSize;
         var canvas = document.getElementById('screen');
         w.canvas = canvas;
         w.ctx = canvas.getContext('2d', {alpha : false});
@@ -99,13 +103,13 @@ EM_JS(void, web_attach, (), {
             if (!e.isPrimary && e.pointerType != 'mouse') return;  // a second finger
             var p = at(e);
             if (e.type == 'pointermove' && mask(e) == w.lastMask) {
-                push({k : 1, x : p[0], y : p[1]});
+                push({k : w.kind.motion, x : p[0], y : p[1]});
                 return;
             }
             var m = e.type == 'pointerup' || e.type == 'pointercancel' ? (e.pointerType == 'mouse' ? e.buttons & 7 : 0)
                                                                        : mask(e);
             w.lastMask = m;
-            push({k : 2, x : p[0], y : p[1], m : m});
+            push({k : w.kind.buttons, x : p[0], y : p[1], m : m});
         };
         w.lastMask = 0;
         canvas.addEventListener(
@@ -125,14 +129,14 @@ EM_JS(void, web_attach, (), {
         canvas.addEventListener(
             'keydown', function(e) {
                 if (e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own shortcuts
-                stringToUTF8(e.key, Module._web_key_name_buffer(), 32);
+                stringToUTF8(e.key, Module._web_key_name_buffer(), w.keyNameSize);
                 if (!Module._web_key_code_count()) return;
                 // Tab still moves the focus on to the page's controls and the
                 // function keys keep their browser meaning (F5 reloads): the
                 // editor reads neither.
                 var functionKey = e.key.length > 1 && e.key.charAt(0) == 'F' && !isNaN(Number(e.key.substring(1)));
                 if (e.key != 'Tab' && !functionKey) e.preventDefault();
-                push({k : 3, key : e.key});
+                push({k : w.kind.key, key : e.key});
             });
         canvas.focus();
     }
@@ -152,11 +156,11 @@ EM_JS(void, web_detach, (), {
 });
 
 // One event from the queue into `out` (x, y, mask) or, for a key, its name
-// into `key`; the kind, or 0 when the queue is empty.
+// into `key`; its kind, none when the queue is empty.
 EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
     var e = Module.lpWeb.events.shift();
-    if (!e) return 0;
-    if (e.k == 3) {
+    if (!e) return Module.lpWeb.kind.none;
+    if (e.k == Module.lpWeb.kind.key) {
         stringToUTF8(e.key, key, keySize);
     } else {
         HEAP32[out >> 2] = e.x;
@@ -244,7 +248,7 @@ void makeFolder(const char* path, mode_t mode) { mkdir(path, mode); }
 WebBackend::~WebBackend() { close(); }
 
 bool WebBackend::open(Framebuffer&) {
-    web_attach();
+    web_attach(noEvent, motionEvent, buttonsEvent, keyEvent, keyNameSize);
     attached = true;
     pointerShown = -1;
     shownPixels.clear();
@@ -292,7 +296,7 @@ void WebBackend::fileWritten(const char*) { web_save_storage(); }
 
 void WebBackend::takeAll(EventQueue& events) {
     int v[3];
-    char key[32];
+    char key[keyNameSize];
     for (;;) {
         const int kind = web_next_event(v, key, sizeof key);
         if (kind == noEvent) return;
