@@ -47,6 +47,7 @@ struct LineEdit {
     int count = 0;
     int curx = 0;
     int cury = 0;
+    bool cancelled = false;
 };
 
 void drawCaret(const LineEdit& e) { line(e.curx + 1, e.cury - 1, e.curx + 1, e.cury + 7); }
@@ -96,6 +97,7 @@ LineEdit runEntry(const EntryKind& kind) {
         if (code == keyEnter) break;
         if (code == keyEsc) {
             e.array[0] = 0;
+            e.cancelled = true;
             break;
         }
         if (code == keyBackspace)
@@ -147,4 +149,14 @@ File getfile() {
 int getInt() {
     const LineEdit e = runEntry({250, "Enter Number of Inputs:-", inputDigitsMost, isDigit});
     return std::atoi(e.array);
+}
+
+NameEntry getName(int most, bool (*takes)(int code)) {
+    // The buffer holds 9 characters; the box is the file name dialog's, wide
+    // enough for 8.
+    const LineEdit e = runEntry({225, "Enter Name:-", most < 9 ? most : 9, takes});
+    NameEntry entry;
+    entry.cancelled = e.cancelled;
+    if (!e.cancelled) entry.text.assign(e.array, std::size_t(e.count));
+    return entry;
 }

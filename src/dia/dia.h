@@ -1,10 +1,11 @@
-// The dialogs: a message box and the two one-line entry boxes. Each is drawn
+// The dialogs: a message box and the one-line entry boxes. Each is drawn
 // in the middle of the screen over whatever lies there, waits on the keyboard
 // and puts the covered pixels back before it returns, so no caller redraws.
 #pragma once
 
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 
 // The most characters the name dialog takes, and the most digits the number
 // dialog takes.
@@ -42,3 +43,14 @@ File getfile();
 // Asks for a number of up to inputDigitsMost digits; 0 when cancelled or
 // nothing typed.
 int getInt();
+
+// What the name dialog gave: the text typed (empty when Enter came with
+// nothing typed), or that it was cancelled with Esc.
+struct NameEntry {
+    bool cancelled = false;
+    std::string text;
+};
+
+// Asks for a name in the frame of the file name dialog, taking up to `most`
+// characters, and only those `takes` accepts.
+NameEntry getName(int most, bool (*takes)(int code));

@@ -19,6 +19,17 @@ void stateDisc(int x, int y, int value) {
 
 }  // namespace
 
+bool isNameCharacter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isValidName(const std::string& name) {
+    if (name.empty() || name.size() > std::size_t(maxNameLength)) return false;
+    for (char c : name)
+        if (!isNameCharacter(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 int near5(int x) {
     int ret = (x / 10) * 10;
     int rem = x % 10;
@@ -70,6 +81,12 @@ void Gate::drawEdgesAndStubs(int colour) {
     line(ox, oy - half, ox + 5, oy - half);
     line(ox, oy + half, ox + 5, oy + half);
     for (int i = 0; i < n; ++i) line(ox + 5, pinRow(i), ox + 10, pinRow(i));
+}
+
+void Gate::drawName(int colour, int x) const {
+    if (name.empty()) return;
+    setcolor(colour);
+    outtextxy(x, oy - 4, name.c_str());
 }
 
 int Gate::isColumnInput(Point p) {
@@ -190,6 +207,9 @@ void Switch::draw(int c) {
     circle(ox, oy, 5);
     rectangle(ox - 7, oy - 7, ox + 7, oy + 7);
     line(ox - 7, oy, ox - 15, oy);
+    // The name stands right of the square, away from the output stub; a
+    // state repaint leaves it as it is.
+    if (c != 2) drawName(c != 0 ? 6 : 0, ox + 10);
     if (c == 2) stateDisc(ox, oy, value);
 }
 
@@ -217,6 +237,9 @@ void Led::draw(int c) {
     setcolor(c != 0 ? green : black);
     line(ox, oy, ox - 5, oy);
     circle(ox - 10, oy, 5);
+    // The name stands left of the lamp, away from the pin; the repaint of
+    // every evaluation pass leaves it as it is.
+    if (c != 2) drawName(c != 0 ? 2 : 0, ox - 17 - textwidth(name.c_str()));
     if (c == 2) stateDisc(ox - 10, oy, value);
 }
 
@@ -295,5 +318,6 @@ Gate* copyGate(const Gate& g) {
     c->endx = g.endx;
     c->starty = g.starty;
     c->endy = g.endy;
+    c->name = g.name;
     return c;
 }

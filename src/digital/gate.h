@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Point {
@@ -18,6 +19,11 @@ struct Point {
 
 // Kind codes, as stored in circuit files.
 enum Kind : int16_t { kindAnd = 0, kindNand, kindOr, kindNor, kindNot, kindLed, kindSwitch, kindConnector };
+
+// A switch or an LED may carry a name: 1 to 8 letters, digits or '_'.
+constexpr int maxNameLength = 8;
+bool isNameCharacter(int c);
+bool isValidName(const std::string& name);
 
 // Snaps a non-negative coordinate to the nearest multiple of 5; a negative
 // one is truncated toward zero to a multiple of 10.
@@ -58,6 +64,8 @@ public:
     int16_t h = 0;
     int16_t color = 0;
     int16_t startx = 0, endx = 0, starty = 0, endy = 0;
+    // A switch's or an LED's name, empty for none; the other kinds have none.
+    std::string name;
     // The elements feeding this one, in the order connected; the first
     // `count` are valid. It starts with room for 20 and grows past that
     // rather than drop a source, since a lost source would change what the
@@ -74,6 +82,9 @@ protected:
     // The top and bottom edges and the input stubs of the gates with a
     // column of pins.
     void drawEdgesAndStubs(int colour);
+    // The name, in the element's colour or erased (colour 0), its text's
+    // top left at (x, oy - 4) so that it stands level with the pin.
+    void drawName(int colour, int x) const;
 };
 
 class And : public Gate {
@@ -168,6 +179,6 @@ public:
 Gate* makeGate(int kind, int n);
 
 // A new element of g's kind holding all of g's fields: place, size, wire
-// ends, value and visited marker. Its input list is empty; a copy of a
+// ends, name, value and visited marker. Its input list is empty; a copy of a
 // whole circuit points the inputs at its own elements.
 Gate* copyGate(const Gate& g);

@@ -23,7 +23,7 @@ template <typename T>
 }
 
 bool sameRecord(const Gate& a, const Gate& b) {
-    if (a.type != b.type || a.ox != b.ox || a.oy != b.oy || a.n != b.n) return false;
+    if (a.type != b.type || a.ox != b.ox || a.oy != b.oy || a.n != b.n || a.name != b.name) return false;
     return a.type != kindConnector ||
            (a.startx == b.startx && a.starty == b.starty && a.endx == b.endx && a.endy == b.endy);
 }

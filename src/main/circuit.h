@@ -31,8 +31,8 @@ public:
     Circuit(Circuit&& other) noexcept;
     Circuit& operator=(Circuit&& other) noexcept;
 
-    // The same elements in the same order: kind, anchor, number of inputs
-    // and a wire's ends, which is all a circuit file holds. What a run has
+    // The same elements in the same order: kind, anchor, number of inputs,
+    // a wire's ends and a port's name, which is all a circuit file holds. What a run has
     // left in them (values, visited markers) and the input lists, which
     // follow from the positions, are not compared.
     bool operator==(const Circuit& other) const;

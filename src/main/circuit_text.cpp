@@ -49,6 +49,27 @@ public:
         return ok;
     }
 
+    // Whether the next thing past the blanks is a letter, which no record
+    // starts with: the names that follow the records.
+    bool atWord() {
+        int ch = skipBlanks();
+        tokenLine = line;
+        if (ch != EOF) std::ungetc(ch, in);
+        return std::isalpha(ch);
+    }
+
+    // The next run of characters up to a blank or line break, cut at
+    // `longest` (the rest of it is still read past); empty at the end.
+    std::string word(std::size_t longest) {
+        int ch = skipBlanks();
+        tokenLine = line;
+        std::string w;
+        for (; ch != EOF && !std::isspace(ch); ch = std::fgetc(in))
+            if (w.size() <= longest) w += char(ch);
+        if (ch != EOF) std::ungetc(ch, in);
+        return w;
+    }
+
     std::string lastNumber;
     int line = 1;
     int tokenLine = 1;  // the line the last number (or non-number) began on
@@ -139,13 +160,79 @@ Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int li
     return g;
 }
 
+// The word that starts each line of a name, after the records.
+constexpr const char* nameWord = "name";
+
+// A word is read only as long as a name can be, and a little longer so that
+// a name too long is seen to be one.
+constexpr std::size_t wordKept = 20;
+
+std::string shown(const std::string& word) { return word.size() > wordKept ? word.substr(0, wordKept) + "..." : word; }
+
+// Gives element `number` (counting the file's records from 1) its name, or
+// says why the line is passed over.
+void nameElement(const std::vector<Gate*>& byRecord, int number, const std::string& name, int line,
+                 LoadReport& report) {
+    const std::string which = "element " + std::to_string(number);
+    if (!isValidName(name)) {
+        warn(report, line, "skipped the name \"" + shown(name) + "\": a name is 1 to 8 letters, digits or _");
+        return;
+    }
+    Gate* g = number >= 1 && number <= int(byRecord.size()) ? byRecord[number - 1] : nullptr;
+    if (!g) {
+        warn(report, line, "skipped the name " + name + ": the file has no " + which);
+        return;
+    }
+    if (g->type != kindSwitch && g->type != kindLed) {
+        warn(report, line, "skipped the name " + name + ": " + which + " is not a switch or an LED");
+        return;
+    }
+    if (!g->name.empty()) {
+        warn(report, line, "skipped the name " + name + ": " + which + " is named " + g->name + " already");
+        return;
+    }
+    g->name = name;
+}
+
+// The lines "name N NAME" that follow the records, to the end of the file.
+// A word other than "name" where a record should begin is what it always
+// was, a record that cannot be read.
+void readNames(NumberReader& r, const std::vector<Gate*>& byRecord, LoadReport& report) {
+    for (bool first = true;; first = false) {
+        const std::string keyword = r.word(wordKept);
+        if (keyword.empty()) return;
+        const int line = r.tokenLine;
+        int number = 0;
+        if (keyword != nameWord || r.next(number) != NumberReader::ok) {
+            warn(report, line,
+                 first && keyword != nameWord ? "a record that cannot be read whole; loading stopped"
+                                              : "a line that is not \"name NUMBER NAME\"; loading stopped",
+                 true);
+            return;
+        }
+        const std::string name = r.word(wordKept);
+        if (name.empty()) {
+            warn(report, line, "a name line without its name; loading stopped", true);
+            return;
+        }
+        nameElement(byRecord, number, name, line, report);
+    }
+}
+
 }  // namespace
 
 void readCircuit(std::FILE* in, Circuit& circuit, LoadReport& report) {
     NumberReader r(in);
+    // The element each record of the file made, nullptr for a record passed
+    // over, so that the names find theirs.
+    std::vector<Gate*> byRecord;
     for (;;) {
         int rec[4];
         int line = r.line;
+        if (r.atWord()) {
+            readNames(r, byRecord, report);
+            return;
+        }
         NumberReader::Result res = readNumbers(r, rec, 4, &line);
         if (res == NumberReader::end) return;
         if (res == NumberReader::outOfRange) {
@@ -159,6 +246,7 @@ void readCircuit(std::FILE* in, Circuit& circuit, LoadReport& report) {
         bool stop = false;
         Gate* g = elementFor(circuit, rec, r, line, report, stop);
         if (stop) return;
+        byRecord.push_back(g);
         if (!g) continue;
         circuit.append(g);
         g->setPosition(rec[1], rec[2]);
@@ -199,6 +287,12 @@ std::string circuitRecords(const Circuit& circuit) {
         if (g->type != kindConnector) continue;
         std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
         out += line;
+    }
+    // The names come last, so that a reader of bare records stops at them
+    // having read every element.
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        const Gate* g = circuit.cktStore[k];
+        if (!g->name.empty()) out += std::string(nameWord) + " " + std::to_string(k + 1) + " " + g->name + "\n";
     }
     return out;
 }

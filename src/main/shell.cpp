@@ -7,6 +7,7 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
+#include "main/naming.h"
 #include "main/palette.h"
 #include "main/recovery.h"
 #include "main/runmode.h"
@@ -128,6 +129,7 @@ bool pass(Shell& s) {
         ed.currGate = -1;  // nothing is selected after a removal
         rewire();
     }
+    if ((in == 'N' || in == 'n') && ed.run_flag == 0) nameSelection();
     if (ed.run_flag == 1) evaluationPass();
     if (passHook) passHook();
     return true;

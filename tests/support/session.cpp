@@ -39,8 +39,9 @@ StoreView viewOfStore() {
     StoreView v;
     for (int k = 0; k < ed.circuit.cktcount; ++k) {
         const Gate* g = ed.circuit.cktStore[k];
-        ElementView e{g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx, g->endy, g->value, {}};
+        ElementView e{g->type, g->ox, g->oy, g->n, g->startx, g->starty, g->endx, g->endy, g->value, {}, {}};
         for (int i = 0; i < g->count; ++i) e.inputs.push_back(indexOf(ed, g->input[i]));
+        e.name = g->name;
         v.elements.push_back(e);
     }
     for (int i = 0; i < ed.circuit.ledcount; ++i) v.leds.push_back(indexOf(ed, ed.circuit.ledStore[i]));
@@ -57,10 +58,15 @@ StoreView viewOfStore() {
 // program's writer.
 std::string storeAsRecords() {
     std::ostringstream out;
-    for (const ElementView& e : viewOfStore().elements) {
+    const std::vector<ElementView> elements = viewOfStore().elements;
+    for (const ElementView& e : elements) {
         out << e.type << ' ' << e.ox << ' ' << e.oy << ' ' << e.n << '\n';
         if (e.type == kindConnector) out << e.startx << ' ' << e.starty << ' ' << e.endx << ' ' << e.endy << '\n';
     }
+    // Each name after all the records: "name", its element counted from 1,
+    // the name.
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        if (!elements[k].name.empty()) out << "name " << k + 1 << ' ' << elements[k].name << '\n';
     return out.str();
 }
 

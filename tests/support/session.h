@@ -14,6 +14,7 @@ struct ElementView {
     int startx, starty, endx, endy;
     int value;
     std::vector<int> inputs;  // store indices of the feeding elements
+    std::string name;         // a switch's or an LED's name, or empty
 };
 
 struct StoreView {
