@@ -13,6 +13,9 @@ constexpr int frameColor = blue;
 constexpr int textColor = red;
 constexpr int entryColor = brown;
 
+// The width of the file name dialog's box, which the name dialog shares.
+constexpr int nameBoxWidth = 225;
+
 // Stands for an extended key, which the dialogs read as one key of no use.
 constexpr int keyExtended = -1;
 
@@ -140,7 +143,7 @@ void dia(const char* str) {
 }
 
 File getfile() {
-    const LineEdit e = runEntry({225, "Enter File Name:-", fileNameMost, isNameChar});
+    const LineEdit e = runEntry({nameBoxWidth, "Enter File Name:-", fileNameMost, isNameChar});
     File f;
     std::strcpy(f.name, e.array);
     return f;
@@ -152,9 +155,9 @@ int getInt() {
 }
 
 NameEntry getName(int most, bool (*takes)(int code)) {
-    // The buffer holds 9 characters; the box is the file name dialog's, wide
-    // enough for 8.
-    const LineEdit e = runEntry({225, "Enter Name:-", most < 9 ? most : 9, takes});
+    // The buffer keeps room for the terminating zero.
+    constexpr int held = int(sizeof(LineEdit::array)) - 1;
+    const LineEdit e = runEntry({nameBoxWidth, "Enter Name:-", most < held ? most : held, takes});
     NameEntry entry;
     entry.cancelled = e.cancelled;
     if (!e.cancelled) entry.text.assign(e.array, std::size_t(e.count));

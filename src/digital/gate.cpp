@@ -209,7 +209,7 @@ void Switch::draw(int c) {
     line(ox - 7, oy, ox - 15, oy);
     // The name stands right of the square, away from the output stub; a
     // state repaint leaves it as it is.
-    if (c != 2) drawName(c != 0 ? 6 : 0, ox + 10);
+    if (c != 2) drawName(c != 0 ? brown : black, ox + 10);
     if (c == 2) stateDisc(ox, oy, value);
 }
 
@@ -239,7 +239,7 @@ void Led::draw(int c) {
     circle(ox - 10, oy, 5);
     // The name stands left of the lamp, away from the pin; the repaint of
     // every evaluation pass leaves it as it is.
-    if (c != 2) drawName(c != 0 ? 2 : 0, ox - 17 - textwidth(name.c_str()));
+    if (c != 2) drawName(c != 0 ? green : black, ox - 17 - textwidth(name.c_str()));
     if (c == 2) stateDisc(ox - 10, oy, value);
 }
 

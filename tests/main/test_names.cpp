@@ -50,8 +50,8 @@ TEST_F(NameSession, SetDrawnMovedSavedAndAppendedByOpen) {
     const std::string script = place(kindSwitch) + drag(30, 30, 200, 100) + keys({'N'}) + snap("dialog.png") +
                                typeLine("A") + snap("named.png") + place(kindLed) + drag(20, 30, 140, 100) +
                                keys({'n'}) + typeLine("Sum_1") + snap("both.png") + drag(200, 100, 250, 150) +
-                               snap("moved.png") + button(2) + typeLine("t") + anyKey() + button(1) +
-                               typeLine("t") + idle();
+                               snap("moved.png") + button(2) + typeLine("t") + anyKey() + button(1) + typeLine("t") +
+                               idle();
     SessionResult r = runSession(script);
     ASSERT_TRUE(r.scriptDone);
     EXPECT_EQ(r.firstProblem, "");
@@ -100,12 +100,12 @@ TEST_F(NameSession, TheDialogSetsKeepsRemovesAndRefuses) {
 
 TEST_F(NameSession, NAsksNothingWithoutASwitchOrAnLedSelected) {
     const std::string selections[] = {
-        place(kindAnd) + drag(30, 30, 200, 100),                            // a gate selected
-        place(kindSwitch) + drag(30, 30, 200, 100) + click(400, 300),       // nothing selected
+        place(kindAnd) + drag(30, 30, 200, 100),                       // a gate selected
+        place(kindSwitch) + drag(30, 30, 200, 100) + click(400, 300),  // nothing selected
     };
     for (const std::string& selection : selections) {
-        SessionResult r = runSession(selection + snap("before.png") + keys({'N'}) + snap("after.png") +
-                                     typeLine("Q") + idle());
+        SessionResult r =
+            runSession(selection + snap("before.png") + keys({'N'}) + snap("after.png") + typeLine("Q") + idle());
         ASSERT_TRUE(r.scriptDone);
         EXPECT_TRUE(SnapPicture("before.png").sameIn(SnapPicture("after.png"), 0, 0, 639, 479)) << selection;
         for (const ElementView& e : r.last.elements) EXPECT_EQ(e.name, "") << selection;
