@@ -140,7 +140,7 @@ int gradeCommand(const Args& args) {
 
     bool written = true;
     gradeInWorkers(
-        line.files, jobs, [&](const std::string& path) { return gradeCircuit(path, vectors); },
+        line.files, jobs, [&](const std::string& path) { return gradeCircuit(path, text); },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;
             run.results.push_back(r);

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "tool/ports.h"
-
 namespace {
 
 // The code point of the UTF-8 sequence at text[at] and its length, or
@@ -102,19 +100,19 @@ Counts countsOf(const GradeRun& run) {
     return c;
 }
 
-// {"S1": "1", "S2": "0"} for the given columns.
-template <typename Name>
-std::string portValues(const std::vector<std::size_t>& columns, const std::string& values, Name name) {
+// {"S1": "1", "S2": "0"}: the header's words from `first` on with a value
+// each.
+std::string portValues(const Vectors& v, std::size_t first, const std::string& values) {
     std::string out = "{";
     for (std::size_t c = 0; c < values.size(); ++c)
-        out += (c ? ", " : "") + jsonString(name(columns[c])) + ": " + jsonString(std::string(1, values[c]));
+        out += (c ? ", " : "") + jsonString(v.words[first + c]) + ": " + jsonString(std::string(1, values[c]));
     return out + "}";
 }
 
 std::string jsonFailure(const Vectors& v, const RowFailure& f) {
-    return "{\"line\": " + std::to_string(f.line) + ", \"inputs\": " + portValues(v.inputs, f.inputs, inputName) +
-           ", \"expected\": " + portValues(v.outputs, f.expected, outputName) +
-           ", \"got\": " + portValues(v.outputs, f.found, outputName) + "}";
+    const std::size_t ins = f.inputs.size();
+    return "{\"line\": " + std::to_string(f.line) + ", \"inputs\": " + portValues(v, 0, f.inputs) +
+           ", \"expected\": " + portValues(v, ins, f.expected) + ", \"got\": " + portValues(v, ins, f.found) + "}";
 }
 
 std::string jsonCircuit(const Vectors& v, const GradeResult& r) {

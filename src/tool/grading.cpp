@@ -14,8 +14,10 @@ std::vector<std::string> warningsOf(const FileLoad& load) {
     return w;
 }
 
-// The reason the circuit cannot be graded, or empty.
-std::string refusal(const FileLoad& load, const Ports& ports, const Vectors& vectors) {
+// The reason the circuit cannot be graded, or empty. The vectors are read
+// again for each circuit, since the ports their header names by name are
+// each circuit's own.
+std::string refusal(const FileLoad& load, const Ports& ports, const std::string& vectorText, Vectors& vectors) {
     if (!load.opened) return "cannot be opened (" + load.openError + ")";
     const std::vector<std::string>& w = load.report.warnings;
     if (!w.empty()) {
@@ -23,13 +25,16 @@ std::string refusal(const FileLoad& load, const Ports& ports, const Vectors& vec
         return "the loader passed over records: " + w.front() +
                (more ? " (and " + std::to_string(more) + " more)" : std::string());
     }
-    std::string why = portlessReason(ports);
-    return why.empty() ? missingPort(vectors, ports.inputs.size(), ports.outputs.size()) : why;
+    std::string why = portlessReason(ports), lacking;
+    if (!why.empty()) return why;
+    if (!parseVectors(vectorText, ports, vectors, why, &lacking))
+        return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
+    return vectorsTooWide(vectors);
 }
 
 }  // namespace
 
-GradeResult gradeCircuit(const std::string& path, const Vectors& vectors) {
+GradeResult gradeCircuit(const std::string& path, const std::string& vectorText) {
     const auto start = std::chrono::steady_clock::now();
     GradeResult result;
     result.path = path;
@@ -38,7 +43,8 @@ GradeResult gradeCircuit(const std::string& path, const Vectors& vectors) {
     loadFiles({path}, circuit, loads);
     const Ports ports = namePorts(circuit);
     result.warnings = warningsOf(loads.back());
-    result.reason = refusal(loads.back(), ports, vectors);
+    Vectors vectors;
+    result.reason = refusal(loads.back(), ports, vectorText, vectors);
     if (result.reason.empty()) {
         VectorOutcome outcome = checkVectors(circuit, ports, vectors, failuresKept);
         result.rowsPassed = outcome.passed;

@@ -27,4 +27,5 @@ constexpr std::size_t failuresKept = 5;
 // when it cannot be opened, when the loader passed over any of its records
 // (the grade would be of another circuit than the one handed in), when it
 // has no switches and no LEDs, or when it lacks a port the vectors name.
-GradeResult gradeCircuit(const std::string& path, const Vectors& vectors);
+// The vectors are `vectorText`, read for this circuit's ports.
+GradeResult gradeCircuit(const std::string& path, const std::string& vectorText);

@@ -1,8 +1,9 @@
 #include "tool/ports.h"
 
 #include <algorithm>
+#include <map>
 
-#include "main/editor.h"
+#include "main/circuit.h"
 
 namespace {
 
@@ -16,11 +17,47 @@ std::vector<T*> inScreenOrder(T* const* list, int count) {
     return v;
 }
 
+template <typename T>
+std::vector<std::string> labelsOf(const std::vector<T*>& list, std::string (*position)(std::size_t),
+                                  const std::map<std::string, int>& uses) {
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string& name = list[i]->name;
+        const bool shown = nameUsable(name) && uses.at(name) == 1;
+        labels.push_back(shown ? name : position(i));
+    }
+    return labels;
+}
+
 }  // namespace
 
+bool looksPositional(const std::string& word) {
+    if (word.size() < 2 || (word[0] != 'S' && word[0] != 'L')) return false;
+    return std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool nameUsable(const std::string& word) {
+    return !word.empty() && !looksPositional(word) &&
+           !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 Ports namePorts(const Circuit& circuit) {
-    return Ports{inScreenOrder(circuit.switchStore, circuit.switchcount),
-                 inScreenOrder(circuit.ledStore, circuit.ledcount)};
+    Ports p{inScreenOrder(circuit.switchStore, circuit.switchcount),
+            inScreenOrder(circuit.ledStore, circuit.ledcount),
+            {},
+            {}};
+    std::map<std::string, int> uses;
+    for (const Switch* s : p.inputs) ++uses[s->name];
+    for (const Led* l : p.outputs) ++uses[l->name];
+    p.inputLabels = labelsOf(p.inputs, inputName, uses);
+    p.outputLabels = labelsOf(p.outputs, outputName, uses);
+    return p;
+}
+
+std::string labelList(const std::vector<std::string>& labels) {
+    std::string out;
+    for (std::size_t i = 0; i < labels.size(); ++i) out += (i ? ", " : "") + labels[i];
+    return out;
 }
 
 std::string portlessReason(const Ports& ports) {

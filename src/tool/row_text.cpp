@@ -23,9 +23,9 @@ std::string headerText(const Ports& ports, bool csv) {
     std::string out;
     bool first = true;
     const char sep = csv ? ',' : ' ';
-    for (std::size_t i = 0; i < ports.inputs.size(); ++i) put(out, first, sep, inputName(i));
+    for (const std::string& label : ports.inputLabels) put(out, first, sep, label);
     if (!csv) put(out, first, sep, "|");
-    for (std::size_t i = 0; i < ports.outputs.size(); ++i) put(out, first, sep, outputName(i));
+    for (const std::string& label : ports.outputLabels) put(out, first, sep, label);
     return out;
 }
 

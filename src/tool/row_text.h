@@ -8,7 +8,8 @@
 
 #include "tool/ports.h"
 
-// "S1 S2 | L1 L2" (or "S1,S2,L1,L2"), without the line break.
+// "S1 S2 | L1 L2" (or "S1,S2,L1,L2"), the ports' labels, without the line
+// break.
 std::string headerText(const Ports& ports, bool csv);
 
 // Appends one row and its line break. inputs hold 0 or 1, outputs the

@@ -43,8 +43,7 @@ int testCommand(const Args& args) {
     if (!readWhole(path, text))
         return vectorFileError("test", path, std::string("cannot be read (") + std::strerror(errno) + ")");
     Vectors vectors;
-    if (!parseVectors(text, ports.inputs.size(), ports.outputs.size(), vectors, error))
-        return vectorFileError("test", path, error);
+    if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
     const VectorOutcome outcome = checkVectors(circuit, ports, vectors, std::numeric_limits<std::size_t>::max());
     std::string report;

@@ -93,11 +93,14 @@ VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& 
 }
 
 std::string failureText(const Vectors& vectors, const RowFailure& f) {
+    // The failure's own split, since a header without | leaves the sides to
+    // each circuit.
+    const std::size_t ins = f.inputs.size();
     std::string s = "line " + std::to_string(f.line) + ":";
-    for (std::size_t c = 0; c < f.inputs.size(); ++c) s += " " + inputName(vectors.inputs[c]) + "=" + f.inputs[c];
+    for (std::size_t c = 0; c < ins; ++c) s += " " + vectors.words[c] + "=" + f.inputs[c];
     s += " expected";
-    for (std::size_t c = 0; c < f.expected.size(); ++c) s += " " + outputName(vectors.outputs[c]) + "=" + f.expected[c];
+    for (std::size_t c = 0; c < f.expected.size(); ++c) s += " " + vectors.words[ins + c] + "=" + f.expected[c];
     s += " found";
-    for (std::size_t c = 0; c < f.found.size(); ++c) s += " " + outputName(vectors.outputs[c]) + "=" + f.found[c];
+    for (std::size_t c = 0; c < f.found.size(); ++c) s += " " + vectors.words[ins + c] + "=" + f.found[c];
     return s;
 }

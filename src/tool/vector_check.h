@@ -36,5 +36,6 @@ std::string vectorsTooWide(const Vectors& vectors);
 // failures.
 VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept);
 
-// "line 3: S1=1 S2=1 expected L1=1 found L1=0", without a line break.
+// "line 3: S1=1 S2=1 expected L1=1 found L1=0", the ports named as the
+// vectors' header names them, without a line break.
 std::string failureText(const Vectors& vectors, const RowFailure& failure);

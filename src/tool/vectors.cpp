@@ -1,16 +1,8 @@
 #include "tool/vectors.h"
 
-#include "main/editor.h"
-#include "tool/ports.h"
+#include "main/circuit.h"
 
 namespace {
-
-// " (it has S1 to S3)", or " (it has no switches)".
-std::string range(const char* prefix, std::size_t count) {
-    if (count == 0) return std::string(" (it has no ") + (prefix[0] == 'S' ? "switches" : "LEDs") + ")";
-    return std::string(" (it has ") + prefix + "1" +
-           (count > 1 ? std::string(" to ") + prefix + std::to_string(count) : "") + ")";
-}
 
 std::vector<std::string> tokens(const std::string& line) {
     std::vector<std::string> out;
@@ -34,10 +26,23 @@ std::vector<std::string> tokens(const std::string& line) {
     return out;
 }
 
+// What a header word stands for: a switch or an LED at `index`, a name
+// whose side only a circuit can tell (before any circuit is known), or
+// nothing the circuit has.
+struct Port {
+    enum Side { none, input, output, either };
+    Side side = none;
+    std::size_t index = 0;
+};
+
 class VectorReader {
 public:
-    VectorReader(std::size_t switches, std::size_t leds, bool anyCircuit, Vectors& out)
-        : switches(switches), leds(leds), anyCircuit(anyCircuit), out(out) {}
+    // `ports` is null while no circuit is known.
+    VectorReader(const Ports* ports, Vectors& out)
+        : ports(ports),
+          switches(ports ? ports->inputs.size() : maxSwitches),
+          leds(ports ? ports->outputs.size() : maxLeds),
+          out(out) {}
 
     bool line(int number, const std::vector<std::string>& words) {
         at = number;
@@ -50,12 +55,17 @@ public:
         return true;
     }
 
-    std::string error;
+    std::string error, lacking;
 
 private:
     bool fail(const std::string& why) {
         error = "line " + std::to_string(at) + ": " + why;
         return false;
+    }
+
+    bool lacks(const std::string& why) {
+        lacking = why;
+        return fail(why);
     }
 
     // The index named by `word` if it is prefix then 1..limit.
@@ -71,23 +81,70 @@ private:
         return true;
     }
 
-    bool name(const std::string& word, bool inputSide) {
-        std::size_t index = 0;
-        if (inputSide ? numbered(word, 'S', switches, index) : numbered(word, 'L', leds, index)) {
-            std::vector<std::size_t>& list = inputSide ? out.inputs : out.outputs;
-            for (std::size_t k : list)
-                if (k == index) return fail(word + " is named twice");
-            list.push_back(index);
-            return true;
-        }
-        if (inputSide && numbered(word, 'L', leds, index)) return fail(word + " is an LED; outputs go after |");
-        if (!inputSide && numbered(word, 'S', switches, index)) return fail(word + " is a switch; inputs go before |");
-        if (anyCircuit) return fail("unknown name " + word + " (inputs are S1, S2, ..., outputs L1, L2, ...)");
-        return fail("unknown name " + word + " (the circuit has S1 to S" + std::to_string(switches) + " and L1 to L" +
-                    std::to_string(leds) + ")");
+    // The ports a name belongs to, on both sides.
+    std::vector<Port> named(const std::string& word) const {
+        std::vector<Port> found;
+        for (std::size_t i = 0; i < ports->inputs.size(); ++i)
+            if (ports->inputs[i]->name == word) found.push_back({Port::input, i});
+        for (std::size_t j = 0; j < ports->outputs.size(); ++j)
+            if (ports->outputs[j]->name == word) found.push_back({Port::output, j});
+        return found;
     }
 
-    // With no "|" (as table --csv writes its header) the names say their
+    // A position first, so that S1 and L1 always mean what they say; then a
+    // name the circuit's ports have once.
+    bool find(const std::string& word, Port& port) {
+        port = Port();
+        if (numbered(word, 'S', switches, port.index)) port.side = Port::input;
+        if (numbered(word, 'L', leds, port.index)) port.side = Port::output;
+        if (port.side != Port::none || !nameUsable(word)) return true;
+        if (!ports) {
+            if (isValidName(word)) port.side = Port::either;
+            return true;
+        }
+        const std::vector<Port> found = named(word);
+        if (found.size() > 1) {
+            std::string where;
+            for (const Port& p : found)
+                where +=
+                    (where.empty() ? "" : " and ") + (p.side == Port::input ? inputName(p.index) : outputName(p.index));
+            return fail(word + " names more than one port (" + where + "); name them by position");
+        }
+        if (!found.empty()) port = found.front();
+        return true;
+    }
+
+    bool absent(const std::string& word, bool inputSide) {
+        if (!ports)
+            return fail(
+                "unknown name " + word +
+                " (a port is S1, S2, ..., L1, L2, ... or a name of 1 to 8 letters, digits or _, not digits alone)");
+        const bool input = looksPositional(word) ? word[0] == 'S' : inputSide;
+        const std::vector<std::string>& labels = input ? ports->inputLabels : ports->outputLabels;
+        const std::string kind = input ? "switch" : "LED";
+        const std::string has = labels.empty() ? "it has no " + kind + (input ? "es" : "s")
+                                               : "its " + kind + (input ? "es" : "s") + " are " + labelList(labels);
+        return lacks("the circuit has no " + kind + (looksPositional(word) ? " " : " named ") + word + " (" + has +
+                     ")");
+    }
+
+    bool place(const std::string& word, const Port& port, bool inputSide) {
+        if (port.side == Port::none) return absent(word, inputSide);
+        if (inputSide && port.side == Port::output) return fail(word + " is an LED; outputs go after |");
+        if (!inputSide && port.side == Port::input) return fail(word + " is a switch; inputs go before |");
+        std::vector<std::size_t>& list = inputSide ? out.inputs : out.outputs;
+        const std::size_t first = inputSide ? 0 : out.inputs.size();
+        for (std::size_t c = 0; c < out.words.size(); ++c)
+            if (out.words[c] == word) return fail(word + " is named twice");
+        for (std::size_t c = 0; c < list.size(); ++c)
+            if (port.side != Port::either && list[c] == port.index)
+                return fail(out.words[first + c] + " and " + word + " name the same " + (inputSide ? "switch" : "LED"));
+        list.push_back(port.index);
+        out.words.push_back(word);
+        return true;
+    }
+
+    // With no "|" (as table --csv writes its header) the ports say their
     // side: the switches first, then at least one LED.
     bool header(const std::vector<std::string>& words) {
         bool hasBar = false;
@@ -99,30 +156,33 @@ private:
                 inputSide = false;
                 continue;
             }
-            std::size_t index = 0;
-            if (!hasBar && inputSide && numbered(w, 'L', leds, index)) inputSide = false;
-            if (!hasBar && !inputSide && numbered(w, 'S', switches, index))
+            Port port;
+            if (!find(w, port)) return false;
+            if (!hasBar && port.side == Port::output) inputSide = false;
+            if (!hasBar && !inputSide && port.side == Port::input)
                 return fail("without |, the switches must come before the LEDs");
-            if (!name(w, inputSide)) return false;
+            if (!hasBar && port.side == Port::either) sidesOpen = true;
+            if (!place(w, port, inputSide)) return false;
         }
-        if (inputSide) return fail("the header needs | between inputs and outputs");
+        if (inputSide && !sidesOpen) return fail("the header needs | between inputs and outputs");
         haveHeader = true;
         return true;
     }
-
     static bool isValue(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == '~'; }
 
     // Values may be written one a word or packed ("000 | 00"), since every
-    // column of the header is one port.
+    // column of the header is one port. While the sides are open every value
+    // is kept as an output's, so that only what holds for every split is
+    // checked.
     bool row(const std::vector<std::string>& words) {
         VectorRow r;
         r.line = at;
-        const std::size_t ins = out.inputs.size(), outs = out.outputs.size();
+        const std::size_t ins = sidesOpen ? 0 : out.inputs.size(), all = out.words.size();
         std::string values;
         bool barSeen = false;
         for (const std::string& w : words) {
             if (w == "|") {
-                if (barSeen || values.size() != ins)
+                if (!sidesOpen && (barSeen || values.size() != ins))
                     return fail("| must stand after the " + std::to_string(ins) + " input values");
                 barSeen = true;
                 continue;
@@ -131,8 +191,8 @@ private:
                 if (!isValue(c)) return fail("\"" + w + "\" is not 0, 1 or x (or ~ for an output)");
             values += w;
         }
-        if (values.size() != ins + outs)
-            return fail(std::to_string(values.size()) + " values for " + std::to_string(ins + outs) + " names");
+        if (values.size() != all)
+            return fail(std::to_string(values.size()) + " values for " + std::to_string(all) + " names");
         for (std::size_t c = 0; c < values.size(); ++c) {
             const char v = values[c] == 'X' ? 'x' : values[c];
             if (c < ins && v == '~') return fail("~ stands only for an output that keeps changing, not an input");
@@ -142,52 +202,39 @@ private:
         return true;
     }
 
+    const Ports* ports;
     std::size_t switches, leds;
-    bool anyCircuit;
     Vectors& out;
     bool haveHeader = false;
+    bool sidesOpen = false;  // a header without | whose names only a circuit can place
     int at = 0;
 };
 
-bool readVectors(const std::string& text, std::size_t switches, std::size_t leds, bool anyCircuit, Vectors& out,
-                 std::string& error) {
+bool readVectors(const std::string& text, const Ports* ports, Vectors& out, std::string& error, std::string* lacking) {
     out = Vectors();
-    VectorReader reader(switches, leds, anyCircuit, out);
+    VectorReader reader(ports, out);
     std::size_t start = 0;
     int number = 1;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::vector<std::string> words = tokens(text.substr(start, end - start));
-        if (!words.empty() && !reader.line(number, words)) {
-            error = reader.error;
-            return false;
-        }
+        if (!words.empty() && !reader.line(number, words)) break;
         start = end + 1;
         ++number;
     }
-    if (!reader.finish(number > 1 ? number - 1 : 1)) {
-        error = reader.error;
-        return false;
-    }
-    return true;
+    if (reader.error.empty()) reader.finish(number > 1 ? number - 1 : 1);
+    error = reader.error;
+    if (lacking) *lacking = reader.lacking;
+    return error.empty();
 }
 
 }  // namespace
 
-bool parseVectors(const std::string& text, std::size_t switches, std::size_t leds, Vectors& out, std::string& error) {
-    return readVectors(text, switches, leds, false, out, error);
+bool parseVectors(const std::string& text, const Ports& ports, Vectors& out, std::string& error, std::string* lacking) {
+    return readVectors(text, &ports, out, error, lacking);
 }
 
 bool parseVectorsForAnyCircuit(const std::string& text, Vectors& out, std::string& error) {
-    return readVectors(text, maxSwitches, maxLeds, true, out, error);
-}
-
-std::string missingPort(const Vectors& vectors, std::size_t switches, std::size_t leds) {
-    for (std::size_t i : vectors.inputs)
-        if (i >= switches)
-            return "the vectors name " + inputName(i) + ", which the circuit lacks" + range("S", switches);
-    for (std::size_t j : vectors.outputs)
-        if (j >= leds) return "the vectors name " + outputName(j) + ", which the circuit lacks" + range("L", leds);
-    return "";
+    return readVectors(text, nullptr, out, error, nullptr);
 }

@@ -3,6 +3,7 @@
 // a gate's unconnected pins are simply absent from its list, several
 // sources on one pin are several entries combined by the receiver's rule,
 // and an element with an empty list gives its combining rule's start value.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -19,11 +20,13 @@ const char* verilogHelp =
     "usage: logicpad-tool verilog FILE... [--module NAME]\n"
     "Writes the circuit as a Verilog-2001 module (named circuit unless\n"
     "--module NAME says otherwise) with an input per switch, S1, S2, ..., and\n"
-    "an output per LED, L1, L2, ..., numbered as table numbers them. The logic\n"
-    "is the circuit's: AND, NAND, OR, NOR and NOT over the connected inputs\n"
-    "only, a wire passes on the AND of what feeds it (1 when nothing does), and\n"
-    "an LED shows the OR of what reaches it. A feedback loop that an LED\n"
-    "depends on has no such form; the circuit is then refused (exit status 2)\n"
+    "an output per LED, L1, L2, ..., numbered as table numbers them; a named\n"
+    "switch or LED is called as table calls it (escaped where its name is a\n"
+    "keyword or starts with a digit). The logic is the circuit's: AND, NAND,\n"
+    "OR, NOR and NOT over the connected inputs only, a wire passes on the AND\n"
+    "of what feeds it (1 when nothing does), and an LED shows the OR of what\n"
+    "reaches it. A feedback loop that an LED depends on has no such form; the\n"
+    "circuit is then refused (exit status 2)\n"
     "and one element of the loop is named.\n";
 
 const std::set<std::string> keywords = {"always",
@@ -139,6 +142,7 @@ const std::set<std::string> keywords = {"always",
                                         "trireg",
                                         "unsigned",
                                         "use",
+                                        "uwire",
                                         "vectored",
                                         "wait",
                                         "wand",
@@ -161,6 +165,28 @@ bool isIdentifier(const std::string& s) {
     return true;
 }
 
+// A port's label as a Verilog name: as it is where it is an identifier,
+// else escaped (a backslash before it and a blank after), as a name that is
+// a keyword or starts with a digit must be.
+std::string verilogName(const std::string& label) { return isIdentifier(label) ? label : "\\" + label + " "; }
+
+// A prefix for the nets inside the module that no port's label starts
+// with and then continues in digits only, so that no net takes a port's name.
+std::string netPrefix(const Ports& ports) {
+    std::vector<std::string> labels = ports.inputLabels;
+    labels.insert(labels.end(), ports.outputLabels.begin(), ports.outputLabels.end());
+    const auto clashes = [&](const std::string& prefix) {
+        for (const std::string& l : labels)
+            if (l.size() > prefix.size() && l.compare(0, prefix.size(), prefix) == 0 &&
+                std::all_of(l.begin() + long(prefix.size()), l.end(), isDigit))
+                return true;
+        return false;
+    };
+    std::string prefix = "e";
+    while (clashes(prefix)) prefix = "_" + prefix;
+    return prefix;
+}
+
 const char* kindName(int type) {
     static const char* names[] = {"And", "Nand", "Or", "Nor", "Not", "Led", "Switch", "Wire"};
     return type >= 0 && type <= kindConnector ? names[type] : "Element";
@@ -179,9 +205,10 @@ std::string describe(const Gate* g) {
 class Exporter {
 public:
     Exporter(const Circuit& circuit, const Ports& ports, const std::vector<const Gate*>& ordered)
-        : ports(ports), ordered(ordered) {
+        : ports(ports), ordered(ordered), prefix(netPrefix(ports)) {
         for (int k = 0; k < circuit.cktcount; ++k) storeIndex[circuit.cktStore[k]] = k;
-        for (std::size_t i = 0; i < ports.inputs.size(); ++i) netNames[ports.inputs[i]] = inputName(i);
+        for (std::size_t i = 0; i < ports.inputs.size(); ++i)
+            netNames[ports.inputs[i]] = verilogName(ports.inputLabels[i]);
     }
 
     std::string moduleText(const std::string& name) const {
@@ -191,16 +218,18 @@ public:
             if (g->type != kindSwitch && g->type != kindLed)
                 out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
         for (std::size_t i = 0; i < ports.outputs.size(); ++i)
-            out += "    // " + describe(ports.outputs[i]) + "\n    assign " + outputName(i) + " = " +
-                   expression(ports.outputs[i]) + ";\n";
+            out += "    // " + describe(ports.outputs[i]) + "\n    assign " + verilogName(ports.outputLabels[i]) +
+                   " = " + expression(ports.outputs[i]) + ";\n";
         return out + "endmodule\n";
     }
 
 private:
     std::string portList() const {
         std::vector<std::string> decls;
-        for (std::size_t i = 0; i < ports.inputs.size(); ++i) decls.push_back("input  wire " + inputName(i));
-        for (std::size_t i = 0; i < ports.outputs.size(); ++i) decls.push_back("output wire " + outputName(i));
+        for (std::size_t i = 0; i < ports.inputs.size(); ++i)
+            decls.push_back("input  wire " + verilogName(ports.inputLabels[i]));
+        for (std::size_t i = 0; i < ports.outputs.size(); ++i)
+            decls.push_back("output wire " + verilogName(ports.outputLabels[i]));
         if (decls.empty()) return ";\n";
         std::string s = " (\n";
         for (std::size_t i = 0; i < decls.size(); ++i) s += "    " + decls[i] + (i + 1 < decls.size() ? ",\n" : "\n");
@@ -210,7 +239,7 @@ private:
     std::string netName(const Gate* g) const {
         auto named = netNames.find(g);
         if (named != netNames.end()) return named->second;
-        return "e" + std::to_string(storeIndex.at(g));
+        return prefix + std::to_string(storeIndex.at(g));
     }
 
     // The receiver's combining rule over its input list.
@@ -229,6 +258,7 @@ private:
     std::map<const Gate*, int> storeIndex;
     std::map<const Gate*, std::string> netNames;
     const std::vector<const Gate*>& ordered;
+    std::string prefix;  // of the nets inside
 };
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(GradeTest, OneLinePerFileInTheOrderGivenThenTheSummary) {
         "folder: not graded: cannot be opened (Is a directory)",
         "skip.txt: not graded: the loader passed over records: line " + skipAt + ": skipped a record of unknown kind 9",
         "empty.txt: not graded: the circuit has no switches and no LEDs",
-        "ring.txt: not graded: the vectors name S2, which the circuit lacks (it has S1)",
+        "ring.txt: not graded: the circuit has no switch S2 (its switches are S1)",
         "good.txt: 4 passed, 0 failed",
         "2 of 8 circuits passed every vector",
         "2 passed, 6 failed",

@@ -126,8 +126,8 @@ struct Unreadable {
 TEST_F(VectorTest, VectorsThatCannotBeReadEndWithStatus2AndTheirLine) {
     const Unreadable cases[] = {
         {"S1 S2 | L1\n0 0 | 0\nS3 | L1\n", "line 3: "},  // a row of names, not values
-        {"# nothing but\n\nS1 S9 | L1\n", "line 3: unknown name S9"},
-        {"S1 | L7\n", "line 1: unknown name L7"},
+        {"# nothing but\n\nS1 S9 | L1\n", "line 3: the circuit has no switch S9 (its switches are S1, S2)"},
+        {"S1 | L7\n", "line 1: the circuit has no LED L7 (its LEDs are L1, L2)"},
         {"S1 L1 | L2\n", "line 1: L1 is an LED"},
         {"L1 S1\n", "line 1: without |, the switches must come before the LEDs"},
         {"S1 | L1\n~ | 1\n", "line 2: ~ stands only for an output"},
