@@ -114,22 +114,33 @@ private:
         return true;
     }
 
-    bool absent(const std::string& word, bool inputSide) {
-        if (!ports)
-            return fail(
-                "unknown name " + word +
-                " (a port is S1, S2, ..., L1, L2, ... or a name of 1 to 8 letters, digits or _, not digits alone)");
-        const bool input = looksPositional(word) ? word[0] == 'S' : inputSide;
+    // "its switches are Cin, X, Y", or "it has no switches".
+    std::string has(bool input) const {
         const std::vector<std::string>& labels = input ? ports->inputLabels : ports->outputLabels;
-        const std::string kind = input ? "switch" : "LED";
-        const std::string has = labels.empty() ? "it has no " + kind + (input ? "es" : "s")
-                                               : "its " + kind + (input ? "es" : "s") + " are " + labelList(labels);
-        return lacks("the circuit has no " + kind + (looksPositional(word) ? " " : " named ") + word + " (" + has +
-                     ")");
+        const std::string kinds = input ? "switches" : "LEDs";
+        return labels.empty() ? "it has no " + kinds : "its " + kinds + " are " + labelList(labels);
     }
 
-    bool place(const std::string& word, const Port& port, bool inputSide) {
-        if (port.side == Port::none) return absent(word, inputSide);
+    // A header without | cannot tell on which side a name it does not know
+    // was meant.
+    bool absent(const std::string& word, bool inputSide, bool sideKnown) {
+        if (!ports)
+            return fail("unknown name " + word +
+                        " (a port is S1, S2, ..., L1, L2, ... or a name of 1 to 8 letters, digits or _, not digits "
+                        "alone)");
+        if (looksPositional(word)) {
+            const bool input = word[0] == 'S';
+            return lacks("the circuit has no " + std::string(input ? "switch " : "LED ") + word + " (" + has(input) +
+                         ")");
+        }
+        if (!sideKnown)
+            return lacks("the circuit has no switch or LED named " + word + " (" + has(true) + "; " + has(false) + ")");
+        return lacks("the circuit has no " + std::string(inputSide ? "switch" : "LED") + " named " + word + " (" +
+                     has(inputSide) + ")");
+    }
+
+    bool place(const std::string& word, const Port& port, bool inputSide, bool sideKnown) {
+        if (port.side == Port::none) return absent(word, inputSide, sideKnown);
         if (inputSide && port.side == Port::output) return fail(word + " is an LED; outputs go after |");
         if (!inputSide && port.side == Port::input) return fail(word + " is a switch; inputs go before |");
         std::vector<std::size_t>& list = inputSide ? out.inputs : out.outputs;
@@ -162,7 +173,7 @@ private:
             if (!hasBar && !inputSide && port.side == Port::input)
                 return fail("without |, the switches must come before the LEDs");
             if (!hasBar && port.side == Port::either) sidesOpen = true;
-            if (!place(w, port, inputSide)) return false;
+            if (!place(w, port, inputSide, hasBar)) return false;
         }
         if (inputSide && !sidesOpen) return fail("the header needs | between inputs and outputs");
         haveHeader = true;

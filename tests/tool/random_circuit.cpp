@@ -1,6 +1,8 @@
 #include "tool/random_circuit.h"
 
+#include <cstdlib>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -73,5 +75,25 @@ Sketch randomCircuit(unsigned seed, int switches) {
         if (b.pick(2)) s.wire(sources[std::size_t(b.pick(int(sources.size())))], lamp);
     }
     s.led(60, 440);
+    return s;
+}
+
+// Every switch and LED of a random circuit named in store order, some of
+// the names keywords of Verilog or starting with a digit.
+Sketch namedRandomCircuit(unsigned seed, int switches) {
+    Sketch s = randomCircuit(seed, switches);
+    static const char* names[] = {"and", "x1", "1st", "e0", "wire", "Cin", "_q", "Zz9"};
+    const std::string text = s.text();
+    int element = 0, named = 0;
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        const int kind = std::atoi(text.c_str() + at);
+        ++element;
+        if (kind == kindConnector) at = text.find('\n', at) + 1;
+        if (kind != kindSwitch && kind != kindLed) continue;
+        std::string name = names[named % 8];
+        if (named >= 8) name += std::to_string(named / 8);
+        s.name(element, name);
+        ++named;
+    }
     return s;
 }

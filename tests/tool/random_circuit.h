@@ -6,3 +6,7 @@
 #include "tool/sketch.h"
 
 Sketch randomCircuit(unsigned seed, int switches);
+
+// The same with every switch and LED named, in store order, some of the
+// names keywords of Verilog or starting with a digit.
+Sketch namedRandomCircuit(unsigned seed, int switches);

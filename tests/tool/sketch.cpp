@@ -73,7 +73,13 @@ void Sketch::wire(Point from, Point to) {
 
 void Sketch::raw(const std::string& line) { lines += line + "\n"; }
 
-void Sketch::save(const std::string& path) const { std::ofstream(path, std::ios::binary) << lines; }
+void Sketch::name(int element, const std::string& name) {
+    names += "name " + std::to_string(element) + " " + name + "\n";
+}
+
+std::string Sketch::text() const { return lines + names; }
+
+void Sketch::save(const std::string& path) const { std::ofstream(path, std::ios::binary) << text(); }
 
 Sketch rippleAdder(int bits) {
     Sketch s;

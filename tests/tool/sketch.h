@@ -24,14 +24,17 @@ public:
     void wire(Point from, Point to);
     // A record written as is, for files the loader must pass over.
     void raw(const std::string& line);
+    // Names element `element` (counting the placed elements from 1),
+    // written after all the records as "name N NAME".
+    void name(int element, const std::string& name);
 
-    const std::string& text() const { return lines; }
+    std::string text() const;
     int elements() const { return count; }
     void save(const std::string& path) const;
 
 private:
     void record(int kind, int x, int y, int n);
-    std::string lines;
+    std::string lines, names;
     int count = 0;
 };
 

@@ -20,17 +20,32 @@ std::string list(const char* prefix, int n, const char* sep = ", ") {
     return s;
 }
 
-// A bench that prints the header and every row as table prints them.
-std::string testbench(const std::string& header, int inputs, int outputs) {
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::string padded = line + " ";
+    for (std::size_t at = 0, end; (end = padded.find(' ', at)) != std::string::npos; at = end + 1)
+        if (end > at) words.push_back(padded.substr(at, end - at));
+    return words;
+}
+
+// A bench that prints the header and every row as table prints them. The
+// module's ports are connected by the header's names, each written as an
+// escaped identifier, which Verilog takes as the same name as the plain one
+// wherever the plain one is allowed.
+std::string testbench(const std::string& header) {
+    std::vector<std::string> words = wordsOf(header);
+    std::size_t bar = 0;
+    while (words[bar] != "|") ++bar;
+    const int inputs = int(bar), outputs = int(words.size() - bar - 1);
     std::string ports, values, format;
     for (int i = 1; i <= inputs; ++i) {
-        ports += ".S" + std::to_string(i) + "(v[" + std::to_string(inputs - i) + "]), ";
+        ports += ".\\" + words[std::size_t(i - 1)] + " (v[" + std::to_string(inputs - i) + "]), ";
         values += "v[" + std::to_string(inputs - i) + "], ";
         format += "%b ";
     }
     format += "|";
     for (int j = 1; j <= outputs; ++j) {
-        ports += ".L" + std::to_string(j) + "(L" + std::to_string(j) + ")" + (j < outputs ? ", " : "");
+        ports += ".\\" + words[bar + std::size_t(j)] + " (L" + std::to_string(j) + ")" + (j < outputs ? ", " : "");
         format += " %b";
     }
     return "module bench;\n"
@@ -60,12 +75,6 @@ std::string testbench(const std::string& header, int inputs, int outputs) {
            "endmodule\n";
 }
 
-int count(const std::string& header, char prefix) {
-    int n = 0;
-    for (std::size_t i = 0; i + 1 < header.size(); ++i) n += header[i] == prefix && (i == 0 || header[i - 1] == ' ');
-    return n;
-}
-
 // Simulates the export of c.txt and compares it with its table.
 void simulateAndCompare(const char* name) {
     ToolRun table = runTool({"table", "c.txt"});
@@ -74,10 +83,9 @@ void simulateAndCompare(const char* name) {
     ASSERT_EQ(module.status, 0) << name << module.err;
     writeFile("c.v", module.out);
     const std::string header = table.out.substr(0, table.out.find('\n'));
-    const int inputs = count(header, 'S'), outputs = count(header, 'L');
-    ASSERT_GT(inputs, 0) << name;
-    ASSERT_GT(outputs, 0) << name;
-    writeFile("bench.v", testbench(header, inputs, outputs));
+    ASSERT_NE(header.find(" | "), std::string::npos) << name << ": a switch and an LED at least";
+    ASSERT_NE(header.rfind(" | "), header.size() - 3) << name;
+    writeFile("bench.v", testbench(header));
     ASSERT_EQ(std::system("iverilog -g2001 -Wall -o bench.vvp c.v bench.v > iverilog.log 2>&1"), 0)
         << name << "\n"
         << readFile("iverilog.log");
@@ -139,6 +147,8 @@ TEST(Icarus, SmallCircuitsAndEveryEmptyInputCaseMatchTheTable) {
         {"random 1", randomCircuit(1, 5)},
         {"random 2", randomCircuit(2, 6)},
         {"random 3", randomCircuit(3, 4)},
+        {"named random 4", namedRandomCircuit(4, 5)},
+        {"named random 5", namedRandomCircuit(5, 3)},
     };
     for (const auto& [name, sketch] : circuits) {
         sketch.save("c.txt");
