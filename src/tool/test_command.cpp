@@ -15,8 +15,9 @@ namespace {
 const char* testHelp =
     "usage: logicpad-tool test FILE... --vectors VEC\n"
     "Checks the circuit against the test vectors in VEC: a header line naming\n"
-    "inputs and outputs as table names them (any subset, any order, | between\n"
-    "inputs and outputs), then one row per line of 0, 1 or x, and for an\n"
+    "inputs and outputs as table names them, by position (S1, L1) or by the\n"
+    "names given in the editor (any subset, any order, | between inputs and\n"
+    "outputs), then one row per line of 0, 1 or x, and for an\n"
     "output also ~. An input x stands for both values, an output x is not\n"
     "checked, an output ~ matches only an LED that keeps changing; switches\n"
     "the header does not name stay off, as a loaded switch is. Values may be\n"
