@@ -9,6 +9,11 @@ namespace {
 
 Point pointAt(int x, int y) { return Point{int16_t(x), int16_t(y)}; }
 
+// How far right of the anchor the input pins lie: a gate's column, a NOT's
+// one pin.
+constexpr int columnPinX = 10;
+constexpr int notPinX = 15;
+
 // The state disc of switches and LEDs: yellow when on, black when off.
 void stateDisc(int x, int y, int value) {
     int k = value == 1 ? yellow : black;
@@ -91,8 +96,25 @@ void Gate::drawName(int colour, int x) const {
 
 int Gate::isColumnInput(Point p) {
     for (int i = 0; i < n; ++i)
-        if (p.x == ox + 10 && p.y == pinRow(i)) return 1;
+        if (p.x == ox + columnPinX && p.y == pinRow(i)) return 1;
     return 0;
+}
+
+std::vector<Point> Gate::inputPins() const {
+    switch (type) {
+    case kindAnd:
+    case kindNand:
+    case kindOr:
+    case kindNor: {
+        std::vector<Point> pins;
+        for (int i = 0; i < n; ++i) pins.push_back(pointAt(ox + columnPinX, pinRow(i)));
+        return pins;
+    }
+    case kindNot: return {pointAt(ox + notPinX, oy)};
+    case kindLed: return {pointAt(ox, oy)};
+    case kindConnector: return {pointAt(startx, starty)};
+    default: return {};
+    }
 }
 
 // --- And, Nand -------------------------------------------------------------
@@ -190,7 +212,7 @@ void Not::draw(int c) {
 
 Point Not::getO() { return pointAt(ox - 10, oy); }
 
-int Not::isInput(Point p) { return p.x == ox + 15 && p.y == oy; }
+int Not::isInput(Point p) { return p.x == ox + notPinX && p.y == oy; }
 
 int Not::isInside(int x, int y) { return ox - 2 <= x && x <= ox + 10 && oy - 4 <= y && y <= oy + 4; }
 

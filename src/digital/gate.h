@@ -55,6 +55,10 @@ public:
         return 0;
     }
 
+    // Every point where isInput gives 1: a gate's column of pins, a NOT's
+    // pin, an LED's anchor, a wire's start; none for a switch.
+    std::vector<Point> inputPins() const;
+
     int16_t type = 0;
     int16_t n = 0;
     int16_t value = 0;

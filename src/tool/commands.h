@@ -14,3 +14,4 @@ int testCommand(const Args& args);
 int renderCommand(const Args& args);
 int verilogCommand(const Args& args);
 int gradeCommand(const Args& args);
+int checkCommand(const Args& args);

@@ -31,6 +31,8 @@ CodePoint decode(const std::string& text, std::size_t at) {
 
 const char* replacement = "\xef\xbf\xbd";
 
+}  // namespace
+
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (std::size_t at = 0; at < s.size();) {
@@ -54,6 +56,8 @@ std::string jsonString(const std::string& s) {
     }
     return out + "\"";
 }
+
+namespace {
 
 // XML 1.0 cannot carry most control characters even as references.
 bool xmlAllows(uint32_t c) { return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c != 0xfffe && c != 0xffff); }

@@ -26,3 +26,7 @@ std::string junitReport(const GradeRun& run);
 
 // "passed", "failed" or "not graded".
 const char* statusName(GradeResult::Status status);
+
+// s as a JSON string, quotes included; bytes that are not UTF-8 become
+// U+FFFD.
+std::string jsonString(const std::string& s);

@@ -31,16 +31,6 @@ std::vector<std::string> labelsOf(const std::vector<T*>& list, std::string (*pos
 
 }  // namespace
 
-bool looksPositional(const std::string& word) {
-    if (word.size() < 2 || (word[0] != 'S' && word[0] != 'L')) return false;
-    return std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool nameUsable(const std::string& word) {
-    return !word.empty() && !looksPositional(word) &&
-           !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 Ports namePorts(const Circuit& circuit) {
     Ports p{inScreenOrder(circuit.switchStore, circuit.switchcount),
             inScreenOrder(circuit.ledStore, circuit.ledcount),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "digital/gate.h"
+#include "main/circuit_check.h"
 
 class Circuit;
 
@@ -26,14 +27,6 @@ Ports namePorts(const Circuit& circuit);
 
 inline std::string inputName(std::size_t i) { return "S" + std::to_string(i + 1); }
 inline std::string outputName(std::size_t i) { return "L" + std::to_string(i + 1); }
-
-// Whether `word` has the form of a position, S or L and then digits only,
-// whether or not a port stands there.
-bool looksPositional(const std::string& word);
-
-// Whether the tool goes by a port's name `word`: it looks neither like a
-// position nor like a number.
-bool nameUsable(const std::string& word);
 
 // "Cin, X, Y": the labels joined by commas.
 std::string labelList(const std::vector<std::string>& labels);

@@ -20,6 +20,7 @@ const Command commands[] = {
     {"render", renderCommand, "draw the editor's screen with circuit files as a PNG"},
     {"verilog", verilogCommand, "write the circuit as a Verilog-2001 module"},
     {"grade", gradeCommand, "grade many circuit files, each on its own, against test vectors"},
+    {"check", checkCommand, "say what circuit files probably get wrong"},
 };
 
 int usage(std::FILE* to) {
