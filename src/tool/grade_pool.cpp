@@ -95,6 +95,8 @@ std::string resultFrame(std::size_t index, const GradeResult& r) {
     }
     w.number(uint32_t(r.warnings.size()));
     for (const std::string& s : r.warnings) w.string(s);
+    w.number(uint32_t(r.checks.size()));
+    for (const std::string& s : r.checks) w.string(s);
     w.string(std::to_string(r.seconds));
     return w.frame();
 }
@@ -113,6 +115,7 @@ void readResult(FrameReader& in, GradeResult& r) {
         r.failures.push_back(f);
     }
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.warnings.push_back(in.string());
+    for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.checks.push_back(in.string());
     r.seconds = std::atof(in.string().c_str());
 }
 

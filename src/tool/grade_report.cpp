@@ -129,6 +129,8 @@ std::string jsonCircuit(const Vectors& v, const GradeResult& r) {
     out += r.failures.empty() ? "]" : "\n     ]";
     out += ",\n     \"warnings\": [";
     for (std::size_t k = 0; k < r.warnings.size(); ++k) out += (k ? ", " : "") + jsonString(r.warnings[k]);
+    out += "],\n     \"checks\": [";
+    for (std::size_t k = 0; k < r.checks.size(); ++k) out += (k ? ", " : "") + jsonString(r.checks[k]);
     return out + "]}";
 }
 
@@ -146,8 +148,12 @@ std::string junitCase(const GradeRun& run, const GradeResult& r) {
                       attribute("time", std::to_string(r.seconds));
     const std::string rows =
         std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) + " rows failed";
-    if (r.status == GradeResult::passed) return out + "/>\n";
+    std::string checks;
+    for (const std::string& c : r.checks) checks += "check: " + c + "\n";
+    if (r.status == GradeResult::passed && checks.empty()) return out + "/>\n";
     out += ">\n";
+    if (!checks.empty()) out += "      <system-out>" + xmlText(checks) + "</system-out>\n";
+    if (r.status == GradeResult::passed) return out + "    </testcase>\n";
     if (r.status == GradeResult::failed) {
         out += "      <failure" + attribute("message", rows) + attribute("type", "vectors") + ">" +
                xmlText(failureBody(*run.vectors, r)) + "</failure>\n";

@@ -15,13 +15,15 @@ struct GradeRun {
 };
 
 // {"vectors": ..., "circuits": [{"path", "status", "passed", "failed",
-// "reason", "failures": [{"line", "inputs", "expected", "got"}], "warnings"}],
+// "reason", "failures": [{"line", "inputs", "expected", "got"}], "warnings",
+// "checks"}],
 // "summary": {"circuits", "passed", "failed"}}, with a line break at the end.
 std::string jsonReport(const GradeRun& run);
 
 // One <testsuite> for the vectors, one <testcase> per circuit: a circuit
 // that failed a row has a <failure> listing the rows, one not graded an
-// <error> with the reason.
+// <error> with the reason; what check finds in a circuit is its
+// <system-out>.
 std::string junitReport(const GradeRun& run);
 
 // "passed", "failed" or "not graded".

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "main/editor.h"
+#include "main/circuit_check.h"
 #include "tool/circuit_io.h"
 #include "tool/ports.h"
 
@@ -43,6 +43,9 @@ GradeResult gradeCircuit(const std::string& path, const std::string& vectorText)
     loadFiles({path}, circuit, loads);
     const Ports ports = namePorts(circuit);
     result.warnings = warningsOf(loads.back());
+    if (loads.back().opened)
+        for (const CheckWarning& w : checkCircuit(circuit))
+            result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
     Vectors vectors;
     result.reason = refusal(loads.back(), ports, vectorText, vectors);
     if (result.reason.empty()) {

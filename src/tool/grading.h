@@ -17,6 +17,7 @@ struct GradeResult {
     std::string reason;                 // why it was not graded
     std::vector<RowFailure> failures;   // the first failing rows
     std::vector<std::string> warnings;  // what the loader passed over, "line N: ..."
+    std::vector<std::string> checks;    // what check finds in it, "(X, Y): ..."
     double seconds = 0;                 // time taken to load and check it
 };
 
