@@ -89,7 +89,8 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 std::string lineFor(const GradeResult& r) {
     if (r.status == GradeResult::notGraded) return r.path + ": not graded: " + r.reason + "\n";
-    return r.path + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed\n";
+    return r.path + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
+           (r.cause.empty() ? "" : " (" + r.cause + ")") + "\n";
 }
 
 // Writes the reports asked for; false after saying on standard error which

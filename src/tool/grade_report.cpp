@@ -123,6 +123,7 @@ std::string jsonCircuit(const Vectors& v, const GradeResult& r) {
     std::string out = "    {\"path\": " + jsonString(r.path) + ", \"status\": " + jsonString(statusName(r.status)) +
                       ", \"passed\": " + std::to_string(r.rowsPassed) + ", \"failed\": " + std::to_string(r.rowsFailed);
     if (r.status == GradeResult::notGraded) out += ", \"reason\": " + jsonString(r.reason);
+    if (!r.cause.empty()) out += ", \"cause\": " + jsonString(r.cause);
     out += ",\n     \"failures\": [";
     for (std::size_t k = 0; k < r.failures.size(); ++k)
         out += (k ? ",\n        " : "\n        ") + jsonFailure(v, r.failures[k]);
@@ -146,8 +147,8 @@ std::string failureBody(const Vectors& v, const GradeResult& r) {
 std::string junitCase(const GradeRun& run, const GradeResult& r) {
     std::string out = "    <testcase" + attribute("name", r.path) + attribute("classname", run.vectorsPath) +
                       attribute("time", std::to_string(r.seconds));
-    const std::string rows =
-        std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) + " rows failed";
+    const std::string rows = std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) +
+                             " rows failed" + (r.cause.empty() ? "" : " (" + r.cause + ")");
     std::string checks;
     for (const std::string& c : r.checks) checks += "check: " + c + "\n";
     if (r.status == GradeResult::passed && checks.empty()) return out + "/>\n";

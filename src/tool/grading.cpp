@@ -4,6 +4,7 @@
 
 #include "main/circuit_check.h"
 #include "tool/circuit_io.h"
+#include "tool/likely_cause.h"
 #include "tool/ports.h"
 
 namespace {
@@ -54,6 +55,7 @@ GradeResult gradeCircuit(const std::string& path, const std::string& vectorText)
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
         result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
+        if (outcome.failed) result.cause = likelyCause(circuit, ports, vectors);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;

@@ -1,0 +1,16 @@
+// What simple slip explains every failing row of a circuit: two outputs
+// swapped, an output inverted, two inputs swapped, or the ports shifted by
+// an extra switch or LED. Each candidate is tried by checking the same
+// rows again with the columns of the vectors changed to match it, so a
+// cause is named only when every row then passes.
+#pragma once
+
+#include <string>
+
+#include "main/circuit.h"
+#include "tool/ports.h"
+#include "tool/vectors.h"
+
+// "they all pass with L1 and L2 swapped", or empty when no candidate makes
+// every row pass.
+std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors);
