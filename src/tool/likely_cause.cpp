@@ -71,7 +71,8 @@ private:
 
 }  // namespace
 
-std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors) {
+std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, int failedRows) {
+    if (failedRows < 2) return "";
     const std::string how = Search(circuit, ports, vectors).run();
     return how.empty() ? "" : "they all pass " + how;
 }

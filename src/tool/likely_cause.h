@@ -12,5 +12,7 @@
 #include "tool/vectors.h"
 
 // "they all pass with L1 and L2 swapped", or empty when no candidate makes
-// every row pass.
-std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors);
+// every row pass. Nothing is named for fewer than two failing rows: any one
+// wrong value is "explained" by inverting its output, and the row itself
+// says more.
+std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, int failedRows);

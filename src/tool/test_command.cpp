@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "tool/commands.h"
+#include "tool/likely_cause.h"
 #include "tool/ports.h"
 #include "tool/row_text.h"
 #include "tool/subcommand.h"
@@ -25,7 +26,9 @@ const char* testHelp =
     "its switches first, so the output of table and of table --csv are\n"
     "vectors as they stand. # starts a comment.\n"
     "Prints each failing row with the expected and found values, then\n"
-    "\"N passed, M failed\" (counting VEC rows) on the last line.\n"
+    "\"N passed, M failed\" (counting VEC rows) on the last line, followed by a\n"
+    "likely cause when one simple slip explains two or more failing rows: two\n"
+    "outputs or two inputs swapped, an output inverted, an extra switch or LED.\n"
     "Exit status: 0 when none failed, 1 otherwise or when the circuit has no\n"
     "switches and no LEDs, 2 when VEC cannot be read.\n";
 
@@ -49,7 +52,9 @@ int testCommand(const Args& args) {
     const VectorOutcome outcome = checkVectors(circuit, ports, vectors, std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed\n";
+    const std::string cause = likelyCause(circuit, ports, vectors, outcome.failed);
+    report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
+              (cause.empty() ? "" : " (" + cause + ")") + "\n";
     if (!writeOut(report)) {
         std::fputs("logicpad-tool test: the report could not be written\n", stderr);
         return 1;

@@ -164,7 +164,7 @@ TEST_F(PortNames, GradeByNameFollowsThePortsWhereverTheyLie) {
         EXPECT_EQ(named.out,
                   "ref.txt: 4 passed, 0 failed\n"
                   "extra.txt: 4 passed, 0 failed\n"
-                  "swapped.txt: 1 passed, 3 failed\n"
+                  "swapped.txt: 1 passed, 3 failed (they all pass with S and C swapped)\n"
                   "renamed.txt: not graded: the circuit has no switch or LED named S (its switches are A, B; its LEDs "
                   "are Sum, C)\n"
                   "2 of 4 circuits passed every vector\n2 passed, 2 failed\n")
