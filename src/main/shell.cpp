@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "main/button.h"
+#include "main/check_marks.h"
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
@@ -130,6 +131,7 @@ bool pass(Shell& s) {
         rewire();
     }
     if ((in == 'N' || in == 'n') && ed.run_flag == 0) nameSelection();
+    if ((in == 'K' || in == 'k') && ed.run_flag == 0) markCheckedPlaces();
     if (ed.run_flag == 1) evaluationPass();
     if (passHook) passHook();
     return true;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/font8x8.h"
 #include "platform/headless/png_io.h"
 
 class SnapPicture {
@@ -36,3 +39,28 @@ private:
     std::vector<uint8_t> px;
     int w = 0, h = 0;
 };
+
+// Whether the picture shows the message box with exactly `text`: blue
+// border, black inside, the text in red glyph by glyph.
+inline ::testing::AssertionResult showsMessage(const SnapPicture& p, const std::string& text) {
+    if (!p.loaded) return ::testing::AssertionFailure() << "no picture";
+    const int len = int(text.size());
+    const int w = 8 * len + 20, h = 28;
+    const int x0 = (639 - w) / 2, y0 = (479 - h) / 2;
+    for (int x = x0; x <= x0 + w; ++x)
+        for (int y = y0; y <= y0 + h; ++y) {
+            int want = 0;
+            if (x == x0 || x == x0 + w || y == y0 || y == y0 + h) {
+                want = 1;
+            } else {
+                int tx = x - x0 - 10, ty = y - y0 - 10;
+                if (tx >= 0 && tx < 8 * len && ty >= 0 && ty < 8 &&
+                    (glyphRows(static_cast<unsigned char>(text[tx / 8]))[ty] & (0x80 >> (tx % 8))))
+                    want = 4;
+            }
+            if (p.at(x, y) != want)
+                return ::testing::AssertionFailure() << "message \"" << text << "\": pixel " << x << "," << y << " is "
+                                                     << p.at(x, y) << ", not " << want;
+        }
+    return ::testing::AssertionSuccess();
+}

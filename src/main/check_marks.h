@@ -1,0 +1,6 @@
+// The K key in edit mode: the places logicpad-tool check would name are
+// ringed on the work area, until the next repaint takes the rings away, and
+// a message box says how many there are.
+#pragma once
+
+void markCheckedPlaces();
