@@ -67,6 +67,42 @@ replay_script() {
     echo "$work/$name"
 }
 
+# geometry_picture OUT.png: one element of each kind, rendered at scale 2,
+# with every anchor (yellow), input pin (green) and output pin (red) dotted
+# and the box a press hits outlined (dark grey), for the README's table of
+# pins. The places are worked out by hand from that table, so the picture
+# also shows that the table and the figures agree.
+geometry_picture() {
+    printf '%s\n' "0 100 60 2" "1 220 60 2" "2 340 60 2" "3 460 60 2" "4 100 160 1" "5 220 160 1" \
+        "6 340 160 0" "7 0 0 1" "490 160 430 160" >geometry.txt
+    "$tool" render geometry.txt --scale 2 -o screen.png || return 1
+    box() { echo "rectangle $((2 * $1)),$((2 * $2)) $((2 * $3 + 1)),$((2 * $4 + 1))"; }
+    dot() { echo "rectangle $((2 * $1 - 2)),$((2 * $2 - 2)) $((2 * $1 + 3)),$((2 * $2 + 3))"; }
+    local args=(+antialias -strokewidth 1 -fill none -stroke '#555555') p
+    for p in "90 50 105 70" "210 50 225 70" "320 50 345 70" "440 50 465 70" "98 156 110 164" \
+        "205 155 215 165" "333 153 347 167" "430 155 490 165"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(box $p)")
+    done
+    args+=(-stroke none -fill '#ffff55')
+    for p in "100 60" "220 60" "340 60" "460 60" "100 160" "220 160" "340 160"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(dot $p)")
+    done
+    args+=(-fill '#55ff55')
+    for p in "110 55" "110 65" "230 55" "230 65" "350 55" "350 65" "470 55" "470 65" "115 160" "220 160" \
+        "490 160"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(dot $p)")
+    done
+    args+=(-fill '#ff5555')
+    for p in "85 60" "200 60" "320 60" "435 60" "90 160" "325 160" "430 160"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(dot $p)")
+    done
+    convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage "$1"
+}
+
 startup=$(replay_script startup "snap startup.png 2")
 # The AND sample of the palette, then 2 typed into the dialog it opens.
 dialog=$(replay_script dialog "click 614 75" "type 2" "snap number-dialog.png 2")
@@ -75,6 +111,7 @@ picture docs/pictures/startup.png "$tool" replay "$startup"
 picture docs/pictures/number-dialog.png "$tool" replay "$dialog"
 picture docs/pictures/half-adder-run.png "$tool" render "$repo/examples/half-adder" --run 11 --scale 2 -o half-adder-run.png
 picture docs/pictures/ripple-adder-4.png "$tool" render "$repo/examples/ripple-adder-4" --run 101101011 --scale 2 -o ripple-adder-4.png
+picture docs/pictures/geometry.png geometry_picture geometry.png
 picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png
