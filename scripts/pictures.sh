@@ -100,7 +100,8 @@ geometry_picture() {
         # shellcheck disable=SC2086
         args+=(-draw "$(dot $p)")
     done
-    convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage "$1"
+    # -strip: no time stamps, so the same picture is the same bytes.
+    convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage -strip "$1"
 }
 
 startup=$(replay_script startup "snap startup.png 2")
