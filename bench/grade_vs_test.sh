@@ -82,7 +82,7 @@ taskset -c "$cpus" bash -c '
     done' "$tool" > loop.out
 loop=$(($(now) - t0))
 
-sed -n 's/^\(class\/[^:]*\): \([0-9]*\) passed, \([0-9]*\) failed$/\1 \3/p' grade.out |
+sed -n 's/^\(class\/[^:]*\): \([0-9]*\) passed, \([0-9]*\) failed\( (.*)\)\{0,1\}$/\1 \3/p' grade.out |
     awk '{ print $1 ": " ($2 == 0 ? "passed" : "failed") }' > grade.verdicts
 cmp -s grade.verdicts loop.out || { echo "grade and the loop over test disagree:" >&2; diff grade.verdicts loop.out | head -5 >&2; exit 1; }
 

@@ -141,7 +141,10 @@ int gradeCommand(const Args& args) {
 
     bool written = true;
     gradeInWorkers(
-        line.files, jobs, [&](const std::string& path) { return gradeCircuit(path, text); },
+        line.files, jobs,
+        [&](const std::string& path) {
+            return gradeCircuit(path, VectorSource{text, vectors});
+        },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;
             run.results.push_back(r);

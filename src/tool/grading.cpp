@@ -18,7 +18,7 @@ std::vector<std::string> warningsOf(const FileLoad& load) {
 // The reason the circuit cannot be graded, or empty. The vectors are read
 // again for each circuit, since the ports their header names by name are
 // each circuit's own.
-std::string refusal(const FileLoad& load, const Ports& ports, const std::string& vectorText, Vectors& vectors) {
+std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource& source, Vectors& vectors) {
     if (!load.opened) return "cannot be opened (" + load.openError + ")";
     const std::vector<std::string>& w = load.report.warnings;
     if (!w.empty()) {
@@ -28,14 +28,14 @@ std::string refusal(const FileLoad& load, const Ports& ports, const std::string&
     }
     std::string why = portlessReason(ports), lacking;
     if (!why.empty()) return why;
-    if (!parseVectors(vectorText, ports, vectors, why, &lacking))
+    if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
     return vectorsTooWide(vectors);
 }
 
 }  // namespace
 
-GradeResult gradeCircuit(const std::string& path, const std::string& vectorText) {
+GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     const auto start = std::chrono::steady_clock::now();
     GradeResult result;
     result.path = path;
@@ -48,7 +48,7 @@ GradeResult gradeCircuit(const std::string& path, const std::string& vectorText)
         for (const CheckWarning& w : checkCircuit(circuit))
             result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
     Vectors vectors;
-    result.reason = refusal(loads.back(), ports, vectorText, vectors);
+    result.reason = refusal(loads.back(), ports, source, vectors);
     if (result.reason.empty()) {
         VectorOutcome outcome = checkVectors(circuit, ports, vectors, failuresKept);
         result.rowsPassed = outcome.passed;

@@ -29,5 +29,10 @@ constexpr std::size_t failuresKept = 5;
 // when it cannot be opened, when the loader passed over any of its records
 // (the grade would be of another circuit than the one handed in), when it
 // has no switches and no LEDs, or when it lacks a port the vectors name.
-// The vectors are `vectorText`, read for this circuit's ports.
-GradeResult gradeCircuit(const std::string& path, const std::string& vectorText);
+// The vector file's text and what parseVectorsForAnyCircuit read from it;
+// each circuit reads its header again for its own ports.
+struct VectorSource {
+    const std::string& text;
+    const Vectors& anyCircuit;
+};
+GradeResult gradeCircuit(const std::string& path, const VectorSource& source);

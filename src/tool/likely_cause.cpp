@@ -6,67 +6,79 @@
 
 namespace {
 
+// The candidates change the columns of one working copy of the vectors in
+// place and put them back, so the rows are never copied.
 class Search {
 public:
     Search(Circuit& circuit, const Ports& ports, const Vectors& vectors)
-        : circuit(circuit), ports(ports), vectors(vectors) {}
+        : ports(ports), v(vectors), evaluator(circuit, ports) {}
 
     std::string run() {
-        const std::size_t ins = vectors.inputs.size(), outs = vectors.outputs.size();
+        const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
         for (std::size_t a = 0; a < outs; ++a)
-            for (std::size_t b = a + 1; b < outs; ++b) {
-                Vectors v = vectors;
-                std::swap(v.outputs[a], v.outputs[b]);
-                if (passes(v)) return "with " + word(ins + a) + " and " + word(ins + b) + " swapped";
-            }
+            for (std::size_t b = a + 1; b < outs; ++b)
+                if (passesSwapped(v.outputs, a, b))
+                    return "with " + word(ins + a) + " and " + word(ins + b) + " swapped";
         for (std::size_t a = 0; a < outs; ++a)
-            if (passes(inverted(a))) return "with " + word(ins + a) + " inverted";
+            if (passesInverted(a)) return "with " + word(ins + a) + " inverted";
         for (std::size_t a = 0; a < ins; ++a)
-            for (std::size_t b = a + 1; b < ins; ++b) {
-                Vectors v = vectors;
-                std::swap(v.inputs[a], v.inputs[b]);
-                if (passes(v)) return "with " + word(a) + " and " + word(b) + " swapped";
-            }
+            for (std::size_t b = a + 1; b < ins; ++b)
+                if (passesSwapped(v.inputs, a, b)) return "with " + word(a) + " and " + word(b) + " swapped";
         std::string shift = extra(true);
         return shift.empty() ? extra(false) : shift;
     }
 
 private:
-    std::string word(std::size_t column) const { return vectors.words[column]; }
+    std::string word(std::size_t column) const { return v.words[column]; }
 
-    bool passes(const Vectors& v) { return checkVectors(circuit, ports, v, 0).failed == 0; }
+    bool passes() { return everyRowPasses(evaluator, ports.inputs.size(), v); }
 
-    Vectors inverted(std::size_t column) const {
-        Vectors v = vectors;
+    bool passesSwapped(std::vector<std::size_t>& columns, std::size_t a, std::size_t b) {
+        std::swap(columns[a], columns[b]);
+        const bool ok = passes();
+        std::swap(columns[a], columns[b]);
+        return ok;
+    }
+
+    void invert(std::size_t column) {
         for (VectorRow& row : v.rows) {
             char& c = row.outputs[column];
             if (c == '0' || c == '1') c = c == '0' ? '1' : '0';
         }
-        return v;
+    }
+
+    bool passesInverted(std::size_t column) {
+        invert(column);
+        const bool ok = passes();
+        invert(column);
+        return ok;
     }
 
     // The circuit's port at `position` taken as one too many: every column
     // on that side naming it or a later one names the next port instead.
     std::string extra(bool inputs) {
         const std::size_t count = inputs ? ports.inputs.size() : ports.outputs.size();
+        std::vector<std::size_t>& columns = inputs ? v.inputs : v.outputs;
+        const std::vector<std::size_t> kept = columns;
         for (std::size_t position = 0; position < count; ++position) {
-            Vectors v = vectors;
             bool fits = true, moved = false;
-            for (std::size_t& index : inputs ? v.inputs : v.outputs) {
+            for (std::size_t& index : columns) {
                 if (index < position) continue;
                 moved = true;
                 fits = fits && ++index < count;
             }
-            if (!fits || !moved || !passes(v)) continue;
+            const bool ok = fits && moved && passes();
+            columns = kept;
+            if (!ok) continue;
             const std::string name = inputs ? inputName(position) : outputName(position);
             return "with the circuit's " + name + " left out as an extra " + (inputs ? "switch" : "LED");
         }
         return "";
     }
 
-    Circuit& circuit;
     const Ports& ports;
-    const Vectors& vectors;
+    Vectors v;
+    RowEvaluator evaluator;  // one for every candidate
 };
 
 }  // namespace

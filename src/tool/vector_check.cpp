@@ -13,12 +13,13 @@ constexpr std::size_t maxOpenInputs = 20;
 
 class VectorCheck {
 public:
-    VectorCheck(Circuit& circuit, const Ports& ports, const Vectors& vectors)
-        : ports(ports), vectors(vectors), evaluator(circuit, ports) {}
+    VectorCheck(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors)
+        : vectors(vectors), evaluator(evaluator), inputs(switches, 0) {}
 
     // Checks one row; its failing combinations go to `outcome` while it
-    // keeps fewer than `kept`.
-    bool passes(const VectorRow& row, VectorOutcome& outcome, std::size_t kept) {
+    // keeps fewer than `kept`. With `firstOnly` it stops at the first
+    // failing combination.
+    bool passes(const VectorRow& row, VectorOutcome& outcome, std::size_t kept, bool firstOnly = false) {
         std::vector<std::size_t> open;
         for (std::size_t c = 0; c < row.inputs.size(); ++c)
             if (row.inputs[c] == 'x') open.push_back(c);
@@ -31,6 +32,7 @@ public:
             evaluator.row(inputs, outputs);
             if (matches(row.outputs)) continue;
             ok = false;
+            if (firstOnly) return false;
             if (outcome.failures.size() < kept) outcome.failures.push_back(failure(row));
         }
         return ok;
@@ -52,11 +54,10 @@ private:
         return f;
     }
 
-    const Ports& ports;
     const Vectors& vectors;
-    RowEvaluator evaluator;
+    RowEvaluator& evaluator;
     std::string given;
-    std::vector<char> inputs = std::vector<char>(ports.inputs.size(), 0), outputs;
+    std::vector<char> inputs, outputs;
 };
 
 }  // namespace
@@ -86,7 +87,8 @@ std::string vectorsTooWide(const Vectors& vectors) {
 }
 
 VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept) {
-    VectorCheck check(circuit, ports, vectors);
+    RowEvaluator evaluator(circuit, ports);
+    VectorCheck check(evaluator, ports.inputs.size(), vectors);
     VectorOutcome outcome;
     for (const VectorRow& row : vectors.rows) (check.passes(row, outcome, kept) ? outcome.passed : outcome.failed) += 1;
     return outcome;
@@ -103,4 +105,12 @@ std::string failureText(const Vectors& vectors, const RowFailure& f) {
     s += " found";
     for (std::size_t c = 0; c < f.found.size(); ++c) s += " " + vectors.words[ins + c] + "=" + f.found[c];
     return s;
+}
+
+bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors) {
+    VectorCheck check(evaluator, switches, vectors);
+    VectorOutcome unused;
+    for (const VectorRow& row : vectors.rows)
+        if (!check.passes(row, unused, 0, true)) return false;
+    return true;
 }

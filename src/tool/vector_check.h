@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tool/evaluator.h"
 #include "tool/ports.h"
 #include "tool/vectors.h"
 
@@ -35,6 +36,10 @@ std::string vectorsTooWide(const Vectors& vectors);
 // Checks every row of the circuit in `ed`'s store, keeping at most `kept`
 // failures.
 VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept);
+
+// Whether every row passes, stopping at the first that does not. The
+// evaluator, made for the circuit, serves many such checks.
+bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors);
 
 // "line 3: S1=1 S2=1 expected L1=1 found L1=0", the ports named as the
 // vectors' header names them, without a line break.

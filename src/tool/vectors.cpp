@@ -55,6 +55,9 @@ public:
         return true;
     }
 
+    bool headerRead() const { return haveHeader; }
+    bool sidesLeftOpen() const { return sidesOpen; }
+
     std::string error, lacking;
 
 private:
@@ -221,12 +224,14 @@ private:
     int at = 0;
 };
 
-bool readVectors(const std::string& text, const Ports* ports, Vectors& out, std::string& error, std::string* lacking) {
+// Reads the text, or with `headerOnly` up to its header line.
+bool readVectors(const std::string& text, const Ports* ports, Vectors& out, std::string& error, std::string* lacking,
+                 bool headerOnly = false) {
     out = Vectors();
     VectorReader reader(ports, out);
     std::size_t start = 0;
     int number = 1;
-    while (start < text.size()) {
+    while (start < text.size() && !(headerOnly && reader.headerRead())) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::vector<std::string> words = tokens(text.substr(start, end - start));
@@ -234,6 +239,7 @@ bool readVectors(const std::string& text, const Ports* ports, Vectors& out, std:
         start = end + 1;
         ++number;
     }
+    out.sidesOpen = reader.sidesLeftOpen();
     if (reader.error.empty()) reader.finish(number > 1 ? number - 1 : 1);
     error = reader.error;
     if (lacking) *lacking = reader.lacking;
@@ -248,4 +254,12 @@ bool parseVectors(const std::string& text, const Ports& ports, Vectors& out, std
 
 bool parseVectorsForAnyCircuit(const std::string& text, Vectors& out, std::string& error) {
     return readVectors(text, nullptr, out, error, nullptr);
+}
+
+bool vectorsForCircuit(const std::string& text, const Vectors& anyCircuit, const Ports& ports, Vectors& out,
+                       std::string& error, std::string* lacking) {
+    if (anyCircuit.sidesOpen) return parseVectors(text, ports, out, error, lacking);
+    if (!readVectors(text, &ports, out, error, lacking, true)) return false;
+    out.rows = anyCircuit.rows;
+    return true;
 }

@@ -24,6 +24,9 @@ struct Vectors {
     std::vector<std::size_t> inputs;   // switch index (0 for S1) per input column
     std::vector<std::size_t> outputs;  // LED index per output column
     std::vector<VectorRow> rows;
+    // Read before any circuit was known from a header without | whose
+    // names only a circuit can place: the rows are then not yet split.
+    bool sidesOpen = false;
 };
 
 // Reads vector text for the circuit with these ports. On a fault returns
@@ -38,3 +41,9 @@ bool parseVectors(const std::string& text, const Ports& ports, Vectors& out, std
 // taken. Without "|" a header's names leave its sides to each circuit, and
 // the rows are then checked only as far as that allows.
 bool parseVectorsForAnyCircuit(const std::string& text, Vectors& out, std::string& error);
+
+// For a circuit with these ports, the vectors that parseVectorsForAnyCircuit
+// read from `text` into `anyCircuit`: as parseVectors would read them, but
+// only the header is read again unless its sides were left open.
+bool vectorsForCircuit(const std::string& text, const Vectors& anyCircuit, const Ports& ports, Vectors& out,
+                       std::string& error, std::string* lacking = nullptr);
