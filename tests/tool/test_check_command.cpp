@@ -45,7 +45,7 @@ TEST_F(CheckCommand, EachFileOnItsOwnWithPlacesAndStatus1) {
     const std::string carl = std::string(LOGICPAD_SOURCE_DIR) + "/examples/grading/carl";
     const ToolRun c = runTool({"check", carl});
     EXPECT_EQ(c.status, 1);
-    EXPECT_NE(c.out.find(carl + ": (200, 100): nothing drives the LED at (200, 100): it stays off\n"),
+    EXPECT_NE(c.out.find(carl + ": (200, 100): nothing drives the LED Co at (200, 100): it stays off\n"),
               std::string::npos)
         << c.out;
 }
