@@ -50,8 +50,8 @@ TEST_F(NameSession, SetDrawnMovedSavedAndAppendedByOpen) {
     const std::string script = place(kindSwitch) + drag(30, 30, 200, 100) + keys({'N'}) + snap("dialog.png") +
                                typeLine("A") + snap("named.png") + place(kindLed) + drag(20, 30, 140, 100) +
                                keys({'n'}) + typeLine("Sum_1") + snap("both.png") + drag(200, 100, 250, 150) +
-                               snap("moved.png") + button(2) + typeLine("t") + anyKey() + button(1) + typeLine("t") +
-                               idle();
+                               snap("moved.png") + button(3) + click(250, 150) + snap("running.png") + button(4) +
+                               button(2) + typeLine("t") + anyKey() + button(1) + typeLine("t") + idle();
     SessionResult r = runSession(script);
     ASSERT_TRUE(r.scriptDone);
     EXPECT_EQ(r.firstProblem, "");
@@ -67,6 +67,11 @@ TEST_F(NameSession, SetDrawnMovedSavedAndAppendedByOpen) {
     const SnapPicture moved("moved.png");
     EXPECT_TRUE(textAt(moved, 260, 146, "A", 6));
     EXPECT_EQ(moved.count(210, 96, 217, 103, 6), 0) << "the name left its old place";
+    // In run mode, with the switch turned on and the LED repainted by every
+    // evaluation pass, both names stay.
+    const SnapPicture running("running.png");
+    EXPECT_TRUE(textAt(running, 260, 146, "A", 6));
+    EXPECT_TRUE(textAt(running, 150 - 17 - 5 * 8, 96, "Sum_1", 2));
 }
 
 struct Entry {
