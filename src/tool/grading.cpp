@@ -55,7 +55,7 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
         result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
-        result.cause = likelyCause(circuit, ports, vectors, outcome.failed);
+        result.cause = likelyCause(circuit, ports, vectors, outcome);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;

@@ -10,8 +10,8 @@ namespace {
 // place and put them back, so the rows are never copied.
 class Search {
 public:
-    Search(Circuit& circuit, const Ports& ports, const Vectors& vectors)
-        : ports(ports), v(vectors), evaluator(circuit, ports) {}
+    Search(Circuit& circuit, const Ports& ports, const Vectors& vectors, const std::vector<std::size_t>& failing)
+        : ports(ports), v(vectors), evaluator(circuit, ports), failing(failing) {}
 
     std::string run() {
         const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
@@ -31,7 +31,8 @@ public:
 private:
     std::string word(std::size_t column) const { return v.words[column]; }
 
-    bool passes() { return everyRowPasses(evaluator, ports.inputs.size(), v); }
+    // The rows that failed first: most candidates fail one of them at once.
+    bool passes() { return everyRowPasses(evaluator, ports.inputs.size(), v, failing); }
 
     bool passesSwapped(std::vector<std::size_t>& columns, std::size_t a, std::size_t b) {
         std::swap(columns[a], columns[b]);
@@ -79,12 +80,13 @@ private:
     const Ports& ports;
     Vectors v;
     RowEvaluator evaluator;  // one for every candidate
+    const std::vector<std::size_t>& failing;
 };
 
 }  // namespace
 
-std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, int failedRows) {
-    if (failedRows < 2) return "";
-    const std::string how = Search(circuit, ports, vectors).run();
+std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, const VectorOutcome& outcome) {
+    if (outcome.failed < 2) return "";
+    const std::string how = Search(circuit, ports, vectors, outcome.failing).run();
     return how.empty() ? "" : "they all pass " + how;
 }

@@ -9,10 +9,12 @@
 
 #include "main/circuit.h"
 #include "tool/ports.h"
+#include "tool/vector_check.h"
 #include "tool/vectors.h"
 
 // "they all pass with L1 and L2 swapped", or empty when no candidate makes
-// every row pass. Nothing is named for fewer than two failing rows: any one
+// every row pass; `outcome` is what checkVectors found with the vectors as
+// they are. Nothing is named for fewer than two failing rows: any one
 // wrong value is "explained" by inverting its output, and the row itself
 // says more.
-std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, int failedRows);
+std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, const VectorOutcome& outcome);

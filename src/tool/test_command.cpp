@@ -52,7 +52,7 @@ int testCommand(const Args& args) {
     const VectorOutcome outcome = checkVectors(circuit, ports, vectors, std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const std::string cause = likelyCause(circuit, ports, vectors, outcome.failed);
+    const std::string cause = likelyCause(circuit, ports, vectors, outcome);
     report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
               (cause.empty() ? "" : " (" + cause + ")") + "\n";
     if (!writeOut(report)) {

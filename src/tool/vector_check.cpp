@@ -90,7 +90,11 @@ VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& 
     RowEvaluator evaluator(circuit, ports);
     VectorCheck check(evaluator, ports.inputs.size(), vectors);
     VectorOutcome outcome;
-    for (const VectorRow& row : vectors.rows) (check.passes(row, outcome, kept) ? outcome.passed : outcome.failed) += 1;
+    for (std::size_t k = 0; k < vectors.rows.size(); ++k) {
+        const bool passed = check.passes(vectors.rows[k], outcome, kept);
+        (passed ? outcome.passed : outcome.failed) += 1;
+        if (!passed) outcome.failing.push_back(k);
+    }
     return outcome;
 }
 
@@ -107,9 +111,12 @@ std::string failureText(const Vectors& vectors, const RowFailure& f) {
     return s;
 }
 
-bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors) {
+bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
+                    const std::vector<std::size_t>& first) {
     VectorCheck check(evaluator, switches, vectors);
     VectorOutcome unused;
+    for (std::size_t k : first)
+        if (!check.passes(vectors.rows[k], unused, 0, true)) return false;
     for (const VectorRow& row : vectors.rows)
         if (!check.passes(row, unused, 0, true)) return false;
     return true;

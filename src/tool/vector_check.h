@@ -24,6 +24,7 @@ struct RowFailure {
 struct VectorOutcome {
     int passed = 0, failed = 0;        // rows of the vectors
     std::vector<RowFailure> failures;  // the first of them, in row order
+    std::vector<std::size_t> failing;  // the index in vectors.rows of each failing row
 };
 
 // Reads the whole of a file; false with errno set when it cannot.
@@ -37,9 +38,11 @@ std::string vectorsTooWide(const Vectors& vectors);
 // failures.
 VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept);
 
-// Whether every row passes, stopping at the first that does not. The
+// Whether every row passes, stopping at the first that does not; the rows
+// at `first` (indexes into vectors.rows) are tried before all of them. The
 // evaluator, made for the circuit, serves many such checks.
-bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors);
+bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
+                    const std::vector<std::size_t>& first);
 
 // "line 3: S1=1 S2=1 expected L1=1 found L1=0", the ports named as the
 // vectors' header names them, without a line break.
