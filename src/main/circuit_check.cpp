@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -32,36 +33,39 @@ std::string describe(const Gate& g) {
 }
 
 // The output pins and the input pins of the circuit by place, each with
-// the store indices of the elements that have one there.
+// the store index of the element that has one there, sorted by place so
+// that the pins at a point are found by a binary search.
 class PinMap {
 public:
     explicit PinMap(const Circuit& c) : circuit(c) {
         for (int k = 0; k < c.cktcount; ++k) {
             Gate* g = c.cktStore[k];
-            if (g->type != kindLed) outputs[keyOf(g->getO())].push_back(k);
-            for (Point p : g->inputPins()) inputs[keyOf(p)].push_back(k);
+            if (g->type != kindLed) outputs.push_back({keyOf(g->getO()), k});
+            for (Point p : g->inputPins()) inputs.push_back({keyOf(p), k});
         }
+        std::sort(outputs.begin(), outputs.end());
+        std::sort(inputs.begin(), inputs.end());
     }
 
-    // Whether an element other than `self` has an output pin at p, and
-    // which one; `ofKinds` narrows it.
-    int outputAt(Point p, int self, const std::function<bool(const Gate&)>& ofKinds = nullptr) const {
-        return other(outputs, p, self, ofKinds);
-    }
-    int inputAt(Point p, int self) const { return other(inputs, p, self, nullptr); }
+    // An element other than `self` with an output pin at p (with
+    // `pinsOnly`, not a wire), or -1.
+    int outputAt(Point p, int self, bool pinsOnly = false) const { return other(outputs, p, self, pinsOnly); }
+    int inputAt(Point p, int self) const { return other(inputs, p, self, false); }
 
 private:
-    int other(const std::map<Key, std::vector<int>>& pins, Point p, int self,
-              const std::function<bool(const Gate&)>& ofKinds) const {
-        auto found = pins.find(keyOf(p));
-        if (found == pins.end()) return -1;
-        for (int k : found->second)
-            if (k != self && (!ofKinds || ofKinds(*circuit.cktStore[k]))) return k;
+    using Pin = std::pair<Key, int>;
+
+    int other(const std::vector<Pin>& pins, Point p, int self, bool pinsOnly) const {
+        const Key key = keyOf(p);
+        for (auto at = std::lower_bound(pins.begin(), pins.end(), Pin{key, -1}); at != pins.end() && at->first == key;
+             ++at)
+            if (at->second != self && (!pinsOnly || circuit.cktStore[at->second]->type != kindConnector))
+                return at->second;
         return -1;
     }
 
     const Circuit& circuit;
-    std::map<Key, std::vector<int>> outputs, inputs;
+    std::vector<Pin> outputs, inputs;
 };
 
 class Checker {
@@ -98,13 +102,14 @@ private:
         for (int k = 0; k < circuit.cktcount; ++k) {
             const Gate& g = at(k);
             if (!isGate(g) && g.type != kindLed) continue;
+            const std::vector<Point> all = g.inputPins();
             std::vector<Point> open;
-            for (Point p : g.inputPins())
+            for (Point p : all)
                 if (pins.outputAt(p, k) < 0) open.push_back(p);
             if (open.empty()) continue;
             if (g.type == kindLed) {
                 add(CheckWarning::undrivenInput, open[0], "nothing drives " + describe(g) + ": it stays off");
-            } else if (open.size() == g.inputPins().size()) {
+            } else if (open.size() == all.size()) {
                 add(CheckWarning::undrivenInput, open[0],
                     "nothing drives any input of " + describe(g) + ": with no input it always gives " +
                         std::to_string(emptyValue(g)));
@@ -120,9 +125,8 @@ private:
     void wire(int k) {
         const Gate& w = at(k);
         const Point start{w.startx, w.starty}, end{w.endx, w.endy};
-        const auto drivesPins = [](const Gate& g) { return g.type != kindConnector; };
         const int source = pins.outputAt(start, k), startInput = pins.inputAt(start, k);
-        const int endOutput = pins.outputAt(end, k, drivesPins), endInput = pins.inputAt(end, k);
+        const int endOutput = pins.outputAt(end, k, true), endInput = pins.inputAt(end, k);
         if (source < 0 && startInput < 0)
             add(CheckWarning::looseWireEnd, start,
                 "the start of " + describe(w) + " touches no pin: nothing drives the wire, so it passes on 1");
@@ -285,7 +289,7 @@ private:
 
     const Circuit& circuit;
     PinMap pins;
-    std::map<const Gate*, int> index;
+    std::unordered_map<const Gate*, int> index;
     std::vector<CheckWarning> found;
 };
 
