@@ -50,12 +50,13 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     Vectors vectors;
     result.reason = refusal(loads.back(), ports, source, vectors);
     if (result.reason.empty()) {
-        VectorOutcome outcome = checkVectors(circuit, ports, vectors, failuresKept);
+        RowEvaluator evaluator(circuit, ports);
+        VectorOutcome outcome = checkVectors(evaluator, ports.inputs.size(), vectors, failuresKept);
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
         result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
-        result.cause = likelyCause(circuit, ports, vectors, outcome);
+        result.cause = likelyCause(evaluator, ports, vectors, outcome);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;

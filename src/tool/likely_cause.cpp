@@ -6,12 +6,13 @@
 
 namespace {
 
-// The candidates change the columns of one working copy of the vectors in
-// place and put them back, so the rows are never copied.
+// The candidates change the columns of the vectors in place and put them
+// back, so nothing is copied, and all are checked by the evaluator that
+// checked the rows first.
 class Search {
 public:
-    Search(Circuit& circuit, const Ports& ports, const Vectors& vectors, const std::vector<std::size_t>& failing)
-        : ports(ports), v(vectors), evaluator(circuit, ports), failing(failing) {}
+    Search(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const std::vector<std::size_t>& failing)
+        : ports(ports), v(vectors), evaluator(evaluator), failing(failing) {}
 
     std::string run() {
         const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
@@ -78,15 +79,15 @@ private:
     }
 
     const Ports& ports;
-    Vectors v;
-    RowEvaluator evaluator;  // one for every candidate
+    Vectors& v;
+    RowEvaluator& evaluator;
     const std::vector<std::size_t>& failing;
 };
 
 }  // namespace
 
-std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, const VectorOutcome& outcome) {
+std::string likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome) {
     if (outcome.failed < 2) return "";
-    const std::string how = Search(circuit, ports, vectors, outcome.failing).run();
+    const std::string how = Search(evaluator, ports, vectors, outcome.failing).run();
     return how.empty() ? "" : "they all pass " + how;
 }

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "main/circuit.h"
 #include "tool/ports.h"
 #include "tool/vector_check.h"
 #include "tool/vectors.h"
@@ -17,4 +16,6 @@
 // they are. Nothing is named for fewer than two failing rows: any one
 // wrong value is "explained" by inverting its output, and the row itself
 // says more.
-std::string likelyCause(Circuit& circuit, const Ports& ports, const Vectors& vectors, const VectorOutcome& outcome);
+// The vectors' columns and values are changed while the candidates are
+// tried, and put back.
+std::string likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome);

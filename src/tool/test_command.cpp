@@ -49,10 +49,12 @@ int testCommand(const Args& args) {
     Vectors vectors;
     if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
-    const VectorOutcome outcome = checkVectors(circuit, ports, vectors, std::numeric_limits<std::size_t>::max());
+    RowEvaluator evaluator(circuit, ports);
+    const VectorOutcome outcome =
+        checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const std::string cause = likelyCause(circuit, ports, vectors, outcome);
+    const std::string cause = likelyCause(evaluator, ports, vectors, outcome);
     report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
               (cause.empty() ? "" : " (" + cause + ")") + "\n";
     if (!writeOut(report)) {

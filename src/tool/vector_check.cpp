@@ -86,9 +86,8 @@ std::string vectorsTooWide(const Vectors& vectors) {
     return "";
 }
 
-VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept) {
-    RowEvaluator evaluator(circuit, ports);
-    VectorCheck check(evaluator, ports.inputs.size(), vectors);
+VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept) {
+    VectorCheck check(evaluator, switches, vectors);
     VectorOutcome outcome;
     for (std::size_t k = 0; k < vectors.rows.size(); ++k) {
         const bool passed = check.passes(vectors.rows[k], outcome, kept);

@@ -34,9 +34,9 @@ bool readWhole(const std::string& path, std::string& text);
 // empty.
 std::string vectorsTooWide(const Vectors& vectors);
 
-// Checks every row of the circuit in `ed`'s store, keeping at most `kept`
-// failures.
-VectorOutcome checkVectors(Circuit& circuit, const Ports& ports, const Vectors& vectors, std::size_t kept);
+// Checks every row with the evaluator made for the circuit, which has
+// `switches` switches, keeping at most `kept` failures.
+VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept);
 
 // Whether every row passes, stopping at the first that does not; the rows
 // at `first` (indexes into vectors.rows) are tried before all of them. The
