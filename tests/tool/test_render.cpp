@@ -132,7 +132,7 @@ TEST(Render, RefusesWhatItCannotDo) {
         {{"render", "h.txt", "-o", "x.png", "--scale", "0"}, 2, "--scale"},
         {{"render", "h.txt", "-o", "x.png", "--scale", "2x"}, 2, "--scale"},
         {{"render", "h.txt", "-o", "x.png", "--scale", "17"}, 2, "--scale"},
-        {{"render", "h.txt", "-o", "x.png", "--run", "1"}, 2, "1 digits for 2 switches"},
+        {{"render", "h.txt", "-o", "x.png", "--run", "1"}, 2, "1 digit for 2 switches"},
         {{"render", "stacked.txt", "-o", "x.png", "--run", "10"}, 2, "overlap"},
         {{"render", "absent.txt", "-o", "x.png"}, 1, "absent.txt"},
         {{"render", "h.txt", "-o", "no/such/dir/x.png"}, 1, "no/such/dir/x.png: cannot be written (No such file"},
