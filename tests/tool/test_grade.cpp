@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "support/session.h"
@@ -292,29 +293,44 @@ bool waitForLines(const std::string& path, std::size_t count) {
     return false;
 }
 
+// The half adder with 36 NOT gates each fed back on itself through three
+// wires, an LED on each: a circuit that never settles, so that every row
+// takes the whole allowance of passes and grading it takes seconds.
+Sketch halfAdderThatNeverSettles() {
+    Sketch s = halfAdder();
+    for (int k = 0; k < 36; ++k) {
+        Pins n = s.gate(kindNot, 100 + k % 6 * 60, 260 + k / 6 * 30);
+        const Point below{n.out.x, int16_t(n.out.y + 10)}, across{n.in[0].x, int16_t(n.out.y + 10)};
+        s.wire(n.out, below);
+        s.wire(below, across);
+        s.wire(across, n.in[0]);
+        s.led(n.out.x, n.out.y);
+    }
+    return s;
+}
+
 // A worker that dies takes only its own file with it. The worker is held
-// on a named pipe that nobody writes (opening it waits for a writer) and
-// killed there.
+// on a circuit that takes long to grade and killed there.
 TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     TempDir dir;
-    writeFile("v.txt", halfAdderVectors);
+    std::string rows;
+    for (int k = 0; k < 500; ++k) rows += std::string(halfAdderVectors).substr(std::strlen("S1 S2 | L1 L2\n"));
+    writeFile("v.txt", std::string("S1 S2 | L1 L2\n") + rows);
     halfAdder().save("good.txt");
-    ASSERT_EQ(mkfifo("held", 0600), 0);
+    halfAdderThatNeverSettles().save("held");
     const std::string command =
         std::string("'") + LOGICPAD_TOOL +
         "' grade -j1 --vectors v.txt good.txt good.txt held > out.txt 2> err.txt & echo $! > pid";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(waitForLines("pid", 1));
     const pid_t tool = pid_t(std::stoi(readFile("pid")));
-    // Should the test stop early, nothing is left waiting on the pipe. The
+    // Should the test stop early, the tool is not left grading. The
     // tool's children are not looked up at the end: a sanitizer build runs a
     // helper process of its own at exit, and killing that one leaves the
     // tool spinning for ever.
     struct Reaper {
         pid_t tool;
         ~Reaper() {
-            const int writer = open("held", O_WRONLY | O_NONBLOCK);  // lets a worker still opening it go on
-            if (writer >= 0) close(writer);
             for (int k = 0; k < 1000 && isRunning(tool); ++k) usleep(10000);
             if (isRunning(tool)) kill(tool, SIGKILL);
         }
@@ -325,7 +341,7 @@ TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     ASSERT_EQ(kill(workers[0], SIGKILL), 0);
     ASSERT_TRUE(waitForLines("out.txt", 5)) << readFile("out.txt");
     EXPECT_EQ(readFile("out.txt"),
-              "good.txt: 4 passed, 0 failed\ngood.txt: 4 passed, 0 failed\n"
+              "good.txt: 2000 passed, 0 failed\ngood.txt: 2000 passed, 0 failed\n"
               "held: not graded: its grading process was killed by signal 9 (Killed)\n"
               "2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
     EXPECT_EQ(readFile("err.txt"), "");
