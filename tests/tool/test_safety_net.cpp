@@ -30,6 +30,7 @@ namespace {
 struct Outcome {
     int status = -1;  // the exit status; 124 when the timeout ended it
     std::string out, err;
+    long maxKilobytes = 0;  // the most memory any process of it held
 };
 
 // Runs `command` with bash in the current folder, $TOOL naming
@@ -39,11 +40,19 @@ Outcome run(const std::string& command, int seconds = 30) {
     const std::string line =
         "timeout -s KILL " + std::to_string(seconds) + " bash .command > .out 2> .err < /dev/null; echo $? > .status";
     Outcome o;
-    if (std::system(line.c_str()) != 0) return o;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/bash", "bash", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return o;
     o.status = std::atoi(readFile(".status").c_str());
     if (o.status == 137) o.status = 124;
     o.out = readFile(".out");
     o.err = readFile(".err");
+    o.maxKilobytes = usage.ru_maxrss;
     return o;
 }
 
@@ -172,6 +181,54 @@ TEST(SafetyNet, VectorFilesAndScriptsAboveTheLimitAreRefusedUnread) {
     const Outcome replayed = run("\"$TOOL\" replay s.replay", 10);
     EXPECT_EQ(replayed.status, 2);
     EXPECT_NE(replayed.err.find("cannot read script s.replay (larger than 64 MiB)"), std::string::npos) << replayed.err;
+}
+
+// A file far too big to be a circuit is not replaced, nor copied, nor read
+// whole: Save refuses it at once and says why.
+TEST(SafetyNet, ASaveOverAHugeFileRefusesItWithoutReadingIt) {
+    StateHome state;
+    TempDir dir;
+    writeFile("f", "");
+    ASSERT_EQ(::truncate("f", off_t(1) << 30), 0);
+    writeFile("save.replay", place(kindSwitch) + button(2) + typeLine("f") + snapStep("refused.png") + anyKey());
+    const Outcome o = run("\"$TOOL\" replay save.replay", 20);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
+    EXPECT_NE(o.err.find("logicpad: " + dir.file("f") +
+                         " is not replaced: at 1073741824 bytes it is too big to be a circuit file"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(fs::file_size("f"), std::uintmax_t(1) << 30);
+    EXPECT_EQ(state.only("replaced-"), "") << "no copy";
+    EXPECT_LT(o.maxKilobytes, 100 * 1024) << "the editor's whole memory, in KiB";
+}
+
+// A user saving over a file of root's in a folder the user may write: a
+// rename would give the file to the user, so it is written in place and
+// stays root's. Its old bytes are kept first all the same.
+TEST(SafetyNet, AFileWhoseOwnerCannotBeSetAgainIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can start a program as another user";
+    TempDir dir;
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    fs::create_directory("state");
+    ASSERT_EQ(::chown("state", 1234, 1234), 0);
+    writeFile("x", "6 200 100 0\n");
+    ASSERT_EQ(::chmod("x", 0666), 0);
+    writeFile("save.replay", saveAsX);
+    ASSERT_EQ(::chmod("save.replay", 0644), 0);
+    const Outcome o =
+        run("XDG_STATE_HOME=$PWD/state setpriv --reuid 1234 --regid 1234 --clear-groups \"$TOOL\" replay "
+            "save.replay",
+            20);
+    EXPECT_EQ(o.status, 0) << o.err;
+    struct stat st;
+    ASSERT_EQ(::stat("x", &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(readFile("x"), "6 30 30 0\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(o.err, m, std::regex("the old contents of x are kept in (.*)\n"))) << o.err;
+    EXPECT_EQ(readFile(m[1]), "6 200 100 0\n");
 }
 
 }  // namespace
