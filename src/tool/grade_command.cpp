@@ -92,18 +92,31 @@ bool identify(const std::string& path, struct stat& st) { return ::stat(path.c_s
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Where a file written to `path` lands, whether or not one is there yet.
+std::string landingPlace(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return resolvedPath(folderOf(path)) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Whether `a` and `b` name one file: the same file by device and inode, or
+// one place for a file not made yet.
+bool sameTarget(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (identify(a, sa) && identify(b, sb)) return sameFile(sa, sb);
+    return landingPlace(resolvedPath(a)) == landingPlace(resolvedPath(b));
+}
+
 // Why a report may not be written to `path`, or "": it must not be one of
-// the files read (the vectors, a circuit, the other report), must be a
+// the files read (the vectors, a circuit) nor the other report, must be a
 // regular file if it exists, and its folder must take the new file that
 // replaces it once grading is done. Nothing is created by the check.
-std::string reportRefusal(const std::string& path, const Args& inputs) {
-    struct stat report, input;
-    if (identify(path, report)) {
-        for (const std::string& in : inputs)
-            if (identify(in, input) && sameFile(report, input))
-                return path + ": the report would overwrite " + in + ", which grade reads";
-        if (!S_ISREG(report.st_mode)) return path + ": cannot be written (not a regular file)";
-    }
+std::string reportRefusal(const std::string& path, const Args& inputs, const Args& reports) {
+    for (const std::string& in : inputs)
+        if (sameTarget(path, in)) return path + ": the report would overwrite " + in + ", which grade reads";
+    for (const std::string& other : reports)
+        if (sameTarget(path, other)) return path + ": the report would overwrite " + other + ", which grade writes";
+    struct stat report;
+    if (identify(path, report) && !S_ISREG(report.st_mode)) return path + ": cannot be written (not a regular file)";
     AtomicWrite probe(resolvedPath(path));
     if (!probe.prepare("", 0600)) return path + ": cannot be written (" + std::strerror(errno) + ")";
     return "";
@@ -112,13 +125,13 @@ std::string reportRefusal(const std::string& path, const Args& inputs) {
 // Both reports, before grading: each checked against every file read and
 // against the other.
 std::string reportsRefusal(const CommandLine& line) {
-    Args inputs = line.files;
+    Args inputs = line.files, reports;
     inputs.push_back(line.value("--vectors"));
     for (const char* option : {"--report", "--junit"}) {
         if (!line.has(option)) continue;
-        std::string why = reportRefusal(line.value(option), inputs);
+        std::string why = reportRefusal(line.value(option), inputs, reports);
         if (!why.empty()) return why;
-        inputs.push_back(line.value(option));
+        reports.push_back(line.value(option));
     }
     return "";
 }

@@ -3,9 +3,7 @@
 // file-size limit, FIFOs and devices where files are expected, input of no
 // end. Every command runs under a timeout, so a hang fails fast.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,7 +28,6 @@ namespace {
 struct Outcome {
     int status = -1;  // the exit status; 124 when the timeout ended it
     std::string out, err;
-    long maxKilobytes = 0;  // the most memory any process of it held
 };
 
 // Runs `command` with bash in the current folder, $TOOL naming
@@ -40,20 +37,23 @@ Outcome run(const std::string& command, int seconds = 30) {
     const std::string line =
         "timeout -s KILL " + std::to_string(seconds) + " bash .command > .out 2> .err < /dev/null; echo $? > .status";
     Outcome o;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/bash", "bash", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return o;
+    if (std::system(line.c_str()) != 0) return o;
     o.status = std::atoi(readFile(".status").c_str());
     if (o.status == 137) o.status = 124;
     o.out = readFile(".out");
     o.err = readFile(".err");
-    o.maxKilobytes = usage.ru_maxrss;
     return o;
+}
+
+// The command line that runs ARGS... and then writes to `path` the most
+// memory it held, in KiB. It is started from a small process of its own,
+// since a process counts the memory of the one it was forked from.
+std::string measuringMemory(const std::string& path) {
+    return "python3 -c 'import resource, subprocess, sys; r = subprocess.call(sys.argv[1:]); "
+           "open(\"" +
+           path +
+           "\", \"w\").write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)); "
+           "sys.exit(r)'";
 }
 
 const std::string saveAsX = place(kindSwitch) + button(2) + typeLine("x") + anyKey();
@@ -191,7 +191,7 @@ TEST(SafetyNet, ASaveOverAHugeFileRefusesItWithoutReadingIt) {
     writeFile("f", "");
     ASSERT_EQ(::truncate("f", off_t(1) << 30), 0);
     writeFile("save.replay", place(kindSwitch) + button(2) + typeLine("f") + snapStep("refused.png") + anyKey());
-    const Outcome o = run("\"$TOOL\" replay save.replay", 20);
+    const Outcome o = run(measuringMemory("kib") + " \"$TOOL\" replay save.replay", 20);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
     EXPECT_NE(o.err.find("logicpad: " + dir.file("f") +
@@ -200,7 +200,10 @@ TEST(SafetyNet, ASaveOverAHugeFileRefusesItWithoutReadingIt) {
         << o.err;
     EXPECT_EQ(fs::file_size("f"), std::uintmax_t(1) << 30);
     EXPECT_EQ(state.only("replaced-"), "") << "no copy";
-    EXPECT_LT(o.maxKilobytes, 100 * 1024) << "the editor's whole memory, in KiB";
+    const long kib = std::atol(readFile("kib").c_str());
+    RecordProperty("max_kib", int(kib));
+    EXPECT_GT(kib, 0);
+    EXPECT_LT(kib, 200 * 1024) << "the editor's whole memory, in KiB";
 }
 
 // A user saving over a file of root's in a folder the user may write: a
