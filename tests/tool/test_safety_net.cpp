@@ -150,7 +150,8 @@ TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
 }
 
 // The editor refuses a FIFO named on its command line or in the Open dialog
-// with the message for every file it cannot open, and goes on.
+// with the message for every file it cannot open, and goes on; a Save over
+// one is refused too.
 TEST(SafetyNet, TheEditorOpensNoFifo) {
     StateHome state;
     TempDir dir;
@@ -159,6 +160,10 @@ TEST(SafetyNet, TheEditorOpensNoFifo) {
     writeFile("open.replay", button(1) + typeLine("fifo") + snapStep("open.png") + anyKey() + idle());
     EXPECT_EQ(run("\"$TOOL\" replay start.replay fifo", 10).status, 0);
     EXPECT_EQ(run("\"$TOOL\" replay open.replay", 10).status, 0);
+    writeFile("save.replay", place(kindSwitch) + button(2) + typeLine("fifo") + snapStep("save.png") + anyKey());
+    EXPECT_EQ(run("\"$TOOL\" replay save.replay", 10).status, 0);
+    EXPECT_EQ(messageBoxDifference(snapped("save.png"), "File could not be Saved"), "") << "nor saves over one";
+    EXPECT_EQ(state.only("replaced-"), "");
     EXPECT_EQ(messageBoxDifference(snapped("start.png"), "File could not be Opened"), "");
     EXPECT_EQ(messageBoxDifference(snapped("open.png"), "File could not be Opened"), "");
 }
