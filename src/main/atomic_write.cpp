@@ -60,6 +60,26 @@ bool copyAll(int from, int to) {
     }
 }
 
+// Gives the named temporary file `temp` the name `name` only if no file has
+// it, and takes the temporary name away. Where the file system has no hard
+// links, the name is first taken by an empty file made exclusively, which
+// the rename then replaces: no other writer can have taken it meanwhile.
+bool linkNamedTemporary(const std::string& temp, const std::string& name) {
+    if (::link(temp.c_str(), name.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    int reserved = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (reserved < 0) return false;
+    ::close(reserved);
+    if (::rename(temp.c_str(), name.c_str()) == 0) return true;
+    int why = errno;
+    ::unlink(name.c_str());
+    errno = why;
+    return false;
+}
+
 // A full disk or a size limit fails the same way by either road.
 bool outOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
@@ -139,9 +159,8 @@ bool AtomicWrite::commit() {
 
 bool AtomicWrite::commitNew() {
     if (file < 0) return false;
-    bool ok = temporary.empty() ? linkAs(file, target) : ::link(temporary.c_str(), target.c_str()) == 0;
+    bool ok = temporary.empty() ? linkAs(file, target) : linkNamedTemporary(temporary, target);
     if (!ok) return false;
-    if (!temporary.empty()) ::unlink(temporary.c_str());
     temporary.clear();
     flushFolder(folder);
     platformFileWritten(target.c_str());
