@@ -5,18 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The rename is on disk only once the folder that holds the name is.
 bool flushFolder(const std::string& folder) {
@@ -34,50 +29,59 @@ bool flushFolder(const std::string& folder) {
 // named temporary file instead.
 int unnamedFile(const std::string& folder) { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }
 
+std::string selfLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Links the unnamed file `fd` as `name`; false (errno EEXIST) when the name
+// is taken.
+bool linkAs(int fd, const std::string& name) {
+    return ::linkat(AT_FDCWD, selfLink(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 bool linkTemporary(int fd, const std::string& folder, std::string& temp) {
     static unsigned counter = 0;
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int tries = 0; tries < 100; ++tries) {
         temp = folder + "/" + temporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (linkAs(fd, temp)) return true;
         if (errno != EEXIST) break;
     }
     temp.clear();
     return false;
 }
 
-bool fill(int fd, const std::string& bytes, mode_t mode) {
-    return ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+bool copyAll(int from, int to) {
+    if (::lseek(from, 0, SEEK_SET) != 0) return false;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeAll(to, std::string(buffer, std::size_t(n)))) return false;
+    }
 }
 
-// Writes `bytes` flushed to disk into a temporary file of `folder`, named in
-// `temp` (empty when no file was left to remove).
-bool writeTemporary(const std::string& folder, const std::string& bytes, mode_t mode, std::string& temp) {
-    temp.clear();
-    int fd = unnamedFile(folder);
-    if (fd >= 0) {
-        bool ok = fill(fd, bytes, mode) && linkTemporary(fd, folder, temp);
-        int why = errno;
-        ok = ::close(fd) == 0 && ok;
-        if (ok) return true;
-        if (!temp.empty()) ::unlink(temp.c_str());
-        temp.clear();
-        errno = why;
-        // A full disk or a size limit fails the same way by either road.
-        if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return false;
+// Gives the named temporary file `temp` the name `name` only if no file has
+// it, and takes the temporary name away. Where the file system has no hard
+// links, the name is first taken by an empty file made exclusively, which
+// the rename then replaces: no other writer can have taken it meanwhile.
+bool linkNamedTemporary(const std::string& temp, const std::string& name) {
+    if (::link(temp.c_str(), name.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
     }
-    temp = folder + "/" + temporaryPrefix + "XXXXXX";
-    fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        temp.clear();
-        return false;
-    }
-    bool ok = fill(fd, bytes, mode);
+    if (errno == EEXIST) return false;
+    int reserved = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (reserved < 0) return false;
+    ::close(reserved);
+    if (::rename(temp.c_str(), name.c_str()) == 0) return true;
     int why = errno;
-    ok = ::close(fd) == 0 && ok;
+    ::unlink(name.c_str());
     errno = why;
-    return ok;
+    return false;
 }
+
+// A full disk or a size limit fails the same way by either road.
+bool outOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
 }  // namespace
 
@@ -92,20 +96,80 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
-    std::string folder = folderOf(path), temp;
-    bool ok = writeTemporary(folder, bytes, mode, temp) && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        int why = errno;
-        if (!temp.empty()) ::unlink(temp.c_str());
-        errno = why;
-        return false;
-    }
+AtomicWrite::AtomicWrite(std::string path) : target(std::move(path)), folder(folderOf(target)) {}
+
+AtomicWrite::~AtomicWrite() { discard(); }
+
+void AtomicWrite::discard() {
+    int why = errno;
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    temporary.clear();
+    if (file >= 0) ::close(file);
+    file = -1;
+    errno = why;
+}
+
+int AtomicWrite::release() {
+    int fd = file;
+    file = -1;
+    return fd;
+}
+
+// Opens the temporary file: unnamed where the file system allows, else
+// named in `temporary`.
+bool AtomicWrite::begin() {
+    discard();
+    file = unnamedFile(folder);
+    if (file >= 0) return true;
+    // A folder that refuses the unnamed file for want of room or permission
+    // refuses a named one alike.
+    if (outOfRoom(errno) || errno == EACCES || errno == EROFS) return false;
+    temporary = folder + "/" + temporaryPrefix + "XXXXXX";
+    file = ::mkstemp(temporary.data());
+    if (file < 0) temporary.clear();
+    return file >= 0;
+}
+
+bool AtomicWrite::finish(bool ok) {
+    if (ok && ::fsync(file) == 0) return true;
+    discard();
+    return false;
+}
+
+bool AtomicWrite::prepare(const std::string& bytes, mode_t mode) {
+    return begin() && finish(::fchmod(file, mode) == 0 && writeAll(file, bytes));
+}
+
+bool AtomicWrite::prepareFrom(int from, mode_t mode) {
+    return begin() && finish(::fchmod(file, mode) == 0 && copyAll(from, file));
+}
+
+bool AtomicWrite::commit() {
+    if (file < 0) return false;
+    bool ok = (!temporary.empty() || linkTemporary(file, folder, temporary)) &&
+              ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) return false;
+    temporary.clear();
     // The new file is in place whatever the flush says; a folder that cannot
     // be flushed is no reason to call the write failed.
     flushFolder(folder);
-    platformFileWritten(path.c_str());
+    platformFileWritten(target.c_str());
     return true;
+}
+
+bool AtomicWrite::commitNew() {
+    if (file < 0) return false;
+    bool ok = temporary.empty() ? linkAs(file, target) : linkNamedTemporary(temporary, target);
+    if (!ok) return false;
+    temporary.clear();
+    flushFolder(folder);
+    platformFileWritten(target.c_str());
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+    AtomicWrite write(path);
+    return write.prepare(bytes, mode) && write.commit();
 }
 
 std::string resolvedPath(const std::string& path) {
@@ -115,3 +179,19 @@ std::string resolvedPath(const std::string& path) {
     std::free(real);
     return s;
 }
+
+mode_t modeForReplacing(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void writeFailuresAreErrors() { std::signal(SIGXFSZ, SIG_IGN); }

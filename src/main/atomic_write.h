@@ -13,6 +13,50 @@ inline constexpr const char* temporaryPrefix = ".logicpad-save-";
 // Writes all of `bytes` to `fd`, going on after an interrupted write.
 bool writeAll(int fd, const std::string& bytes);
 
+// A write in two steps, for a caller with something to do between the new
+// bytes being whole on disk and their taking the name (keeping the old
+// file, taking a lock on the new one): prepare() writes a temporary file in
+// the folder of `path`, flushed to disk; commit() or commitNew() gives it
+// the name. Whatever is not committed leaves no file behind.
+class AtomicWrite {
+public:
+    explicit AtomicWrite(std::string path);
+    ~AtomicWrite();
+    AtomicWrite(const AtomicWrite&) = delete;
+    AtomicWrite& operator=(const AtomicWrite&) = delete;
+
+    // False, with errno set and nothing left, when the file cannot be made
+    // or written whole (no permission, a full disk, a size limit).
+    bool prepare(const std::string& bytes, mode_t mode);
+    // The same with the bytes copied from `from`, from its start, a piece at
+    // a time, so that no file need be held in memory whole.
+    bool prepareFrom(int from, mode_t mode);
+
+    // The prepared file, open for writing until this object ends (or
+    // release()), for a caller that must set more on it before the commit.
+    int fd() const { return file; }
+    // The open file is the caller's from now on, to close.
+    int release();
+
+    // Renames the prepared file over `path`, flushes the folder and tells
+    // the back end (platformFileWritten).
+    bool commit();
+    // Gives the prepared file the name `path` only if no file has it
+    // (errno EEXIST otherwise); nothing of another file is ever replaced.
+    bool commitNew();
+    // Makes `path` the name the next commitNew() tries.
+    void retarget(std::string path) { target = std::move(path); }
+    const std::string& path() const { return target; }
+
+private:
+    bool begin();
+    bool finish(bool ok);
+    void discard();
+
+    std::string target, folder, temporary;  // temporary: "" while it has no name
+    int file = -1;
+};
+
 // Every file the program writes goes through here: `bytes` into a temporary
 // file in the folder of `path`, flushed to disk, renamed over `path`, and
 // the folder flushed, so that even after a power cut `path` holds either its
@@ -24,3 +68,16 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
 // Saving through a link replaces the file it points to, not the link, and
 // one file named two ways is one file.
 std::string resolvedPath(const std::string& path);
+
+// The mode a file written to `path` gets: that of the file it replaces, or
+// the usual one for a new file (0666 less the umask).
+mode_t modeForReplacing(const std::string& path);
+
+// The folder that holds `path` ("." for a bare name).
+std::string folderOf(const std::string& path);
+
+// The program's file writes fail as writes when they meet a file-size limit
+// (EFBIG, reported as every failed write is) instead of ending the program
+// by the signal the system sends for it. Called once at the start of every
+// program that writes files.
+void writeFailuresAreErrors();

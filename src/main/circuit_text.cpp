@@ -1,11 +1,14 @@
 #include "main/circuit_text.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "main/regular_file.h"
 
 namespace {
 
@@ -254,17 +257,22 @@ void readCircuit(std::FILE* in, Circuit& circuit, LoadReport& report) {
     }
 }
 
-// A folder opens for reading here but gives nothing to read; it is no more
-// a circuit file than a name that does not exist.
-std::FILE* openForReading(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    struct stat st;
-    if (in && ::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(in);
-        errno = EISDIR;
-        return nullptr;
+// Only a regular file is a circuit file: a folder gives nothing to read,
+// and a FIFO or a device would hold the editor for as long as it pleased.
+std::FILE* openForReading(const std::string& path, std::string& why) {
+    int fd = openRegularFile(path, why);
+    if (fd < 0) return nullptr;
+    std::FILE* in = ::fdopen(fd, "r");
+    if (!in) {
+        why = std::strerror(errno);
+        ::close(fd);
     }
     return in;
+}
+
+std::FILE* openForReading(const std::string& path) {
+    std::string why;
+    return openForReading(path, why);
 }
 
 int countElements(std::FILE* in) {

@@ -17,8 +17,10 @@ struct LoadReport {
     int loaded = 0;                     // elements appended
 };
 
-// Opens a circuit file for reading; nullptr (with errno set) when it cannot
-// be opened or is a folder.
+// Opens a circuit file for reading, without waiting on it; nullptr when it
+// cannot be opened or is not a regular file (a folder, a FIFO, a device),
+// with the reason in `why` (as openRegularFile gives it).
+std::FILE* openForReading(const std::string& path, std::string& why);
 std::FILE* openForReading(const std::string& path);
 
 // Reads records from `in` and appends them to `circuit`, in file order.

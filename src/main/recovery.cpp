@@ -29,6 +29,7 @@ std::string sessionName(const char* kind) { return kind + timeStamp() + "-" + st
 void removeRecoveryFile(SafetyNet& s) {
     if (!s.recoveryOnDisk) return;
     ::unlink(s.recoveryPath.c_str());
+    s.recoveryLock.close();
     s.recoveryOnDisk = false;
     s.recoveryHolds.clear();
 }
@@ -36,10 +37,10 @@ void removeRecoveryFile(SafetyNet& s) {
 bool writeRecoveryFile(SafetyNet& s, const std::string& records) {
     bool ok;
     if (s.recoveryPath.empty()) {
-        s.recoveryPath = keepInStateFolder(sessionName(recoveryPrefix), records, s.folderTroubleTold);
+        s.recoveryPath = keepInStateFolder(sessionName(recoveryPrefix), records, s, &s.recoveryLock);
         ok = !s.recoveryPath.empty();
     } else {
-        ok = rewriteInStateFolder(s.recoveryPath, records, s.folderTroubleTold);
+        ok = rewriteInStateFolder(s.recoveryPath, records, s, &s.recoveryLock);
     }
     // A rewrite that fails leaves the older copy in place, and it must still
     // go once nothing is unsaved.
@@ -90,12 +91,15 @@ void finishRecovery() {
     if (syncRecoveryFile(Clock::now(), true))
         std::fprintf(stderr, "logicpad: the unsaved circuit is kept in %s (open it with: logicpad %s)\n",
                      s.recoveryPath.c_str(), s.recoveryPath.c_str());
+    // From here on the file is an earlier unsaved circuit to every editor
+    // that starts, this process's next session included.
+    s.recoveryLock.close();
 }
 
 void keepBeforeClear() {
     std::string records = circuitRecords(editor().circuit);
     if (!unsaved(records)) return;
-    std::string path = keepInStateFolder(sessionName(clearedPrefix), records, editor().safety.folderTroubleTold);
+    std::string path = keepInStateFolder(sessionName(clearedPrefix), records, editor().safety);
     if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", path.c_str());
 }
 

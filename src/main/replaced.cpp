@@ -1,9 +1,15 @@
 #include "main/replaced.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "main/atomic_write.h"
 #include "main/editor.h"
+#include "main/regular_file.h"
 #include "main/state_folder.h"
 
 namespace {
@@ -26,28 +32,49 @@ bool readAll(std::FILE* in, std::string& bytes, long limit) {
     return !std::ferror(in);
 }
 
+// Whether the file `fd` holds exactly `bytes`, read a piece at a time.
+bool holdsExactly(int fd, const std::string& bytes) {
+    char buffer[65536];
+    std::size_t at = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0 && at == bytes.size();
+        if (at + std::size_t(n) > bytes.size() || bytes.compare(at, std::size_t(n), buffer, std::size_t(n)) != 0)
+            return false;
+        at += std::size_t(n);
+    }
+}
+
+bool knownToHold(int fd, const struct stat& st, const std::string& target) {
+    const auto& known = editor().safety.knownContents;
+    auto it = known.find(resolvedPath(target));
+    return it != known.end() && std::size_t(st.st_size) == it->second.size() && holdsExactly(fd, it->second);
+}
+
 std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 }  // namespace
 
-bool keepOldContents(const std::string& target) {
+bool keepOldContents(const std::string& target, std::string& kept) {
+    kept.clear();
     struct stat st;
     if (::stat(target.c_str(), &st) != 0) return true;  // nothing there to lose
-    std::FILE* in = std::fopen(target.c_str(), "rb");
-    if (!in) return false;
-    std::string old;
-    bool read = readAll(in, old, st.st_size + knownLimit);
-    std::fclose(in);
-    if (!read) return false;
-    const auto& known = editor().safety.knownContents;
-    auto it = known.find(resolvedPath(target));
-    if (it != known.end() && it->second == old) return true;
-    std::string name = nameOf(target);
-    std::string path =
-        keepInStateFolder(replacedPrefix + name + "-" + timeStamp(), old, editor().safety.folderTroubleTold);
-    if (path.empty()) return false;
-    std::fprintf(stderr, "logicpad: the old contents of %s are kept in %s\n", name.c_str(), path.c_str());
-    return true;
+    std::string why;
+    int fd = openRegularFile(target, why);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !knownToHold(fd, st, target)) {
+        kept = keepCopyInStateFolder(replacedPrefix + nameOf(target) + "-" + timeStamp(), fd, editor().safety);
+        ok = !kept.empty();
+    }
+    ::close(fd);
+    return ok;
+}
+
+void tellKept(const std::string& target, const std::string& kept) {
+    if (kept.empty()) return;
+    std::fprintf(stderr, "logicpad: the old contents of %s are kept in %s\n", nameOf(target).c_str(), kept.c_str());
 }
 
 void noteWritten(const std::string& target, const std::string& bytes) {

@@ -8,10 +8,15 @@
 #include <cstdio>
 #include <string>
 
-// Before a Save writes `target` (as resolvedPath gives it): keeps its bytes as
-// replaced-NAME-TIME, named on stderr, when that is needed. False when they
-// needed keeping and could not be kept (or read): the Save must not go on.
-bool keepOldContents(const std::string& target);
+// Before a Save writes `target` (as resolvedPath gives it), once it is sure
+// the write can go ahead: copies its bytes, a piece at a time, to a new
+// replaced-NAME-TIME when that is needed, and sets `kept` to the copy's
+// path ("" when none was needed). False when they needed keeping and could
+// not be kept (or read): the Save must not go on.
+bool keepOldContents(const std::string& target, std::string& kept);
+
+// Once the Save has replaced `target`: names the copy on stderr.
+void tellKept(const std::string& target, const std::string& kept);
 
 // After a Save wrote `bytes` to `target`.
 void noteWritten(const std::string& target, const std::string& bytes);

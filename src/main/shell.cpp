@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "dia/dia.h"
+#include "main/atomic_write.h"
 #include "main/button.h"
 #include "main/check_marks.h"
+#include "main/circuit_text.h"
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
@@ -21,6 +24,10 @@
 namespace {
 
 std::function<void()> passHook;
+
+// On screen once a session, for a person who started the editor from a
+// menu and never sees standard error.
+const char* folderTroubleMessage = "Unsaved Work cannot be Kept";
 
 struct Shell {
     Button buttons[commandButtonCount];
@@ -69,7 +76,7 @@ void loadCommandLine(int argc, char** argv) {
 
 // False when there is no screen to work on; the program then ends at once
 // rather than run blind.
-bool startUp(Shell& s, int argc, char** argv) {
+bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
     int gd = 0, gm = 0;
     initgraph(&gd, &gm, ".");
     if (graphresult() != 0) return false;
@@ -81,7 +88,10 @@ bool startUp(Shell& s, int argc, char** argv) {
     outtextxy(label.x, label.y, "Status");
     fStop();
     loadCommandLine(argc, argv);
-    startRecovery();
+    if (use == StateFolderUse::keepWork)
+        startRecovery();
+    else
+        setBaseline(circuitRecords(editor().circuit));
     setWorkAreaViewport(0);
     s.prev = 1;
     s.cur = 0;
@@ -113,6 +123,15 @@ void handleMaskChange(Shell& s) {
     if (ed.run_flag == 1) toggleSwitches(mx, my);
 }
 
+// The trouble with the state folder is told between passes, never from
+// inside the poll that met it, where a drag or another dialog may be open.
+void showFolderTrouble() {
+    SafetyNet& net = editor().safety;
+    if (!net.folderTroubleToShow) return;
+    net.folderTroubleToShow = false;
+    dia(folderTroubleMessage);
+}
+
 // One pass of the event loop; false once Esc has been read.
 bool pass(Shell& s) {
     Editor& ed = editor();
@@ -133,15 +152,16 @@ bool pass(Shell& s) {
     if ((in == 'N' || in == 'n') && ed.run_flag == 0) nameSelection();
     if ((in == 'K' || in == 'k') && ed.run_flag == 0) markCheckedPlaces();
     if (ed.run_flag == 1) evaluationPass();
+    showFolderTrouble();
     if (passHook) passHook();
     return true;
 }
 
-void shutDown(Shell& s) {
+void shutDown(Shell& s, StateFolderUse use) {
     // From here on the store is released; no poll may take that for a
     // circuit with nothing unsaved and remove the file just named.
     setPollHook(nullptr);
-    finishRecovery();
+    if (use == StateFolderUse::keepWork) finishRecovery();
     releaseSamples(s.m_gate);
     editor().circuit.release();
     closegraph();
@@ -151,29 +171,30 @@ void shutDown(Shell& s) {
 
 void setPassHook(std::function<void()> hook) { passHook = std::move(hook); }
 
-int editorMain(int argc, char** argv) {
+int editorMain(int argc, char** argv, StateFolderUse use) {
+    writeFailuresAreErrors();
     resetEditor();
     Shell s;
     // Unsaved work is kept fresh from every input loop's poll, drags and
     // dialogs included; no poll outlives this run of the editor.
-    setPollHook(keepRecoveryFresh);
+    if (use == StateFolderUse::keepWork) setPollHook(keepRecoveryFresh);
     struct Unhook {
         ~Unhook() { setPollHook(nullptr); }
     } unhook;
-    if (!startUp(s, argc, argv)) {
+    if (!startUp(s, argc, argv, use)) {
         std::fputs("logicpad: graphics mode could not be entered\n", stderr);
         return 1;
     }
     while (pass(s)) {}
-    shutDown(s);
+    shutDown(s, use);
     return 0;
 }
 
-int editorMain(const std::vector<std::string>& files) {
+int editorMain(const std::vector<std::string>& files, StateFolderUse use) {
     std::vector<std::string> args = {"logicpad"};
     args.insert(args.end(), files.begin(), files.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return editorMain(int(args.size()), argv.data());
+    return editorMain(int(args.size()), argv.data(), use);
 }

@@ -1,8 +1,9 @@
 #include "main/state_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "main/atomic_write.h"
@@ -25,10 +27,11 @@ constexpr std::size_t maxFiles = 200;
 // left by an editor that died in the middle of one.
 constexpr long long staleTemporarySeconds = 60;
 constexpr int recoveryFilesNamed = 5;
+// Past this many files of one name in one second something is wrong with
+// the folder, not busy.
+constexpr int namesTried = 1000;
 
 const char* const keptPrefixes[] = {recoveryPrefix, clearedPrefix, replacedPrefix};
-// 2026-12-23-113005
-constexpr std::size_t stampLength = 17;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -37,12 +40,6 @@ std::string homeFolder() {
     if (home && *home) return home;
     const passwd* pw = ::getpwuid(::getuid());
     return pw && pw->pw_dir ? pw->pw_dir : "";
-}
-
-void tellTrouble(bool& told, const std::string& why) {
-    if (told) return;
-    told = true;
-    std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", stateFolder().c_str(), why.c_str());
 }
 
 // Makes the folder and any missing folder above it, each with mode 0700.
@@ -60,18 +57,33 @@ bool makeFolder(const std::string& path) {
     }
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+bool isRecoveryFile(const std::string& name) { return startsWith(name, recoveryPrefix); }
+
+// The lock goes on the new file while it still has no name, so that the
+// name never stands for an unlocked file of a running editor.
+bool lockInto(AtomicWrite& write, HeldFile* lock) { return !lock || ::flock(write.fd(), LOCK_EX | LOCK_NB) == 0; }
+
+// Gives the prepared file the first free name of NAME, NAME-2, NAME-3...
+bool commitUnderFreeName(AtomicWrite& write, const std::string& folder, const std::string& name) {
+    for (int n = 1; n <= namesTried; ++n) {
+        write.retarget(folder + "/" + name + (n == 1 ? "" : "-" + std::to_string(n)));
+        if (write.commitNew()) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
-std::string freeName(const std::string& folder, const std::string& name) {
-    std::string path = folder + "/" + name;
-    for (int n = 2; exists(path); ++n) path = folder + "/" + name + "-" + std::to_string(n);
-    return path;
+std::string keep(const std::string& name, SafetyNet& net, HeldFile* lock,
+                 const std::function<bool(AtomicWrite&)>& prepare) {
+    std::string folder = stateFolder();
+    AtomicWrite write(folder + "/" + name);
+    if (!makeFolder(folder) || !prepare(write) || !lockInto(write, lock) || !commitUnderFreeName(write, folder, name)) {
+        tellStateFolderTrouble(net, std::strerror(errno));
+        return "";
+    }
+    if (lock) *lock = HeldFile(write.release());
+    return write.path();
 }
-
-bool processRuns(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 struct Entry {
     std::string name;
@@ -97,12 +109,14 @@ std::vector<Entry> entriesOf(const std::string& folder) {
 }
 
 // A recovery file of an editor still at work is its only copy.
-bool mayRemove(const Entry& e) {
-    return !processRuns(recoveryFileOwner(e.name)) || recoveryFileOwner(e.name) == ::getpid();
+bool mayRemove(const std::string& folder, const Entry& e) {
+    return !isRecoveryFile(e.name) || !heldByRunningEditor(folder + "/" + e.name);
 }
 
-// Removes what is too old, then the oldest until there is room; returns the
-// kept files that are left, oldest first.
+// Removes what is too old; then, while there is no room, the oldest copies
+// of cleared and replaced circuits, which were saved or cleared on purpose,
+// before any recovery file, which holds work nobody chose to leave. Returns
+// the kept files that are left, oldest first.
 std::vector<Entry> prune(const std::string& folder) {
     std::time_t now = std::time(nullptr);
     std::vector<Entry> left;
@@ -110,7 +124,7 @@ std::vector<Entry> prune(const std::string& folder) {
         long long age = now - e.mtime;
         bool temporary = startsWith(e.name, temporaryPrefix);
         bool tooOld = temporary ? age > staleTemporarySeconds : age > maxAgeSeconds;
-        if (tooOld && mayRemove(e))
+        if (tooOld && mayRemove(folder, e))
             ::unlink((folder + "/" + e.name).c_str());
         else if (!temporary)
             left.push_back(e);
@@ -118,7 +132,7 @@ std::vector<Entry> prune(const std::string& folder) {
     std::vector<Entry> kept;
     std::size_t count = left.size();
     for (const Entry& e : left) {
-        if (count >= maxFiles && mayRemove(e)) {
+        if (count >= maxFiles && !isRecoveryFile(e.name)) {
             ::unlink((folder + "/" + e.name).c_str());
             --count;
         } else {
@@ -129,7 +143,7 @@ std::vector<Entry> prune(const std::string& folder) {
 }
 
 int elementsIn(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "r");
+    std::FILE* in = openForReading(path);
     if (!in) return 0;
     int n = countElements(in);
     std::fclose(in);
@@ -139,8 +153,8 @@ int elementsIn(const std::string& path) {
 void nameEarlierRecoveryFiles(const std::string& folder, const std::vector<Entry>& kept) {
     std::vector<std::string> gone;
     for (auto e = kept.rbegin(); e != kept.rend(); ++e) {
-        int owner = recoveryFileOwner(e->name);
-        if (owner && (!processRuns(owner) || owner == ::getpid())) gone.push_back(folder + "/" + e->name);
+        std::string path = folder + "/" + e->name;
+        if (isRecoveryFile(e->name) && !heldByRunningEditor(path)) gone.push_back(path);
     }
     for (std::size_t i = 0; i < gone.size() && i < recoveryFilesNamed; ++i) {
         int n = elementsIn(gone[i]);
@@ -171,26 +185,29 @@ std::string timeStamp() {
     return text;
 }
 
-std::string keepInStateFolder(const std::string& name, const std::string& bytes, bool& troubleTold) {
-    std::string folder = stateFolder();
-    if (!makeFolder(folder)) {
-        tellTrouble(troubleTold, std::strerror(errno));
-        return "";
-    }
-    std::string path = freeName(folder, name);
-    if (!writeFileAtomically(path, bytes, 0600)) {
-        tellTrouble(troubleTold, std::strerror(errno));
-        return "";
-    }
-    return path;
+std::string keepInStateFolder(const std::string& name, const std::string& bytes, SafetyNet& net, HeldFile* lock) {
+    return keep(name, net, lock, [&](AtomicWrite& w) { return w.prepare(bytes, 0600); });
 }
 
-bool rewriteInStateFolder(const std::string& path, const std::string& bytes, bool& troubleTold) {
-    if (!makeFolder(stateFolder()) || !writeFileAtomically(path, bytes, 0600)) {
-        tellTrouble(troubleTold, std::strerror(errno));
+std::string keepCopyInStateFolder(const std::string& name, int from, SafetyNet& net) {
+    return keep(name, net, nullptr, [&](AtomicWrite& w) { return w.prepareFrom(from, 0600); });
+}
+
+bool rewriteInStateFolder(const std::string& path, const std::string& bytes, SafetyNet& net, HeldFile* lock) {
+    AtomicWrite write(path);
+    if (!makeFolder(stateFolder()) || !write.prepare(bytes, 0600) || !lockInto(write, lock) || !write.commit()) {
+        tellStateFolderTrouble(net, std::strerror(errno));
         return false;
     }
+    if (lock) *lock = HeldFile(write.release());
     return true;
+}
+
+void tellStateFolderTrouble(SafetyNet& net, const std::string& why) {
+    if (net.folderTroubleTold) return;
+    net.folderTroubleTold = true;
+    net.folderTroubleToShow = true;
+    std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", stateFolder().c_str(), why.c_str());
 }
 
 void tidyStateFolder() {
@@ -198,8 +215,16 @@ void tidyStateFolder() {
     nameEarlierRecoveryFiles(folder, prune(folder));
 }
 
-int recoveryFileOwner(const std::string& name) {
-    std::size_t at = std::strlen(recoveryPrefix) + stampLength;
-    if (!startsWith(name, recoveryPrefix) || name.size() <= at + 1 || name[at] != '-') return 0;
-    return std::atoi(name.c_str() + at + 1);
+bool heldByRunningEditor(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // A rewrite may have put a new, locked file under the name between the
+    // open and the test: the file tested must still be the one named.
+    struct stat opened, named;
+    if (!held && (::fstat(fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
+                  opened.st_dev != named.st_dev))
+        held = ::lstat(path.c_str(), &named) == 0;
+    ::close(fd);
+    return held;
 }

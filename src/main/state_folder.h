@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "main/safety.h"
+
 // What the editor keeps there, each as one of these followed by a time
 // stamp: the recovery file of a running editor (its process id last), the
 // circuit a Clear emptied, and the old bytes of a file a Save replaced.
@@ -19,21 +21,33 @@ std::string timeStamp();
 
 // Writes `bytes` into the folder (made, mode 0700, when first needed) as a
 // new file called `name`, or `name-2`, `name-3`... when that is taken, with
-// the same atomic write as Save. Returns its path; "" when it could not be
-// written, having said on stderr why unless `troubleTold` was already set
-// (it is set then, so the session hears it once).
-std::string keepInStateFolder(const std::string& name, const std::string& bytes, bool& troubleTold);
+// the same atomic write as Save; the name is taken only where no file has
+// it, so no two editors sharing the folder can write over each other's
+// copies. Returns its path; "" when it could not be written, having told
+// why (tellStateFolderTrouble). With `lock`, the new file is locked before
+// it takes its name and stays locked in `lock`.
+std::string keepInStateFolder(const std::string& name, const std::string& bytes, SafetyNet& net,
+                              HeldFile* lock = nullptr);
+// The same with the bytes of the open file `from`, copied a piece at a
+// time.
+std::string keepCopyInStateFolder(const std::string& name, int from, SafetyNet& net);
 
 // Rewrites the kept file at `path` (one keepInStateFolder made) with
-// `bytes`, atomically; false, told as above, when that fails.
-bool rewriteInStateFolder(const std::string& path, const std::string& bytes, bool& troubleTold);
+// `bytes`, atomically, locked into `lock` as above when given; false, told
+// as above, when that fails.
+bool rewriteInStateFolder(const std::string& path, const std::string& bytes, SafetyNet& net, HeldFile* lock = nullptr);
 
-// At start-up: removes the folder's files older than 30 days, then the
-// oldest until fewer than 200 are left (never the recovery file of an
-// editor still running), and names on stderr the recovery files of editors
-// that are gone, newest first.
+// Says once a session, on stderr, that unsaved work cannot be kept and
+// why, and asks for the message box that says it on screen.
+void tellStateFolderTrouble(SafetyNet& net, const std::string& why);
+
+// At start-up: removes the folder's files older than 30 days (never a
+// recovery file of an editor still running), then, while 200 or more are
+// left, the oldest kept copies of cleared circuits and replaced files; a
+// recovery file of a gone editor younger than that stays. Then names on
+// stderr the recovery files of editors that are gone, newest first.
 void tidyStateFolder();
 
-// The process that a recovery file's name says wrote it; 0 when the name is
-// not that of a recovery file.
-int recoveryFileOwner(const std::string& name);
+// Whether the recovery file at `path` belongs to an editor that is still
+// running: each running editor holds a lock on its own.
+bool heldByRunningEditor(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <utility>
 
@@ -45,8 +47,13 @@ bool quitRequested() { return thePlatform.input.quit || signalQuit; }
 
 void requestQuitFromSignal() { signalQuit = 1; }
 
+// Without SA_RESTART: a call that waits (a file opened that makes the
+// program wait for another one) comes back with EINTR, so the quit is taken
+// at the next poll instead of after a wait that may never end.
 void installQuitSignals() {
-    std::signal(SIGINT, onQuitSignal);
-    std::signal(SIGTERM, onQuitSignal);
-    std::signal(SIGHUP, onQuitSignal);
+    struct sigaction quit = {};
+    quit.sa_handler = onQuitSignal;
+    sigemptyset(&quit.sa_mask);
+    quit.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &quit, nullptr);
 }

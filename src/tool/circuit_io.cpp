@@ -10,11 +10,8 @@ namespace {
 
 bool loadOne(const std::string& path, Circuit& circuit, FileLoad& load) {
     load.path = path;
-    std::FILE* in = openForReading(path);
-    if (!in) {
-        load.openError = std::strerror(errno);
-        return false;
-    }
+    std::FILE* in = openForReading(path, load.openError);
+    if (!in) return false;
     load.opened = true;
     readCircuit(in, circuit, load.report);
     std::fclose(in);

@@ -12,7 +12,7 @@
 struct FileLoad {
     std::string path;
     bool opened = false;
-    std::string openError;  // strerror text when it did not open
+    std::string openError;  // why it did not open ("not a regular file", or the system's reason)
     LoadReport report;
 };
 

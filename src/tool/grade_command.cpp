@@ -1,5 +1,4 @@
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "main/atomic_write.h"
 #include "platform/whole_number.h"
 #include "tool/args.h"
 #include "tool/commands.h"
@@ -55,43 +55,100 @@ constexpr int maxJobs = 256;
 
 bool readJobs(const std::string& text, int& jobs) { return readWholeNumberIn(text, 1, maxJobs, jobs); }
 
-// The report files that the check below had to create: removed again when
-// the command stops before grading, so that no empty report is left.
-struct CreatedReports {
-    std::vector<std::string> paths;
-    bool keep = false;
-    ~CreatedReports() {
-        if (!keep)
-            for (const std::string& path : paths) ::unlink(path.c_str());
+// A name as a result line shows it: as it is, unless a control character
+// in it could break the line or forge another (or it starts with a double
+// quote, as a quoted name does); then in double quotes, with \n, \t, \r,
+// \", \\ and \xHH for the other control characters.
+const char* escapeOf(unsigned char c) {
+    switch (c) {
+    case '\n': return "\\n";
+    case '\t': return "\\t";
+    case '\r': return "\\r";
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    default: return nullptr;
     }
-};
-
-// A report is written once grading is done; that it can be written is made
-// sure first, so that a mistyped folder does not cost the whole grading.
-bool mayWrite(const std::string& path, CreatedReports& created, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        created.paths.push_back(path);
-    else if (errno == EEXIST)
-        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    ::close(fd);
-    return true;
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    return std::fclose(out) == 0 && ok;
+std::string shownName(const std::string& name) {
+    bool plain = name.empty() || name[0] != '"';
+    for (unsigned char c : name) plain = plain && c >= 0x20 && c != 0x7f;
+    if (plain) return name;
+    std::string out = "\"";
+    for (unsigned char c : name) {
+        if (const char* escape = escapeOf(c)) {
+            out += escape;
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// The file `path` names, if it exists.
+bool identify(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Where a file written to `path` lands, whether or not one is there yet.
+std::string landingPlace(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return resolvedPath(folderOf(path)) + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// Whether `a` and `b` name one file: the same file by device and inode, or
+// one place for a file not made yet.
+bool sameTarget(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (identify(a, sa) && identify(b, sb)) return sameFile(sa, sb);
+    return landingPlace(resolvedPath(a)) == landingPlace(resolvedPath(b));
+}
+
+// Why a report may not be written to `path`, or "": it must not be one of
+// the files read (the vectors, a circuit) nor the other report, must be a
+// regular file if it exists, and its folder must take the new file that
+// replaces it once grading is done. Nothing is created by the check.
+std::string reportRefusal(const std::string& path, const Args& inputs, const Args& reports) {
+    for (const std::string& in : inputs)
+        if (sameTarget(path, in)) return path + ": the report would overwrite " + in + ", which grade reads";
+    for (const std::string& other : reports)
+        if (sameTarget(path, other)) return path + ": the report would overwrite " + other + ", which grade writes";
+    struct stat report;
+    if (identify(path, report) && !S_ISREG(report.st_mode)) return path + ": cannot be written (not a regular file)";
+    AtomicWrite probe(resolvedPath(path));
+    if (!probe.prepare("", 0600)) return path + ": cannot be written (" + std::strerror(errno) + ")";
+    return "";
+}
+
+// Both reports, before grading: each checked against every file read and
+// against the other.
+std::string reportsRefusal(const CommandLine& line) {
+    Args inputs = line.files, reports;
+    inputs.push_back(line.value("--vectors"));
+    for (const char* option : {"--report", "--junit"}) {
+        if (!line.has(option)) continue;
+        std::string why = reportRefusal(line.value(option), inputs, reports);
+        if (!why.empty()) return why;
+        reports.push_back(line.value(option));
+    }
+    return "";
+}
+
+// Reports are written whole once grading is done: a run stopped before
+// then leaves the old report as it was, or none.
+bool writeReport(const std::string& path, const std::string& text) {
+    std::string target = resolvedPath(path);
+    return writeFileAtomically(target, text, modeForReplacing(target));
 }
 
 std::string lineFor(const GradeResult& r) {
-    if (r.status == GradeResult::notGraded) return r.path + ": not graded: " + r.reason + "\n";
-    return r.path + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
+    const std::string name = shownName(r.path);
+    if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
+    return name + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
            (r.cause.empty() ? "" : " (" + r.cause + ")") + "\n";
 }
 
@@ -103,7 +160,7 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
         if (!line.has(option)) continue;
         const std::string& path = line.value(option);
         const std::string text = option[2] == 'r' ? jsonReport(run) : junitReport(run);
-        if (writeFile(path, text)) continue;
+        if (writeReport(path, text)) continue;
         std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", path.c_str(), std::strerror(errno));
         ok = false;
     }
@@ -126,20 +183,16 @@ int gradeCommand(const Args& args) {
     int jobs = availableProcessors();
     if (line.has("-j") && !readJobs(line.value("-j"), jobs))
         return usageError("grade", "-j takes a whole number from 1 to " + std::to_string(maxJobs));
-    CreatedReports created;
-    for (const char* option : {"--report", "--junit"})
-        if (line.has(option) && !mayWrite(line.value(option), created, error)) return usageError("grade", error);
+    if (!(error = reportsRefusal(line)).empty()) return usageError("grade", error);
 
     GradeRun run;
     run.vectorsPath = line.value("--vectors");
     std::string text;
-    if (!readWhole(run.vectorsPath, text))
-        return vectorFileError("grade", run.vectorsPath, std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (!readVectorFile(run.vectorsPath, text, error)) return vectorFileError("grade", run.vectorsPath, error);
     Vectors vectors;
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
-    created.keep = true;
 
     bool written = true;
     gradeInWorkers(

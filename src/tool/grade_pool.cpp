@@ -3,11 +3,13 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -177,8 +179,13 @@ private:
         int ends[2];
         if (::pipe(ends) != 0) return;
         std::fflush(nullptr);
+        const pid_t parent = ::getpid();
         pid_t pid = ::fork();
         if (pid == 0) {
+            // A worker ends with the grade that started it, however that
+            // ends, rather than grade on for nobody.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(1);
             ::close(ends[0]);
             for (const Worker& w : workers) ::close(w.fd);
             workerMain(ends[1], files, next, grade);

@@ -62,13 +62,27 @@ namespace {
 // XML 1.0 cannot carry most control characters even as references.
 bool xmlAllows(uint32_t c) { return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c != 0xfffe && c != 0xffff); }
 
-std::string xmlText(const std::string& s) {
+// XML readers turn a line break or a tab in an attribute into a space, and
+// a carriage return anywhere into a line break; as character references
+// they come through as they are.
+const char* characterReference(uint32_t c, bool inAttribute) {
+    if (c == '\r') return "&#13;";
+    if (!inAttribute) return nullptr;
+    return c == '\n' ? "&#10;" : c == '\t' ? "&#9;" : nullptr;
+}
+
+std::string xmlText(const std::string& s, bool inAttribute = false) {
     std::string out;
     for (std::size_t at = 0; at < s.size();) {
         const CodePoint c = decode(s, at);
         if (c.length == 0 || !xmlAllows(c.value)) {
             out += replacement;
             at += c.length ? c.length : 1;
+            continue;
+        }
+        if (const char* ref = characterReference(c.value, inAttribute)) {
+            out += ref;
+            at += c.length;
             continue;
         }
         switch (c.value) {
@@ -85,7 +99,7 @@ std::string xmlText(const std::string& s) {
 }
 
 std::string attribute(const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + xmlText(value) + "\"";
+    return std::string(" ") + name + "=\"" + xmlText(value, true) + "\"";
 }
 
 struct Counts {

@@ -109,7 +109,9 @@ void addKeys(std::vector<ScriptStep>& steps, int messages) {
 int runEditor(const Args& files, RenderBackend& backend) {
     resetPlatform(&backend);
     setPassHook([&backend] { backend.afterPass(); });
-    int status = editorMain(files);
+    // A picture of circuits is no editing session: nothing of the person's
+    // state folder is listed, tidied or kept.
+    int status = editorMain(files, StateFolderUse::leaveAlone);
     setPassHook(nullptr);
     resetPlatform(nullptr);
     return status;

@@ -1,7 +1,6 @@
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "main/regular_file.h"
 #include "main/shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
@@ -15,14 +14,9 @@ const char* replayHelp =
     "SCRIPT one step a line (move X Y, down [MASK], up, click X Y [MASK],\n"
     "drag X1 Y1 X2 Y2 [MASK], key CODE..., type TEXT, snap FILE.png [SCALE]).\n";
 
-bool readWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
+// The most a script may hold: a person's longest session recorded step by
+// step is far below it, and past it the steps would cost gigabytes.
+constexpr std::size_t largestScript = std::size_t(64) << 20;
 
 }  // namespace
 
@@ -32,8 +26,8 @@ int replayCommand(const Args& args) {
         return args.empty() ? 2 : 0;
     }
     std::string text, error;
-    if (!readWhole(args[0], text)) {
-        std::fprintf(stderr, "logicpad-tool replay: cannot read script %s\n", args[0].c_str());
+    if (!readRegularFile(args[0], largestScript, text, error)) {
+        std::fprintf(stderr, "logicpad-tool replay: cannot read script %s (%s)\n", args[0].c_str(), error.c_str());
         return 2;
     }
     std::vector<ScriptStep> steps;

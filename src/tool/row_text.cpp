@@ -46,8 +46,8 @@ bool writeOut(const char* text, std::size_t size) {
 
 bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& inputs, std::string& error) {
     if (bits.size() != switches) {
-        error = "BITS \"" + bits + "\" has " + std::to_string(bits.size()) + " digits for " + std::to_string(switches) +
-                " switches";
+        error = "BITS \"" + bits + "\" has " + std::to_string(bits.size()) + (bits.size() == 1 ? " digit" : " digits") +
+                " for " + std::to_string(switches) + (switches == 1 ? " switch" : " switches");
         return false;
     }
     inputs.assign(switches, 0);

@@ -44,8 +44,7 @@ int testCommand(const Args& args) {
     if ((status = refusePortless("test", line.files, ports)) >= 0) return status;
     const std::string& path = line.value("--vectors");
     std::string text, error;
-    if (!readWhole(path, text))
-        return vectorFileError("test", path, std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (!readVectorFile(path, text, error)) return vectorFileError("test", path, error);
     Vectors vectors;
     if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);

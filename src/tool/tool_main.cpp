@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "main/atomic_write.h"
 #include "tool/commands.h"
 
 namespace {
@@ -56,6 +57,7 @@ int help(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    writeFailuresAreErrors();
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage(stdout);
     if (!std::strcmp(argv[1], "--version")) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "main/regular_file.h"
 #include "tool/evaluator.h"
 
 namespace {
@@ -62,17 +63,10 @@ private:
 
 }  // namespace
 
-bool readWhole(const std::string& path, std::string& text) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, got);
-    const bool ok = !std::ferror(in);
-    const int saved = errno;
-    std::fclose(in);
-    errno = saved;
-    return ok;
+bool readVectorFile(const std::string& path, std::string& text, std::string& why) {
+    if (readRegularFile(path, largestVectorFile, text, why)) return true;
+    if (why != notRegularFile && why != tooLarge(largestVectorFile)) why = "cannot be read (" + why + ")";
+    return false;
 }
 
 std::string vectorsTooWide(const Vectors& vectors) {

@@ -27,8 +27,14 @@ struct VectorOutcome {
     std::vector<std::size_t> failing;  // the index in vectors.rows of each failing row
 };
 
-// Reads the whole of a file; false with errno set when it cannot.
-bool readWhole(const std::string& path, std::string& text);
+// The most a vector file may hold. A truth table of 20 inputs written out
+// in full is about 50 MB; past this a file is something else named by
+// mistake, and parsing it would cost gigabytes.
+constexpr std::size_t largestVectorFile = std::size_t(64) << 20;
+
+// Reads a whole vector file; false with the reason in `why` ("cannot be
+// read (...)", "not a regular file", "larger than 64 MiB") when it cannot.
+bool readVectorFile(const std::string& path, std::string& text, std::string& why);
 
 // Why the vectors are too much to check (a row with too many inputs x), or
 // empty.

@@ -3,12 +3,19 @@
 //
 // The store is released at shutdown, so what the quitting pass did is read
 // from the screen the program left and from the folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -180,6 +187,37 @@ TEST(Quit, AnInterruptEndsTheProgramFromTheDialogItArrivesIn) {
         InterruptAtFirstDialog interrupt;
         runQuitCase(c);
     }
+}
+
+// A signal ends the program even while it waits on a file: here a snap
+// into a FIFO that nobody reads, whose opening waits for a reader. Should
+// the signal not be taken, the FIFO is read after five seconds, so the test
+// fails instead of hanging.
+TEST(Quit, ASignalEndsTheProgramWhileItWaitsOnAFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo("fifo.png", 0600), 0);
+    std::atomic<bool> done{false}, released{false};
+    const pthread_t editor = ::pthread_self();
+    std::thread sender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::pthread_kill(editor, SIGTERM);
+        for (int k = 0; k < 500 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        released = true;
+        const int reader = ::open("fifo.png", O_RDONLY | O_NONBLOCK);
+        char buffer[4096];
+        for (int k = 0; k < 500 && !done; ++k)
+            if (::read(reader, buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(reader);
+    });
+    SessionOptions options;
+    options.endSignal = SIGTERM;
+    SessionResult r = runSession(place(kindNot) + "snap fifo.png\n" + place(kindSwitch) + idle(), {}, options);
+    done = true;
+    sender.join();
+    EXPECT_FALSE(released) << "the signal was not taken while the snap waited";
+    EXPECT_FALSE(r.stalled);
+    EXPECT_EQ(r.last.elements.size(), 1u) << "the program ended at the step it was in";
 }
 
 }  // namespace

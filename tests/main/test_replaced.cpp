@@ -2,6 +2,7 @@
 // knows them: it wrote them there, or read them in a load that passed over
 // nothing. A load that passes over records says so once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,11 +13,14 @@
 
 #include "digital/gate.h"
 #include "support/editing_checks.h"
+#include "support/permissions.h"
 #include "support/session.h"
 #include "support/state_home.h"
 
 using namespace gesture;
 using namespace editing;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,6 +156,62 @@ TEST(ReplaceOnSave, TheKeptFileOpensAsTheCircuitThatWasThere) {
     ASSERT_NE(kept, "");
     SessionResult opened = runSession(idle(), {kept});
     EXPECT_EQ(recordsOf(opened.last), adder);
+}
+
+// A Save that cannot go ahead keeps nothing, however often it is tried: no
+// copies pile up in the state folder for a file that was never replaced.
+TEST(ReplaceOnSave, ASaveThatCannotGoAheadKeepsNothing) {
+    PermissionChecksApply permissions;
+    if (!permissions.apply()) GTEST_SKIP() << "permissions do not stop this process";
+    StateHome state;
+    TempDir dir;
+    fs::create_directory("ro");
+    writeFile("ro/rw", "6 200 100 0\n");
+    ::chmod("ro", 0555);
+    std::string script = place(kindSwitch) + button(2) + typeLine("ro/rw") + snapStep("refused.png") + anyKey();
+    for (int i = 1; i < 211; ++i) script += button(2) + anyKey();
+    ::testing::internal::CaptureStderr();
+    SessionResult r = runSession(script + idle());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ::chmod("ro", 0755);
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
+    EXPECT_EQ(readFile("ro/rw"), "6 200 100 0\n");
+    EXPECT_EQ(err.find("old contents"), std::string::npos) << err;
+    for (const std::string& name : state.files()) EXPECT_NE(name.rfind("replaced-", 0), 0u) << name;
+}
+
+// Save replaces the bytes, not the file: its owner, group and mode stay, and
+// so do its other names.
+TEST(ReplaceOnSave, TheFileKeepsItsOwnerItsModeAndItsOtherNames) {
+    if (!isRoot()) GTEST_SKIP() << "only root can give a file to another user";
+    StateHome state;
+    TempDir dir;
+    writeFile("x", "6 200 100 0\n");
+    ASSERT_EQ(::chown("x", 1234, 2345), 0);
+    ASSERT_EQ(::chmod("x", 0640), 0);
+    ASSERT_EQ(::link("x", "y"), 0);
+    writeFile("z", "6 200 100 0\n");
+    ASSERT_EQ(::chown("z", 1234, 2345), 0);
+    ASSERT_EQ(::chmod("z", 0604), 0);
+    ::testing::internal::CaptureStderr();
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + anyKey() + button(0) + place(kindLed) +
+                                 button(2) + typeLine("z") + anyKey() + idle());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(r.stalled);
+    for (const char* name : {"x", "z"}) {
+        struct stat st;
+        ASSERT_EQ(::stat(name, &st), 0);
+        EXPECT_EQ(st.st_uid, 1234u) << name;
+        EXPECT_EQ(st.st_gid, 2345u) << name;
+        EXPECT_EQ(st.st_mode & 07777, std::string(name) == "x" ? 0640u : 0604u) << name;
+    }
+    EXPECT_EQ(readFile("x"), oneSwitch);
+    EXPECT_EQ(readFile("y"), oneSwitch) << "the other name of x";
+    EXPECT_EQ(readFile("z"), "5 30 30 1\n");
+    std::vector<std::string> kept = state.files();
+    ASSERT_EQ(kept.size(), 2u) << err;
+    for (const std::string& name : kept) EXPECT_EQ(readFile(state.folder() + "/" + name), "6 200 100 0\n");
 }
 
 // --- A load that passes over records -------------------------------------

@@ -1,11 +1,14 @@
 // The state folder: where it is, how it is made, how start-up tidies it and
 // names what earlier sessions left, and an editor that cannot write there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -108,7 +111,24 @@ TEST(StateFolder, ARelativeXdgStateHomeCountsAsNotSet) {
     EXPECT_TRUE(fs::exists(dir.file("home") + "/.local/state/logicpad"));
 }
 
-TEST(StateFolder, StartUpRemovesOldFilesAndKeepsFewerThan200NeverARunningEditorsOwn) {
+// What a running editor does to its own recovery file: holds a lock on it
+// for as long as it runs.
+class HeldAsByARunningEditor {
+public:
+    explicit HeldAsByARunningEditor(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << path;
+    }
+    ~HeldAsByARunningEditor() { ::close(fd); }
+    HeldAsByARunningEditor(const HeldAsByARunningEditor&) = delete;
+    HeldAsByARunningEditor& operator=(const HeldAsByARunningEditor&) = delete;
+
+private:
+    int fd;
+};
+
+const long day = 24L * 3600;
+
+TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsavedCircuitOfAMonth) {
     StateHome state;
     TempDir dir;
     const std::string folder = state.folder();
@@ -118,24 +138,30 @@ TEST(StateFolder, StartUpRemovesOldFilesAndKeepsFewerThan200NeverARunningEditors
         setAge(folder + "/" + name, age);
     };
     for (int i = 0; i < 205; ++i) make("cleared-2026-01-01-000000-" + std::to_string(i), 60L * (300 - i));
-    make("replaced-c-2026-01-01-000000", 31L * 24 * 3600);
-    // process 1 always runs: its recovery file stays however old
-    make("unsaved-2026-01-01-000000-1", 40L * 24 * 3600);
+    make("replaced-c-2026-01-01-000000", 31 * day);
+    // older than all the copies, younger than a month: a gone editor's work
+    make("unsaved-2026-01-01-000000-99999998", 29 * day);
+    make("unsaved-2026-01-01-000000-99999997", 31 * day);  // older than a month
+    // a running editor's file stays however old
+    make("unsaved-2026-01-01-000000-99999999", 40 * day);
+    HeldAsByARunningEditor running(folder + "/unsaved-2026-01-01-000000-99999999");
     make(".logicpad-save-12-1", 120);  // left by an editor killed in a write
     make(".logicpad-save-13-1", 0);    // another editor's write in progress
-    make("notes.txt", 40L * 24 * 3600);
+    make("notes.txt", 40 * day);
     std::string err = runCapturingStderr(escape, {});
     std::vector<std::string> left = state.files();
     std::vector<std::string> want = {".logicpad-save-13-1"};
-    for (int i = 7; i < 205; ++i) want.push_back("cleared-2026-01-01-000000-" + std::to_string(i));
+    for (int i = 8; i < 205; ++i) want.push_back("cleared-2026-01-01-000000-" + std::to_string(i));
     want.push_back("notes.txt");
-    want.push_back("unsaved-2026-01-01-000000-1");
+    want.push_back("unsaved-2026-01-01-000000-99999998");
+    want.push_back("unsaved-2026-01-01-000000-99999999");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(left, want);
-    EXPECT_EQ(err, "") << "a running editor's file is not named";
+    EXPECT_EQ(err.find("99999999"), std::string::npos) << "a running editor's file is not named: " << err;
+    EXPECT_NE(err.find("99999998"), std::string::npos) << err;
 }
 
-TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGone) {
+TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGoneWhateverTheirProcessIds) {
     StateHome state;
     TempDir dir;
     const std::string folder = state.folder();
@@ -145,20 +171,23 @@ TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGone) {
     for (int i = 0; i < 8; ++i) {
         std::string records;
         for (int k = 0; k < counts[i]; ++k) records += k % 2 ? "7 0 0 1\n10 10 20 20\n" : "4 100 100 1\n";
-        // no process has a number this high
         std::string path = folder + "/unsaved-2026-01-0" + std::to_string(i + 1) + "-120000-99999999";
-        if (i == 3) path = folder + "/unsaved-2026-01-04-120000-1";  // a running editor's
+        // process 1 always runs, and this one is the test's own: neither
+        // id says that the editor which wrote the file still runs
+        if (i == 3) path = folder + "/unsaved-2026-01-04-120000-1";
+        if (i == 4) path = folder + "/unsaved-2026-01-05-120000-" + std::to_string(::getpid());
         writeFile(path, records);
         setAge(path, 1000 - 100 * i);
         paths.push_back(path);
     }
+    HeldAsByARunningEditor running(paths[6]);
     std::string err = runCapturingStderr(escape, {});
     auto line = [&](int i) {
         std::string n = std::to_string(counts[i]) + (counts[i] == 1 ? " element" : " elements");
         return "logicpad: an earlier unsaved circuit of " + n + " is kept in " + paths[i] +
                " (open it with: logicpad " + paths[i] + ")\n";
     };
-    EXPECT_EQ(err, line(7) + line(6) + line(5) + line(4) + line(2) +
+    EXPECT_EQ(err, line(7) + line(5) + line(4) + line(3) + line(2) +
                        "logicpad: and 2 more earlier unsaved circuits in " + folder + "\n");
     EXPECT_EQ(state.files().size(), 8u) << "nothing is removed or loaded";
 }
@@ -177,15 +206,18 @@ TEST(StateFolder, UnderAReadOnlyHomeTheEditorWorksOnSaysSoOnceAndHarmsNothingSav
     writeFile("old", old);
     SessionResult r;
     // A Clear and a Save over a file the session never read would each keep
-    // a copy, and the way out the unsaved circuit.
-    std::string err = runCapturingStderr(place(kindNot) + button(0) + place(kindSwitch) + button(2) + typeLine("old") +
-                                             snapStep("refused.png") + anyKey() + place(kindLed) + idle() + escape,
+    // a copy, and the way out the unsaved circuit. The window says once that
+    // nothing can be kept, for a person who never sees standard error.
+    std::string err = runCapturingStderr(place(kindNot) + button(0) + snapStep("told.png") + anyKey() +
+                                             place(kindSwitch) + button(2) + typeLine("old") + snapStep("refused.png") +
+                                             anyKey() + place(kindLed) + idle() + snapStep("after.png") + escape,
                                          {}, &r);
     ::chmod("home", 0755);
     EXPECT_EQ(err, "logicpad: unsaved work cannot be kept in " + dir.file("home") +
                        "/.local/state/logicpad (Permission denied)\n");
     EXPECT_EQ(readFile("old"), old) << "a file whose old bytes cannot be kept is not replaced";
     EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
+    EXPECT_FALSE(messageBoxShown(snapped("after.png"), 27)) << "once a session";
     EXPECT_EQ(r.last.elements.size(), 2u) << "the switch and the LED placed after";
     EXPECT_EQ(std::distance(fs::directory_iterator("home"), fs::directory_iterator()), 0);
 }
@@ -201,9 +233,11 @@ TEST(StateFolder, WritesThatFailHalfWayLeaveNothingHalfAndSayItOnce) {
     SessionResult r;
     // 162 and 160 bytes of records against a limit of 150 (room enough for
     // the line on stderr, which the test keeps in a file): the Clear's copy
-    // and the recovery file both fail part of the way through.
-    withFileSizeLimit(150,
-                      [&] { err = runCapturingStderr(nots + button(0) + nots + place(kindNot) + escape, {"c"}, &r); });
+    // and the recovery file both fail part of the way through. The key
+    // closes the message box that says so (under this limit no picture of
+    // it can be written; another test looks at it).
+    const std::string script = nots + button(0) + anyKey() + nots + place(kindNot) + escape;
+    withFileSizeLimit(150, [&] { err = runCapturingStderr(script, {"c"}, &r); });
     EXPECT_EQ(err, "logicpad: unsaved work cannot be kept in " + state.folder() + " (File too large)\n");
     EXPECT_EQ(state.files(), std::vector<std::string>{}) << "no half-written file, no temporary file";
     EXPECT_EQ(readFile("c"), saved);
@@ -222,7 +256,7 @@ TEST(StateFolder, AnOlderCopyLeftByAFailedRewriteGoesWhenNothingIsUnsaved) {
     SessionOptions options;
     options.afterPass = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
     // One NOT (10 bytes, kept), then sixteen (160 bytes, past the limit).
-    const std::string script = place(kindNot) + pause + nots + pause + button(0) + pause;
+    const std::string script = place(kindNot) + pause + nots + pause + anyKey() + button(0) + pause;
     SessionResult r;
     ::testing::internal::CaptureStderr();
     withFileSizeLimit(150, [&] { r = runSession(script + escape, {}, options); });

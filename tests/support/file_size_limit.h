@@ -7,12 +7,13 @@
 #include <csignal>
 #include <functional>
 
-// Runs `body` with the file size limit set to `bytes`, and a write past it
-// failing with an error rather than a signal.
+// Runs `body` with the file size limit set to `bytes`. The signal a write
+// past it raises keeps its default action, ending the test binary, unless
+// the program under test takes care of it itself.
 inline void withFileSizeLimit(rlim_t bytes, const std::function<void()>& body) {
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
     rlimit small = old;
     small.rlim_cur = bytes;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);

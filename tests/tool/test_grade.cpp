@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "support/session.h"
@@ -144,8 +146,19 @@ TEST_F(GradeTest, CommandLineMistakesAndUnreadableVectorsEndWithStatus2) {
         {{"grade", "--vectors", "absent.txt", "good.txt", "--report", "made.json", "--junit", "made.xml"},
          "absent.txt: cannot be read"},
         {{"grade", "--vectors", "good.txt", "good.txt", "--report", "kept.json"}, "good.txt: line 1: "},
+        // a report over a file grade reads, by any name, or both reports in one file
+        {{"grade", "--vectors", "v.txt", "good.txt", "--report", "good.txt", "--junit", "v.txt"},
+         "good.txt: the report would overwrite good.txt, which grade reads"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "--junit", "v.txt"},
+         "v.txt: the report would overwrite v.txt, which grade reads"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "--report", "link.txt"},
+         "link.txt: the report would overwrite good.txt, which grade reads"},
+        {{"grade", "--vectors", "v.txt", "good.txt", "--report", "both", "--junit", "./both"},
+         "./both: the report would overwrite both, which grade writes"},
     };
     writeFile("kept.json", "an earlier report\n");
+    ASSERT_EQ(::link("good.txt", "link.txt"), 0);
+    const std::string good = readFile("good.txt");
     for (const Mistake& m : mistakes) {
         ToolRun r = runTool(m.args);
         EXPECT_EQ(r.status, 2) << m.mentions;
@@ -155,6 +168,26 @@ TEST_F(GradeTest, CommandLineMistakesAndUnreadableVectorsEndWithStatus2) {
     EXPECT_FALSE(std::filesystem::exists("made.json")) << "no empty report is left behind";
     EXPECT_FALSE(std::filesystem::exists("made.xml"));
     EXPECT_EQ(readFile("kept.json"), "an earlier report\n");
+    EXPECT_EQ(readFile("good.txt"), good);
+    EXPECT_EQ(readFile("v.txt"), halfAdderVectors);
+    EXPECT_FALSE(std::filesystem::exists("both"));
+}
+
+// A name with a line break or a tab in it cannot split or forge a result
+// line: it is shown quoted, escaped as in C. The reports carry it as it is.
+TEST_F(GradeTest, ControlCharactersInANameNeitherBreakALineNorAreLostInTheReports) {
+    const std::string name = "new\ngood.txt: 4 passed, 0 failed\tand\r.txt";
+    halfAdder().save(name);
+    ToolRun r = runTool({"grade", "--vectors", "v.txt", name, "good.txt", "--junit", "r.xml"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "\"new\\ngood.txt: 4 passed, 0 failed\\tand\\r.txt\": 4 passed, 0 failed\n"
+              "good.txt: 4 passed, 0 failed\n2 of 2 circuits passed every vector\n2 passed, 0 failed\n");
+    EXPECT_NE(readFile("r.xml").find("name=\"new&#10;good.txt: 4 passed, 0 failed&#9;and&#13;.txt\""),
+              std::string::npos)
+        << readFile("r.xml");
+    EXPECT_EQ(run("xmllint --xpath 'string(//testcase[1]/@name)' r.xml > x.out 2>&1"), 0);
+    EXPECT_EQ(readFile("x.out"), name + "\n") << "an XML reader gets the name back whole";
 }
 
 TEST_F(GradeTest, JsonReportHasEachCircuitWithItsFailingRows) {
@@ -292,29 +325,44 @@ bool waitForLines(const std::string& path, std::size_t count) {
     return false;
 }
 
+// The half adder with 36 NOT gates each fed back on itself through three
+// wires, an LED on each: a circuit that never settles, so that every row
+// takes the whole allowance of passes and grading it takes seconds.
+Sketch halfAdderThatNeverSettles() {
+    Sketch s = halfAdder();
+    for (int k = 0; k < 36; ++k) {
+        Pins n = s.gate(kindNot, 100 + k % 6 * 60, 260 + k / 6 * 30);
+        const Point below{n.out.x, int16_t(n.out.y + 10)}, across{n.in[0].x, int16_t(n.out.y + 10)};
+        s.wire(n.out, below);
+        s.wire(below, across);
+        s.wire(across, n.in[0]);
+        s.led(n.out.x, n.out.y);
+    }
+    return s;
+}
+
 // A worker that dies takes only its own file with it. The worker is held
-// on a named pipe that nobody writes (opening it waits for a writer) and
-// killed there.
+// on a circuit that takes long to grade and killed there.
 TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     TempDir dir;
-    writeFile("v.txt", halfAdderVectors);
+    std::string rows;
+    for (int k = 0; k < 500; ++k) rows += std::string(halfAdderVectors).substr(std::strlen("S1 S2 | L1 L2\n"));
+    writeFile("v.txt", std::string("S1 S2 | L1 L2\n") + rows);
     halfAdder().save("good.txt");
-    ASSERT_EQ(mkfifo("held", 0600), 0);
+    halfAdderThatNeverSettles().save("held");
     const std::string command =
         std::string("'") + LOGICPAD_TOOL +
         "' grade -j1 --vectors v.txt good.txt good.txt held > out.txt 2> err.txt & echo $! > pid";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(waitForLines("pid", 1));
     const pid_t tool = pid_t(std::stoi(readFile("pid")));
-    // Should the test stop early, nothing is left waiting on the pipe. The
+    // Should the test stop early, the tool is not left grading. The
     // tool's children are not looked up at the end: a sanitizer build runs a
     // helper process of its own at exit, and killing that one leaves the
     // tool spinning for ever.
     struct Reaper {
         pid_t tool;
         ~Reaper() {
-            const int writer = open("held", O_WRONLY | O_NONBLOCK);  // lets a worker still opening it go on
-            if (writer >= 0) close(writer);
             for (int k = 0; k < 1000 && isRunning(tool); ++k) usleep(10000);
             if (isRunning(tool)) kill(tool, SIGKILL);
         }
@@ -325,10 +373,44 @@ TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     ASSERT_EQ(kill(workers[0], SIGKILL), 0);
     ASSERT_TRUE(waitForLines("out.txt", 5)) << readFile("out.txt");
     EXPECT_EQ(readFile("out.txt"),
-              "good.txt: 4 passed, 0 failed\ngood.txt: 4 passed, 0 failed\n"
+              "good.txt: 2000 passed, 0 failed\ngood.txt: 2000 passed, 0 failed\n"
               "held: not graded: its grading process was killed by signal 9 (Killed)\n"
               "2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
     EXPECT_EQ(readFile("err.txt"), "");
+}
+
+// A grade stopped by SIGTERM before it is done leaves the old report as it
+// was and makes no new one, and its workers end with it.
+TEST(Grade, AnInterruptedGradeLeavesTheReportsAsTheyWereAndNoWorkerBehind) {
+    TempDir dir;
+    writeFile("v.txt", halfAdderVectors);
+    halfAdder().save("good.txt");
+    halfAdderThatNeverSettles().save("held");
+    writeFile("r.json", "an earlier report\n");
+    const std::string command = std::string("'") + LOGICPAD_TOOL +
+                                "' grade -j1 --vectors v.txt good.txt held --report r.json --junit r.xml"
+                                " > out.txt 2> err.txt & echo $! > pid";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(waitForLines("pid", 1));
+    const pid_t tool = pid_t(std::stoi(readFile("pid")));
+    struct Reaper {
+        pid_t tool;
+        ~Reaper() {
+            if (isRunning(tool)) kill(tool, SIGKILL);
+        }
+    } reaper{tool};
+    ASSERT_TRUE(waitForLines("out.txt", 1)) << "good.txt was not graded";
+    const std::vector<pid_t> workers = childrenOf(tool);
+    ASSERT_EQ(workers.size(), 1u);
+    ASSERT_EQ(kill(tool, SIGTERM), 0);
+    for (int k = 0; k < 1000 && (isRunning(tool) || isRunning(workers[0])); ++k) usleep(10000);
+    EXPECT_FALSE(isRunning(tool));
+    EXPECT_FALSE(isRunning(workers[0])) << "the worker outlived its grade";
+    EXPECT_EQ(readFile("r.json"), "an earlier report\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"err.txt", "good.txt", "held", "out.txt", "pid", "r.json", "v.txt"}));
 }
 
 }  // namespace

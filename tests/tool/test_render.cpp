@@ -2,11 +2,13 @@
 // presses snaps, and its refusals.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "main/screen_layout.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
+#include "support/state_home.h"
 #include "tool/circuits.h"
 
 namespace {
@@ -39,6 +41,26 @@ TEST(Render, IsTheStartUpScreenAReplaySnaps) {
     EXPECT_EQ(got.w, 640);
     EXPECT_EQ(got.h, 480);
     EXPECT_TRUE(got.pixels == want.pixels);
+}
+
+// Only the editor looks after the state folder: a picture of a circuit
+// neither tidies it nor names what is kept there.
+TEST(Render, LeavesTheStateFolderAlone) {
+    StateHome state;
+    TempDir dir;
+    decoder().save("d.txt");
+    std::filesystem::create_directories(state.folder());
+    const std::string old = state.folder() + "/cleared-2026-01-01-000000-99999999";
+    const std::string gone = state.folder() + "/unsaved-2026-01-01-000000-99999999";
+    writeFile(old, "4 100 100 1\n");
+    writeFile(gone, "4 100 100 1\n");
+    const auto monthsAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 40);
+    std::filesystem::last_write_time(old, monthsAgo);
+    ToolRun r = runTool({"render", "d.txt", "-o", "out.png", "--run", "10"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(state.files(),
+              (std::vector<std::string>{"cleared-2026-01-01-000000-99999999", "unsaved-2026-01-01-000000-99999999"}));
 }
 
 TEST(Render, RunIsTheScreenAfterPressingRunAndTheSwitches) {
@@ -132,7 +154,7 @@ TEST(Render, RefusesWhatItCannotDo) {
         {{"render", "h.txt", "-o", "x.png", "--scale", "0"}, 2, "--scale"},
         {{"render", "h.txt", "-o", "x.png", "--scale", "2x"}, 2, "--scale"},
         {{"render", "h.txt", "-o", "x.png", "--scale", "17"}, 2, "--scale"},
-        {{"render", "h.txt", "-o", "x.png", "--run", "1"}, 2, "1 digits for 2 switches"},
+        {{"render", "h.txt", "-o", "x.png", "--run", "1"}, 2, "1 digit for 2 switches"},
         {{"render", "stacked.txt", "-o", "x.png", "--run", "10"}, 2, "overlap"},
         {{"render", "absent.txt", "-o", "x.png"}, 1, "absent.txt"},
         {{"render", "h.txt", "-o", "no/such/dir/x.png"}, 1, "no/such/dir/x.png: cannot be written (No such file"},

@@ -187,7 +187,8 @@ TEST(TableAndEval, RefuseWhatTheyCannotDo) {
     writeFile("prose.txt", "A full adder, drawn on paper.\n");
     writeFile("v.txt", "S1 | L1\n0 | 0\n");
     const Refusal refusals[] = {
-        {"no circuit: /dev/null", {"table", "/dev/null"}, 1, "/dev/null: the circuit has no switches and no LEDs"},
+        // a device is no circuit file, not even an empty one
+        {"a device: /dev/null", {"table", "/dev/null"}, 1, "/dev/null: cannot be opened (not a regular file)"},
         {"no circuit: empty", {"eval", "empty.txt", "--set", ""}, 1, "the circuit has no switches and no LEDs"},
         {"no circuit: prose",
          {"test", "prose.txt", "--vectors", "v.txt"},
@@ -201,7 +202,7 @@ TEST(TableAndEval, RefuseWhatTheyCannotDo) {
         {"no file", {"table"}, 2, "FILE"},
         {"unknown option", {"table", "h.txt", "--wide"}, 2, "--wide"},
         {"eval without --set", {"eval", "h.txt"}, 2, "--set"},
-        {"eval, --set too short", {"eval", "h.txt", "--set", "1"}, 2, "1 digits for 2 switches"},
+        {"eval, --set too short", {"eval", "h.txt", "--set", "1"}, 2, "1 digit for 2 switches"},
         {"eval, --set not binary", {"eval", "h.txt", "--set", "12"}, 2, "only 0 and 1"},
         {"eval, --set without value", {"eval", "h.txt", "--set"}, 2, "needs a value"},
     };
