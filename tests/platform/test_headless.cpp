@@ -36,6 +36,7 @@ std::string describe(const std::vector<ScriptStep>& steps) {
             out += "snap " + s.path;
             if (s.scale != 1) out += " " + std::to_string(s.scale);
             break;
+        case ScriptStep::Shift: out += s.mask != 0 ? "shift down" : "shift up"; break;
         }
     }
     return out;

@@ -48,6 +48,7 @@ public:
                   : word == "key"   ? readKey()
                   : word == "type"  ? readType()
                   : word == "snap"  ? readSnap()
+                  : word == "shift" ? readShift()
                                     : fail("unknown step \"" + std::string(word) + "\"");
         if (!ok) why = problem;
         return ok;
@@ -173,6 +174,14 @@ private:
         return true;
     }
 
+    bool readShift() {
+        if (!takes(1, 1, "down or up")) return false;
+        if (words[1] != "down" && words[1] != "up")
+            return fail("shift takes down or up, got \"" + std::string(words[1]) + "\"");
+        add(ScriptStep::Shift).mask = words[1] == "down" ? 1 : 0;
+        return true;
+    }
+
     bool readSnap() {
         if (!takes(1, 2, "one FILE and an optional SCALE")) return false;
         int scale = 1;
@@ -256,6 +265,7 @@ void HeadlessBackend::push(const ScriptStep& s, const InputState& input, EventQu
     case ScriptStep::Down: events.pushButtons(s.mask, input.x, input.y); break;
     case ScriptStep::Up: events.pushButtons(0, input.x, input.y); break;
     case ScriptStep::Keys: events.pushKeys(s.codes); break;
+    case ScriptStep::Shift: events.pushShift(s.mask != 0); break;
     case ScriptStep::Snap: break;
     }
 }

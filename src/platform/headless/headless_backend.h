@@ -2,7 +2,7 @@
 // logicpad-tool.
 //
 // Implements: scripted input (pointer moves, button presses and releases,
-// key codes, typed text), one step pushed per poll, PNG snaps of the screen at chosen steps, a bound on
+// key codes, typed text, Shift held and let go), one step pushed per poll, PNG snaps of the screen at chosen steps, a bound on
 // how long a program may run on after its script has ended.
 // Does not implement: a display, a pointer image, waiting, frame pacing.
 #pragma once
@@ -16,9 +16,9 @@
 #include "platform/vga_palette.h"
 
 struct ScriptStep {
-    enum Kind { Move, Down, Up, Keys, Snap } kind = Move;
+    enum Kind { Move, Down, Up, Keys, Snap, Shift } kind = Move;
     int x = 0, y = 0;        // Move
-    int mask = 1;            // Down: the button mask held from now on
+    int mask = 1;            // Down: the button mask held from now on; Shift: 1 down, 0 up
     std::vector<int> codes;  // Keys: key codes in order
     std::string path;        // Snap: the PNG file to write
     int scale = 1;           // Snap: each pixel enlarged to scale x scale

@@ -1,0 +1,53 @@
+#include "main/edit_keys.h"
+
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/selection.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+void afterHistoryMove() {
+    Editor& ed = editor();
+    ed.currGate = -1;
+    ed.selected.clear();
+    rewire();
+}
+
+struct EditKey {
+    int code;
+    void (*act)();
+};
+
+// Only single codes are compared: the Delete key's scan code arrives on its
+// own after the 0, and capital S gives the same code.
+constexpr EditKey editKeys[] = {
+    {scanDelete, deleteSelection}, {keyCtrlZ, undoStep},  {keyCtrlY, redoStep},
+    {keyCtrlA, selectAll},         {keyCtrlC, copySelection}, {keyCtrlV, pasteClipboard},
+};
+
+}  // namespace
+
+bool editKey(int code) {
+    for (const EditKey& k : editKeys) {
+        if (k.code != code) continue;
+        k.act();
+        return true;
+    }
+    return false;
+}
+
+void undoStep() {
+    Editor& ed = editor();
+    if (ed.history.undo(ed.circuit)) afterHistoryMove();
+}
+
+void redoStep() {
+    Editor& ed = editor();
+    if (ed.history.redo(ed.circuit)) afterHistoryMove();
+}
+
+void noteStep() {
+    Editor& ed = editor();
+    ed.history.note(ed.circuit);
+}
