@@ -301,7 +301,7 @@ HitArea hitArea(const Gate& g) {
     default: break;
     }
     HitArea b{std::min(g.startx, g.endx), std::min(g.starty, g.endy), std::max(g.startx, g.endx),
-          std::max(g.starty, g.endy)};
+              std::max(g.starty, g.endy)};
     if (g.startx == g.endx) {
         b.left -= 5;
         b.right += 5;

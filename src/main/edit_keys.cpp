@@ -22,7 +22,7 @@ struct EditKey {
 // Only single codes are compared: the Delete key's scan code arrives on its
 // own after the 0, and capital S gives the same code.
 constexpr EditKey editKeys[] = {
-    {scanDelete, deleteSelection}, {keyCtrlZ, undoStep},  {keyCtrlY, redoStep},
+    {scanDelete, deleteSelection}, {keyCtrlZ, undoStep},      {keyCtrlY, redoStep},
     {keyCtrlA, selectAll},         {keyCtrlC, copySelection}, {keyCtrlV, pasteClipboard},
 };
 

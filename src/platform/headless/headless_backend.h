@@ -2,9 +2,9 @@
 // logicpad-tool.
 //
 // Implements: scripted input (pointer moves, button presses and releases,
-// key codes, typed text, Shift held and let go), one step pushed per poll, PNG snaps of the screen at chosen steps, a bound on
-// how long a program may run on after its script has ended.
-// Does not implement: a display, a pointer image, waiting, frame pacing.
+// key codes, typed text, Shift held and let go), one step pushed per poll, PNG snaps of the screen at chosen steps, a
+// bound on how long a program may run on after its script has ended. Does not implement: a display, a pointer image,
+// waiting, frame pacing.
 #pragma once
 
 #include <stdexcept>
