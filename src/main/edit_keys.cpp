@@ -7,10 +7,10 @@
 
 namespace {
 
-void afterHistoryMove() {
+void afterHistoryMove(const Selected& then) {
     Editor& ed = editor();
-    ed.currGate = -1;
-    ed.selected.clear();
+    ed.currGate = then.currGate;
+    ed.selected = then.group;
     rewire();
 }
 
@@ -39,15 +39,19 @@ bool editKey(int code) {
 
 void undoStep() {
     Editor& ed = editor();
-    if (ed.history.undo(ed.circuit)) afterHistoryMove();
+    Selected then;
+    if (ed.history.undo(ed.circuit, then)) afterHistoryMove(then);
 }
 
 void redoStep() {
     Editor& ed = editor();
-    if (ed.history.redo(ed.circuit)) afterHistoryMove();
+    Selected then;
+    if (ed.history.redo(ed.circuit, then)) afterHistoryMove(then);
 }
 
-void noteStep() {
+Selected currentSelection() { return {editor().currGate, editor().selected}; }
+
+void noteStep(const Selected& before) {
     Editor& ed = editor();
-    ed.history.note(ed.circuit);
+    ed.history.note(ed.circuit, before, currentSelection());
 }

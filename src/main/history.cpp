@@ -1,50 +1,47 @@
 #include "main/history.h"
 
-#include <cstdio>
-#include <utility>
+History::History() : states(1) {}
 
-#include "main/circuit_text.h"
+void History::keep(State& s, const Circuit& circuit) {
+    s.circuit = circuit;
+    for (int k = 0; k < s.circuit.cktcount; ++k) {
+        Gate& g = *s.circuit.cktStore[k];
+        g.resetConn();
+        std::vector<Gate*>().swap(g.input);
+    }
+}
 
 void History::start(const Circuit& circuit) {
-    states.assign(1, circuitRecords(circuit));
+    states.resize(1);
+    keep(states[0], circuit);
+    states[0].entered = states[0].left = Selected();
     at = 0;
 }
 
-bool History::note(const Circuit& circuit) {
-    std::string now = circuitRecords(circuit);
-    if (now == states[at]) return false;
+bool History::note(const Circuit& circuit, const Selected& before, const Selected& after) {
+    if (circuit == states[at].circuit) return false;
     states.resize(at + 1);
-    states.push_back(std::move(now));
+    states[at].left = before;
+    states.emplace_back();
+    keep(states.back(), circuit);
+    states.back().entered = after;
     if (states.size() > undoSteps + 1) states.pop_front();
     at = states.size() - 1;
     return true;
 }
 
-bool History::undo(Circuit& circuit) { return at > 0 && moveTo(at - 1, circuit); }
-
-bool History::redo(Circuit& circuit) { return at + 1 < states.size() && moveTo(at + 1, circuit); }
-
-bool History::moveTo(std::size_t to, Circuit& circuit) {
-    Circuit earlier;
-    if (!circuitFromRecords(states[to], earlier)) return false;
-    circuit = std::move(earlier);
-    at = to;
+bool History::undo(Circuit& circuit, Selected& selected) {
+    if (at == 0) return false;
+    --at;
+    circuit = states[at].circuit;
+    selected = states[at].left;
     return true;
 }
 
-std::size_t History::bytes() const {
-    std::size_t n = 0;
-    for (const std::string& s : states) n += s.capacity();
-    return n;
-}
-
-bool circuitFromRecords(const std::string& records, Circuit& circuit) {
-    circuit.release();
-    if (records.empty()) return true;
-    std::FILE* in = fmemopen(const_cast<char*>(records.data()), records.size(), "r");
-    if (!in) return false;
-    LoadReport report;
-    readCircuit(in, circuit, report);
-    std::fclose(in);
+bool History::redo(Circuit& circuit, Selected& selected) {
+    if (at + 1 >= states.size()) return false;
+    ++at;
+    circuit = states[at].circuit;
+    selected = states[at].entered;
     return true;
 }

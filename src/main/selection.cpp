@@ -238,12 +238,16 @@ std::vector<int> selection() {
 
 void drawSelectionMarks() {
     const Circuit& c = editor().circuit;
+    if (editor().selected.empty()) return;
+    // Clipped to the work area, whose repaint takes them away again.
+    setWorkAreaViewport(1);
     setcolor(selectionColour);
     for (int k : editor().selected) {
         if (k >= c.cktcount) continue;
         const HitArea a = hitArea(*c.cktStore[k]);
         rectangle(a.left - markMargin, a.top - markMargin, a.right + markMargin, a.bottom + markMargin);
     }
+    setWorkAreaViewport(0);
 }
 
 std::vector<int> dropSelection() {

@@ -129,6 +129,7 @@ void showFolderTrouble() {
 bool pass(Shell& s) {
     Editor& ed = editor();
     int in = 0;
+    const Selected before = currentSelection();
     pollEvents();
     s.cur = mousebtn();
     if (s.cur != s.prev) handleMaskChange(s);
@@ -139,7 +140,7 @@ bool pass(Shell& s) {
     if (ed.run_flag == 0) editKey(in);
     // Whatever the press or the key changed, the button actions in run mode
     // included, is one step to undo.
-    if (maskChanged || in != 0) noteStep();
+    if (maskChanged || in != 0) noteStep(before);
     if (ed.run_flag == 1) evaluationPass();
     showFolderTrouble();
     if (passHook) passHook();
