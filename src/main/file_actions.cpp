@@ -154,7 +154,7 @@ bool saveCircuit(const std::string& path) {
     std::string text = circuitRecords(editor().circuit);
     if (!replaceKeeping(target, exists, old, text)) return false;
     noteWritten(target, text);
-    setBaseline(text);
+    circuitSaved(text);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
+#include "main/offer.h"
 #include "main/palette.h"
 #include "main/recovery.h"
 #include "main/runmode.h"
@@ -92,6 +93,7 @@ bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
         startRecovery();
     else
         setBaseline(circuitRecords(editor().circuit));
+    if (use == StateFolderUse::keepWork && argc <= 1) offerKeptWork();
     editor().history.start(editor().circuit);
     setWorkAreaViewport(0);
     s.prev = 1;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "support/state_home.h"
 
 namespace {
 
@@ -166,6 +168,8 @@ SessionResult runWith(const std::string& script, const std::vector<std::string>&
     std::vector<ScriptStep> steps;
     std::string error;
     if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
+    std::optional<StateHome> ownState;
+    if (stateHomeIsShared()) ownState.emplace();
     HeadlessBackend backend(std::move(steps));
     backend.setPollLimit(100000);
     WatchedBackend watched(backend, options);

@@ -14,6 +14,8 @@
 
 namespace {
 
+std::string sharedDir;
+
 class StateHomeEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -24,6 +26,7 @@ public:
         char tmpl[] = "/tmp/logicpad-state-XXXXXX";
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;
+        sharedDir = dir;
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
     }
     void TearDown() override {
@@ -39,6 +42,11 @@ private:
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new StateHomeEnvironment);
 
 }  // namespace
+
+bool stateHomeIsShared() {
+    const char* now = std::getenv("XDG_STATE_HOME");
+    return !sharedDir.empty() && now && sharedDir == now;
+}
 
 StateHome::StateHome() {
     char tmpl[] = "/tmp/logicpad-state-XXXXXX";

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// Whether XDG_STATE_HOME is still the folder the whole binary shares: no
+// StateHome, and no test of its own setting, is in force. A session run
+// then gets a fresh state folder of its own, so that what one session left
+// there is not offered back to the next.
+bool stateHomeIsShared();
+
 class StateHome {
 public:
     StateHome();  // XDG_STATE_HOME points at a new empty folder
