@@ -236,8 +236,8 @@ void BM_UndoRedo(benchmark::State& state) {
         undoStep();
         redoStep();
     }
-    state.counters["per_key"] = benchmark::Counter(2.0 * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_key"] =
+        benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["history_MB"] = bytes / 1e6;
     editor().history = History();
 }
@@ -252,8 +252,8 @@ void BM_UndoRedoCopyOnly(benchmark::State& state) {
         ed.history.undo(ed.circuit, then);
         ed.history.redo(ed.circuit, then);
     }
-    state.counters["per_key"] = benchmark::Counter(2.0 * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_key"] =
+        benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ed.history = History();
     rewire();
 }
