@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string sharedDir;
-
 class StateHomeEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -26,8 +24,8 @@ public:
         char tmpl[] = "/tmp/logicpad-state-XXXXXX";
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;
-        sharedDir = dir;
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        ::setenv(sharedStateVariable, dir.c_str(), 1);
     }
     void TearDown() override {
         std::error_code ec;
@@ -42,11 +40,6 @@ private:
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new StateHomeEnvironment);
 
 }  // namespace
-
-bool stateHomeIsShared() {
-    const char* now = std::getenv("XDG_STATE_HOME");
-    return !sharedDir.empty() && now && sharedDir == now;
-}
 
 StateHome::StateHome() {
     char tmpl[] = "/tmp/logicpad-state-XXXXXX";
