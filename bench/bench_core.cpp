@@ -204,11 +204,11 @@ void BM_RecoveryCheck(benchmark::State& state) {
 // a Save, at most about once a second while the circuit changes.
 void BM_RecoveryWrite(benchmark::State& state) {
     useCircuit(state);
-    bool told = false;
-    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(editor().circuit), told);
+    SafetyNet net;
+    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(editor().circuit), net);
     if (path.empty()) state.SkipWithError("the state folder cannot be written");
     for (auto _ : state)
-        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), told))
+        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), net))
             state.SkipWithError("the write failed");
 }
 

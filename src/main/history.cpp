@@ -3,11 +3,28 @@
 History::History() : states(1) {}
 
 void History::keep(State& s, const Circuit& circuit) {
-    s.circuit = circuit;
-    for (int k = 0; k < s.circuit.cktcount; ++k) {
-        Gate& g = *s.circuit.cktStore[k];
-        g.resetConn();
-        std::vector<Gate*>().swap(g.input);
+    s.elements.clear();
+    s.elements.reserve(std::size_t(circuit.cktcount));
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        const Gate& g = *circuit.cktStore[k];
+        s.elements.push_back(
+            {g.type, g.n, g.value, g.flag, g.ox, g.oy, g.startx, g.endx, g.starty, g.endy});
+    }
+}
+
+void History::build(const State& s, Circuit& circuit) {
+    circuit.release();
+    for (const Element& e : s.elements) {
+        Gate* g = makeGate(e.type, e.n);
+        g->value = e.value;
+        g->flag = e.flag;
+        g->ox = e.ox;
+        g->oy = e.oy;
+        g->startx = e.startx;
+        g->endx = e.endx;
+        g->starty = e.starty;
+        g->endy = e.endy;
+        circuit.append(g);
     }
 }
 
@@ -16,10 +33,11 @@ void History::start(const Circuit& circuit) {
     keep(states[0], circuit);
     states[0].entered = states[0].left = Selected();
     at = 0;
+    current = circuit;
 }
 
 bool History::note(const Circuit& circuit, const Selected& before, const Selected& after) {
-    if (circuit == states[at].circuit) return false;
+    if (circuit == current) return false;
     states.resize(at + 1);
     states[at].left = before;
     states.emplace_back();
@@ -27,13 +45,20 @@ bool History::note(const Circuit& circuit, const Selected& before, const Selecte
     states.back().entered = after;
     if (states.size() > undoSteps + 1) states.pop_front();
     at = states.size() - 1;
+    current = circuit;
     return true;
+}
+
+// The state at `at` into `circuit`, and the same into `current`.
+void History::putBack(Circuit& circuit) {
+    build(states[at], circuit);
+    current = circuit;
 }
 
 bool History::undo(Circuit& circuit, Selected& selected) {
     if (at == 0) return false;
     --at;
-    circuit = states[at].circuit;
+    putBack(circuit);
     selected = states[at].left;
     return true;
 }
@@ -41,7 +66,7 @@ bool History::undo(Circuit& circuit, Selected& selected) {
 bool History::redo(Circuit& circuit, Selected& selected) {
     if (at + 1 >= states.size()) return false;
     ++at;
-    circuit = states[at].circuit;
+    putBack(circuit);
     selected = states[at].entered;
     return true;
 }

@@ -1,12 +1,16 @@
-// Undo and redo: a copy of the circuit after every change, so that any
-// earlier state can be put back whole, together with what was selected.
+// Undo and redo: the circuit after every change, so that any earlier state
+// can be put back whole, together with what was selected.
 //
-// A state is the Circuit value itself, so whatever an element carries comes
-// back with it. The copies drop the input lists, which follow from the
-// positions and are rebuilt by the repaint after a state is put back.
+// Every state keeps each element's own fields in store order, a few dozen
+// bytes an element: a thousand steps of a full circuit fit in a few
+// megabytes, where whole copies of the circuit took twenty. The side lists
+// follow from the order and the input lists from the positions, so putting
+// a state back builds the same circuit; the repaint that follows rebuilds
+// the connections.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -44,13 +48,21 @@ public:
     std::size_t redoable() const { return states.size() - 1 - at; }
 
 private:
+    // What copyGate carries of an element but its height and colour, which
+    // its kind and number of inputs give.
+    struct Element {
+        int16_t type, n, value, flag, ox, oy, startx, endx, starty, endy;
+    };
     struct State {
-        Circuit circuit;
+        std::vector<Element> elements;
         Selected entered;  // selected right after the step that made it
         Selected left;     // selected right before the step that followed
     };
     static void keep(State& s, const Circuit& circuit);
+    static void build(const State& s, Circuit& circuit);
+    void putBack(Circuit& circuit);
 
     std::deque<State> states;
     std::size_t at = 0;  // states[at] is the circuit as it stands
+    Circuit current;     // states[at] built, for telling a change from none
 };
