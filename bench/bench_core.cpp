@@ -208,8 +208,7 @@ void BM_RecoveryWrite(benchmark::State& state) {
     std::string path = keepInStateFolder("unsaved-bench", circuitRecords(editor().circuit), net);
     if (path.empty()) state.SkipWithError("the state folder cannot be written");
     for (auto _ : state)
-        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), net))
-            state.SkipWithError("the write failed");
+        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), net)) state.SkipWithError("the write failed");
 }
 
 // A history of 1,000 steps, each moving one element 5 pixels to the

@@ -7,8 +7,7 @@ void History::keep(State& s, const Circuit& circuit) {
     s.elements.reserve(std::size_t(circuit.cktcount));
     for (int k = 0; k < circuit.cktcount; ++k) {
         const Gate& g = *circuit.cktStore[k];
-        s.elements.push_back(
-            {g.type, g.n, g.value, g.flag, g.ox, g.oy, g.startx, g.endx, g.starty, g.endy});
+        s.elements.push_back({g.type, g.n, g.value, g.flag, g.ox, g.oy, g.startx, g.endx, g.starty, g.endy});
     }
 }
 

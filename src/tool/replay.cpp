@@ -5,6 +5,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "tool/commands.h"
+#include "tool/replay_script.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "support/state_home.h"
+#include "tool/replay_script.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "platform/headless/png_io.h"
 #include "platform/vga_palette.h"
 
+// One step of a script, as the tool reads it from a replay script
+// (tool/replay_script.h).
 struct ScriptStep {
     enum Kind { Move, Down, Up, Keys, Snap, Shift } kind = Move;
     int x = 0, y = 0;        // Move
@@ -24,10 +26,6 @@ struct ScriptStep {
     int scale = 1;           // Snap: each pixel enlarged to scale x scale
     int line = 0;            // the script line it came from
 };
-
-// Reads a replay script. On a line that cannot be read, returns false and
-// sets `error` to a message that starts with "line N: ".
-bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
 // Thrown by pump when the program is still running long after its script
 // ended and it was told to quit.
