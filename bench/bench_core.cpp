@@ -1,11 +1,13 @@
 // What the editor's own work costs on a circuit that fills the store: the
 // connection inference with its repaint, one run-mode evaluation pass, one
-// step of a drag, and loading and saving the circuit file.
+// step of a drag, loading and saving the circuit file, and undo and redo
+// with what their history of 1,000 steps holds.
 //
 // Everything runs on the headless back end, so the figures are the
 // program's drawing and bookkeeping alone; putting frames on a real screen
 // is measured separately, on the window.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "main/circuit_text.h"
+#include "main/edit_keys.h"
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
@@ -201,12 +204,57 @@ void BM_RecoveryCheck(benchmark::State& state) {
 // a Save, at most about once a second while the circuit changes.
 void BM_RecoveryWrite(benchmark::State& state) {
     useCircuit(state);
-    bool told = false;
-    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(editor().circuit), told);
+    SafetyNet net;
+    std::string path = keepInStateFolder("unsaved-bench", circuitRecords(editor().circuit), net);
     if (path.empty()) state.SkipWithError("the state folder cannot be written");
     for (auto _ : state)
-        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), told))
-            state.SkipWithError("the write failed");
+        if (!rewriteInStateFolder(path, circuitRecords(editor().circuit), net)) state.SkipWithError("the write failed");
+}
+
+// A history of 1,000 steps, each moving one element 5 pixels to the
+// right, the elements in turn; returns the bytes it took on the heap.
+double fillHistory() {
+    Editor& ed = editor();
+    ed.history = History();
+    const std::size_t before = mallinfo2().uordblks;
+    ed.history.start(ed.circuit);
+    for (int i = 0; i < int(undoSteps); ++i) {
+        Gate& g = *ed.circuit.cktStore[i % ed.circuit.cktcount];
+        g.setPosition(g.ox + 5, g.oy);
+        noteStep(currentSelection());
+    }
+    return double(mallinfo2().uordblks - before);
+}
+
+// Ctrl+Z then Ctrl+Y at the end of a full history, each putting the copy
+// back and repainting the work area, as the keys do.
+void BM_UndoRedo(benchmark::State& state) {
+    useCircuit(state);
+    const double bytes = fillHistory();
+    for (auto _ : state) {
+        undoStep();
+        redoStep();
+    }
+    state.counters["per_key"] =
+        benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["history_MB"] = bytes / 1e6;
+    editor().history = History();
+}
+
+// The same without the repaint: the circuit copied back alone.
+void BM_UndoRedoCopyOnly(benchmark::State& state) {
+    useCircuit(state);
+    fillHistory();
+    Editor& ed = editor();
+    Selected then;
+    for (auto _ : state) {
+        ed.history.undo(ed.circuit, then);
+        ed.history.redo(ed.circuit, then);
+    }
+    state.counters["per_key"] =
+        benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ed.history = History();
+    rewire();
 }
 
 BENCHMARK(BM_Rewire)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -216,6 +264,8 @@ BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecoveryCheck)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecoveryWrite)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedo)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoCopyOnly)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -23,9 +23,10 @@ icon="$build/logicpad-icon"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The editor runs in replay and render: whatever it keeps of unsaved work
-# goes into this run's own folder.
+# goes into this run's own folder, made afresh for every picture, so that
+# nothing one left there is offered back to the next.
 export XDG_STATE_HOME="$work/state" HOME="$work/home"
-mkdir -p "$XDG_STATE_HOME" "$HOME"
+mkdir -p "$HOME"
 stale=0
 
 # picture DEST COMMAND...: COMMAND, run in an empty folder, writes the file
@@ -35,7 +36,7 @@ picture() {
     local dest=$1 line=${BASH_LINENO[0]} made
     shift
     made="$work/out/$(basename "$dest")"
-    rm -rf "$work/out" && mkdir -p "$work/out"
+    rm -rf "$work/out" "$XDG_STATE_HOME" && mkdir -p "$work/out" "$XDG_STATE_HOME"
     if ! (cd "$work/out" && "$@"); then
         echo "scripts/pictures.sh line $line: could not make $dest" >&2
         exit 1

@@ -1,13 +1,49 @@
 // The logicpad executable: the editor in a window.
+#include <cstdio>
+#include <cstring>
+
 #include "main/shell.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
+namespace {
+
+const char* const helpText =
+    "usage: logicpad [FILE...]\n"
+    "       logicpad --help | --version\n"
+    "\n"
+    "Draw digital logic circuits and run them. Each FILE is a circuit file,\n"
+    "loaded at start-up in order, each added to the ones before it; a file\n"
+    "called --help is opened as ./--help.\n"
+    "\n"
+    "Keys: Esc quits; Delete (or capital S) deletes the selection; Ctrl+Z\n"
+    "undoes, Ctrl+Y or Ctrl+Shift+Z redoes; Ctrl+A selects everything,\n"
+    "Ctrl+C copies and Ctrl+V pastes the selection. Shift held as a drag\n"
+    "starts takes the wires along. See man logicpad.\n";
+
+// --help and --version, as the only argument, are answered without a window.
+bool answeredOption(int argc, char** argv, int& status) {
+    if (argc != 2) return false;
+    if (!std::strcmp(argv[1], "--help")) {
+        std::fputs(helpText, stdout);
+    } else if (!std::strcmp(argv[1], "--version")) {
+        std::printf("logicpad %s\n", LOGICPAD_VERSION);
+    } else {
+        return false;
+    }
+    status = std::fflush(stdout) == 0 ? 0 : 1;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    int status = 0;
+    if (answeredOption(argc, argv, status)) return status;
     installQuitSignals();
     SdlBackend backend;
     resetPlatform(&backend);
-    const int status = editorMain(argc, argv);
+    status = editorMain(argc, argv);
     resetPlatform(nullptr);
     return status;
 }

@@ -135,11 +135,14 @@ void restoreScreen(int x, int y) {
     state.screen_ptr = nullptr;
 }
 
-void dia(const char* str) {
+void dia(const char* str) { diaKey(str); }
+
+int diaKey(const char* str) {
     const Box b = centred(textwidth(str) + 20, textheight(str) + 20);
     drawFrame(b, str);
-    readKey();
+    const int code = readKey();
     restoreScreen(b.x, b.y);
+    return code;
 }
 
 File getfile() {

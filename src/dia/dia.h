@@ -37,6 +37,8 @@ void restoreScreen(int x, int y);
 
 // Shows str in a box until any key is pressed.
 void dia(const char* str);
+// The same box; returns the key that closed it (an extended key as 0).
+int diaKey(const char* str);
 // Asks for a file name of up to fileNameMost characters; empty when
 // cancelled.
 File getfile();

@@ -1,5 +1,6 @@
 #include "digital/gate.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -139,7 +140,7 @@ void And::draw(int c) {
 
 Point And::getO() { return pointAt(ox - h / 2 - 5, oy); }
 
-int And::isInside(int x, int y) { return ox - h / 2 <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2; }
+int And::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
 
 Nand::Nand(int s) : And(s) {
     type = kindNand;
@@ -177,7 +178,7 @@ void Or::draw(int c) {
 
 Point Or::getO() { return pointAt(near5(ox - tip()) - 5, oy); }
 
-int Or::isInside(int x, int y) { return ox - h <= x && x <= ox + 5 && oy - h / 2 <= y && y <= oy + h / 2; }
+int Or::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
 
 Nor::Nor(int s) : Or(s) {
     type = kindNor;
@@ -214,7 +215,7 @@ Point Not::getO() { return pointAt(ox - 10, oy); }
 
 int Not::isInput(Point p) { return p.x == ox + notPinX && p.y == oy; }
 
-int Not::isInside(int x, int y) { return ox - 2 <= x && x <= ox + 10 && oy - 4 <= y && y <= oy + 4; }
+int Not::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
 
 // --- Switch ----------------------------------------------------------------
 
@@ -237,7 +238,7 @@ void Switch::draw(int c) {
 
 Point Switch::getO() { return pointAt(ox - 15, oy); }
 
-int Switch::isInside(int x, int y) { return ox - 7 <= x && x <= ox + 7 && oy - 7 <= y && y <= oy + 7; }
+int Switch::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
 
 // --- Led -------------------------------------------------------------------
 
@@ -267,7 +268,7 @@ void Led::draw(int c) {
 
 int Led::isInput(Point p) { return p.x == ox && p.y == oy; }
 
-int Led::isInside(int x, int y) { return ox - 15 <= x && x <= ox - 5 && oy - 5 <= y && y <= oy + 5; }
+int Led::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
 
 // --- Connector -------------------------------------------------------------
 
@@ -295,20 +296,7 @@ Point Connector::getO() { return Point{endx, endy}; }
 
 int Connector::isInput(Point p) { return p.x == startx && p.y == starty; }
 
-int Connector::isInside(int x, int y) {
-    int leftX = startx, topY = starty, rightX = endx, downY = endy;
-    if (leftX > rightX) std::swap(leftX, rightX);
-    if (topY > downY) std::swap(topY, downY);
-    if (startx == endx) {
-        leftX -= 5;
-        rightX += 5;
-    }
-    if (starty == endy) {
-        topY -= 5;
-        downY += 5;
-    }
-    return leftX <= x && x <= rightX && topY <= y && y <= downY;
-}
+int Connector::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
 
 // ---------------------------------------------------------------------------
 
@@ -342,4 +330,31 @@ Gate* copyGate(const Gate& g) {
     c->endy = g.endy;
     c->name = g.name;
     return c;
+}
+
+// A wire's area is the rectangle its ends span, widened by 5 on each side
+// across a horizontal or vertical wire so that it can be hit at all.
+HitArea hitArea(const Gate& g) {
+    const int ox = g.ox, oy = g.oy, h = g.h;
+    switch (g.type) {
+    case kindAnd:
+    case kindNand: return {ox - h / 2, oy - h / 2, ox + 5, oy + h / 2};
+    case kindOr:
+    case kindNor: return {ox - h, oy - h / 2, ox + 5, oy + h / 2};
+    case kindNot: return {ox - 2, oy - 4, ox + 10, oy + 4};
+    case kindSwitch: return {ox - 7, oy - 7, ox + 7, oy + 7};
+    case kindLed: return {ox - 15, oy - 5, ox - 5, oy + 5};
+    default: break;
+    }
+    HitArea b{std::min(g.startx, g.endx), std::min(g.starty, g.endy), std::max(g.startx, g.endx),
+              std::max(g.starty, g.endy)};
+    if (g.startx == g.endx) {
+        b.left -= 5;
+        b.right += 5;
+    }
+    if (g.starty == g.endy) {
+        b.top -= 5;
+        b.bottom += 5;
+    }
+    return b;
 }

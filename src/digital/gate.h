@@ -178,6 +178,17 @@ public:
     int isInside(int x, int y) override;
 };
 
+// A rectangle of screen pixels, all four edges included.
+struct HitArea {
+    int left, top, right, bottom;
+    bool holds(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
+    bool holds(const HitArea& b) const { return holds(b.left, b.top) && holds(b.right, b.bottom); }
+};
+
+// The element's hit area: a press inside it selects the element (isInside),
+// and a selection rectangle holding it whole picks it out.
+HitArea hitArea(const Gate& g);
+
 // A new element of the given kind with n inputs (n matters for kinds 0 to 3
 // only), or nullptr for a kind outside 0 to 7.
 Gate* makeGate(int kind, int n);

@@ -107,6 +107,9 @@ int fOpen() {
     if (ed.filename.empty()) return 1;
     std::FILE* in = openForReading(ed.filename);
     if (!in) {
+        // A name for a file yet to be made stays for the next Save; a folder
+        // or a file that cannot be read would only make that Save fail.
+        if (errno != ENOENT) ed.filename.clear();
         dia("File could not be Opened");
         return 1;
     }
@@ -151,7 +154,7 @@ bool saveCircuit(const std::string& path) {
     std::string text = circuitRecords(editor().circuit);
     if (!replaceKeeping(target, exists, old, text)) return false;
     noteWritten(target, text);
-    setBaseline(text);
+    circuitSaved(text);
     return true;
 }
 
@@ -168,6 +171,8 @@ int fSave() {
     }
     if (ed.filename.empty()) return 1;
     if (!saveCircuit(ed.filename)) {
+        // The next Save asks for a name rather than fail the same way again.
+        ed.filename.clear();
         dia("File could not be Saved");
         return asked ? 1 : 0;
     }

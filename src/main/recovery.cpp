@@ -73,6 +73,19 @@ bool circuitUnsaved() { return unsaved(circuitRecords(editor().circuit)); }
 
 void setBaseline(const std::string& records) { editor().safety.baseline = records; }
 
+void circuitSaved(const std::string& records) {
+    SafetyNet& s = editor().safety;
+    setBaseline(records);
+    if (s.restoredFrom.empty()) return;
+    ::unlink(s.restoredFrom.c_str());
+    s.restoredFrom.clear();
+}
+
+void restoredFrom(const std::string& path) {
+    setBaseline("");
+    editor().safety.restoredFrom = path;
+}
+
 void startRecovery() {
     setBaseline(circuitRecords(editor().circuit));
     tidyStateFolder();

@@ -15,6 +15,14 @@ bool circuitUnsaved();
 // From now on `records` count as saved.
 void setBaseline(const std::string& records);
 
+// A Save wrote `records`: they count as saved, and the recovery file the
+// circuit was loaded back from, if any, has done its work and goes.
+void circuitSaved(const std::string& records);
+
+// The circuit was just loaded back from the recovery file at `path`: it
+// counts as unsaved until it is saved.
+void restoredFrom(const std::string& path);
+
 // At start-up, once the command-line files are loaded: what the store holds
 // counts as saved, and the state folder is tidied.
 void startRecovery();

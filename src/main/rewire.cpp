@@ -2,6 +2,7 @@
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/screen_layout.h"
+#include "main/selection.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 
@@ -43,5 +44,6 @@ void rewire() {
     hidemouse();
     repaintWorkArea();
     inferConnections();
+    drawSelectionMarks();
     showmouse();
 }

@@ -61,6 +61,10 @@ struct SafetyNet {
     // Save over a file that holds anything else keeps the old bytes first.
     std::map<std::string, std::string> knownContents;
 
+    // The recovery file of an earlier editor that start-up loaded back;
+    // removed once the circuit is saved.
+    std::string restoredFrom;
+
     // Set once the trouble with the state folder has been told on stderr;
     // the message box that tells it on screen waits for the event loop
     // while folderTroubleToShow is set.

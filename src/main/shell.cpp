@@ -6,16 +6,17 @@
 #include "dia/dia.h"
 #include "main/atomic_write.h"
 #include "main/button.h"
-#include "main/check_marks.h"
 #include "main/circuit_text.h"
+#include "main/edit_keys.h"
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/file_actions.h"
-#include "main/naming.h"
+#include "main/offer.h"
 #include "main/palette.h"
 #include "main/recovery.h"
 #include "main/runmode.h"
 #include "main/screen_layout.h"
+#include "main/selection.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -92,6 +93,8 @@ bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
         startRecovery();
     else
         setBaseline(circuitRecords(editor().circuit));
+    if (use == StateFolderUse::keepWork && argc <= 1) offerKeptWork();
+    editor().history.start(editor().circuit);
     setWorkAreaViewport(0);
     s.prev = 1;
     s.cur = 0;
@@ -99,27 +102,19 @@ bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
     return true;
 }
 
-// The press scan over the placed elements, newest first: the first hit is
-// selected and dragged.
-void selectAndMove(int mx, int my) {
-    Editor& ed = editor();
-    for (int k = ed.circuit.cktcount - 1; k >= 0; --k) {
-        if (!ed.circuit.cktStore[k]->isInside(mx, my)) continue;
-        ed.currGate = k;
-        fMove(k);
-        rewire();
-        return;
-    }
-}
-
 void handleMaskChange(Shell& s) {
     Editor& ed = editor();
     int mx = mousex(), my = mousey();
+    // Every press ends a group selection; one on an element of the group
+    // drags them all.
+    std::vector<int> group = s.cur != 0 ? dropSelection() : std::vector<int>();
     for (Button& b : s.buttons) b.isClicked(mx, my);
     paletteScan(s.m_gate, mx, my, s.cur);
     if (s.cur == 0) return;
     ed.currGate = -1;
-    if (ed.run_flag == 0) selectAndMove(mx, my);
+    // The press scan over the placed elements, newest first: the first hit
+    // is selected and dragged.
+    if (ed.run_flag == 0) pressInWorkArea(mx, my, group);
     if (ed.run_flag == 1) toggleSwitches(mx, my);
 }
 
@@ -136,21 +131,18 @@ void showFolderTrouble() {
 bool pass(Shell& s) {
     Editor& ed = editor();
     int in = 0;
+    const Selected before = currentSelection();
     pollEvents();
     s.cur = mousebtn();
     if (s.cur != s.prev) handleMaskChange(s);
+    const bool maskChanged = s.cur != s.prev;
     s.prev = s.cur;
     if (kbhit()) in = getch();
     if (in == keyEsc) return false;
-    // Only single codes are compared: the Delete key's scan code arrives on
-    // its own after the 0, and capital S gives the same code.
-    if (in == scanDelete && ed.run_flag == 0) {
-        ed.circuit.cktdelete(ed.currGate);
-        ed.currGate = -1;  // nothing is selected after a removal
-        rewire();
-    }
-    if ((in == 'N' || in == 'n') && ed.run_flag == 0) nameSelection();
-    if ((in == 'K' || in == 'k') && ed.run_flag == 0) markCheckedPlaces();
+    if (ed.run_flag == 0) editKey(in);
+    // Whatever the press or the key changed, the button actions in run mode
+    // included, is one step to undo.
+    if (maskChanged || in != 0) noteStep(before);
     if (ed.run_flag == 1) evaluationPass();
     showFolderTrouble();
     if (passHook) passHook();

@@ -228,3 +228,23 @@ bool heldByRunningEditor(const std::string& path) {
     ::close(fd);
     return held;
 }
+
+std::string recoveryFileToOffer() {
+    const std::string folder = stateFolder();
+    const std::vector<Entry> entries = entriesOf(folder);
+    const std::size_t suffix = std::strlen(offeredSuffix);
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        const bool offered =
+            e->name.size() > suffix && e->name.compare(e->name.size() - suffix, std::string::npos, offeredSuffix) == 0;
+        const std::string path = folder + "/" + e->name;
+        if (isRecoveryFile(e->name) && !offered && !heldByRunningEditor(path)) return path;
+    }
+    return "";
+}
+
+std::string markOffered(const std::string& path) {
+    const std::string marked = path + offeredSuffix;
+    struct stat st;
+    if (::lstat(marked.c_str(), &st) == 0) return path;
+    return ::rename(path.c_str(), marked.c_str()) == 0 ? marked : path;
+}

@@ -13,6 +13,8 @@
 inline constexpr const char* recoveryPrefix = "unsaved-";
 inline constexpr const char* clearedPrefix = "cleared-";
 inline constexpr const char* replacedPrefix = "replaced-";
+// Put behind the name of a recovery file once a start-up has offered it.
+inline constexpr const char* offeredSuffix = "-offered";
 
 std::string stateFolder();
 
@@ -51,3 +53,11 @@ void tidyStateFolder();
 // Whether the recovery file at `path` belongs to an editor that is still
 // running: each running editor holds a lock on its own.
 bool heldByRunningEditor(const std::string& path);
+
+// The newest recovery file of an editor that is gone which no start-up has
+// offered yet; "" when there is none.
+std::string recoveryFileToOffer();
+
+// Renames the recovery file at `path` so that it is not offered again, and
+// returns its path now (`path` itself when it could not be renamed).
+std::string markOffered(const std::string& path);

@@ -16,6 +16,7 @@ int onScreenY(int y) { return std::clamp(y, 0, screenHeight - 1); }
 void takeQuit(InputState& input) {
     input.quit = true;
     input.buttons = 0;
+    input.shift = false;
     input.keys.clear();
 }
 
@@ -45,6 +46,8 @@ void EventQueue::pushText(std::string_view text) {
 
 void EventQueue::pushSpecialKey(SpecialKey key) { pushKeys(consoleCodes(key)); }
 
+void EventQueue::pushShift(bool down) { events.push_back({Event::Shift, 0, 0, down ? 1 : 0}); }
+
 void EventQueue::pushQuit() { quitWaiting = true; }
 
 void EventQueue::clear() {
@@ -62,8 +65,11 @@ void EventQueue::release(InputState& input) {
     const int seenX = input.x, seenY = input.y;
     while (!events.empty()) {
         const Event e = events.front();
-        if (e.kind == Event::Key) {
-            input.keys.push_back(e.value);
+        if (e.kind == Event::Key || e.kind == Event::Shift) {
+            if (e.kind == Event::Key)
+                input.keys.push_back(e.value);
+            else
+                input.shift = e.value != 0;
             events.pop_front();
             continue;
         }

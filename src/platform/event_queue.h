@@ -9,7 +9,8 @@
 // - a change of the button mask at a position the program has not yet seen
 //   waits one poll behind the pointer's move there: a hand that drags and
 //   lets go at once, or clicks somewhere new, is seen going there first;
-// - pointer moves and key codes are let through in order up to that change;
+// - pointer moves, key codes and Shift going down or up are let through in
+//   order up to that change;
 // - a quit is taken at once: whatever was still queued is dropped with it,
 //   and from then on the buttons read released and no key stays waiting (the
 //   keyboard then answers Esc), so every loop and dialog winds itself up.
@@ -44,6 +45,8 @@ public:
     void pushText(std::string_view text);
     // The console codes of a key that gives no text (Esc, Delete, F1, ...).
     void pushSpecialKey(SpecialKey key);
+    // A Shift key went down or up; it takes effect in order with the rest.
+    void pushShift(bool down);
     // The window was closed or the program was told to end.
     void pushQuit();
 
@@ -55,9 +58,9 @@ public:
 
 private:
     struct Event {
-        enum Kind { Move, Buttons, Key } kind = Move;
+        enum Kind { Move, Buttons, Key, Shift } kind = Move;
         int x = 0, y = 0;  // Move, Buttons
-        int value = 0;     // Buttons: the mask; Key: the code
+        int value = 0;     // Buttons: the mask; Key: the code; Shift: 1 down
     };
 
     std::deque<Event> events;

@@ -16,6 +16,7 @@ struct InputState {
     // it starts one below, hidden, as a freshly loaded mouse driver does.
     int visibility = -1;
     std::deque<int> keys;
+    bool shift = false;  // a Shift key is held
     // Set when the window is closed or an interrupt arrives: from then on the
     // buttons read released and every key read is Esc, so each loop and
     // dialog winds itself up as if the person had pressed Esc.

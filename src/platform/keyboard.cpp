@@ -17,3 +17,5 @@ int getch() {
     in.keys.pop_front();
     return code;
 }
+
+int shiftHeld() { return platform().input.shift ? 1 : 0; }

@@ -9,3 +9,5 @@
 int kbhit();
 // The next key code, waiting for one if need be.
 int getch();
+// Non-zero while a Shift key is held, as of the last poll.
+int shiftHeld();

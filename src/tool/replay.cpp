@@ -5,6 +5,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "tool/commands.h"
+#include "tool/replay_script.h"
 
 namespace {
 
@@ -12,7 +13,12 @@ const char* replayHelp =
     "usage: logicpad-tool replay SCRIPT [FILE...]\n"
     "Runs the editor with no window, loading FILE... at start-up, driven by\n"
     "SCRIPT one step a line (move X Y, down [MASK], up, click X Y [MASK],\n"
-    "drag X1 Y1 X2 Y2 [MASK], key CODE..., type TEXT, snap FILE.png [SCALE]).\n";
+    "drag X1 Y1 X2 Y2 [MASK], key CODE..., type TEXT, shift down, shift up,\n"
+    "snap FILE.png [SCALE]).\n"
+    "It is the editor, state folder and all: started with no FILE it offers\n"
+    "back the unsaved circuit an earlier editor left there, so give every\n"
+    "script a state folder of its own (XDG_STATE_HOME) for the same result\n"
+    "each time.\n";
 
 // The most a script may hold: a person's longest session recorded step by
 // step is far below it, and past it the steps would cost gigabytes.

@@ -21,6 +21,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "support/session.h"
+#include "tool/replay_script.h"
 
 namespace {
 

@@ -22,10 +22,11 @@ flock -n 9 || { echo "Waiting for the other run in $build_dir to finish" >&2; fl
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=all -Wall -Wextra -Werror
        -I"$repo_root/src" -I"$repo_root/tests")
 
-# The editor below its back ends, the headless back end and the session
-# support the checks use; everything but the window and the programs' mains.
+# The editor below its back ends, the headless back end, the replay
+# script's reader and the session support the checks use; everything but the window and the programs' mains.
 sources=("$repo_root"/src/{platform,digital,mouse,dia,main}/*.cpp
          "$repo_root"/src/platform/headless/*.cpp
+         "$repo_root"/src/tool/replay_script.cpp
          "$repo_root"/tests/support/session.cpp)
 
 # The pixel loops of the raster are checked by the sanitizers but not traced

@@ -87,7 +87,9 @@ struct PressCase {
 };
 
 TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero) {
-    const std::string failedSave = button(2) + typeLine("dir") + anyKey();  // "dir" is a folder
+    // A missing file in a missing folder: the name stays current after the
+    // Open, and a Save under it fails without asking.
+    const std::string knownName = button(1) + typeLine("no/f") + anyKey();
     const PressCase cases[] = {
         {"Clear", 0, "", "", true},
         {"Open, its dialog cancelled", 1, "", keys({keyEsc}), false},
@@ -97,7 +99,7 @@ TEST(CommandButtons, PressedLookLastsUntilTheReleaseOnlyWhenTheActionReturnsZero
         {"Save asking for a name", 2, "", typeLine("f") + anyKey(), false},
         {"Save failing after asking", 2, "", typeLine("dir") + anyKey(), false},
         {"Save under a known name", 2, button(2) + typeLine("f") + anyKey(), anyKey(), false},
-        {"Save failing under a known name", 2, failedSave, anyKey(), true},
+        {"Save failing under a known name", 2, knownName, anyKey(), true},
         {"Run", 3, "", "", true},
         {"Stop", 4, "", "", true},
     };

@@ -132,7 +132,8 @@ TEST(OpenAndSave, AFolderIsReportedAsAFileThatCannotBeOpened) {
         const char* nameAfter;
     };
     const Case cases[] = {
-        {"through the dialog", button(1) + typeLine("d") + snap("message.png") + anyKey() + idle(), {}, "d"},
+        // The name is forgotten, so that the next Save asks for one.
+        {"through the dialog", button(1) + typeLine("d") + snap("message.png") + anyKey() + idle(), {}, ""},
         {"on the command line", snap("message.png") + anyKey() + idle(), {"d"}, ""},
     };
     for (const Case& c : cases) {
@@ -172,38 +173,46 @@ TEST(OpenAndSave, CancelledSaveWritesNothing) {
     }
 }
 
-TEST(OpenAndSave, UnwritableNameIsReportedAndTriedAgainWithoutAsking) {
+TEST(OpenAndSave, UnwritableNameIsReportedAndForgottenSoTheNextSaveAsks) {
     TempDir dir;
     std::filesystem::create_directory("d");
-    // While the first failure is on screen the folder goes away, so the
-    // second Save, which must not ask, can write the file.
-    DialogHook hook([](int call) {
-        if (call == 2) std::filesystem::remove("d");
-    });
     std::string script = place(kindSwitch) + button(2) + typeLine("d") + snap("failed.png") + anyKey() + button(2) +
-                         snap("saved.png") + anyKey() + idle();
+                         typeLine("e") + snap("saved.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
     EXPECT_TRUE(showsMessage(Picture("failed.png"), "File could not be Saved"));
-    EXPECT_TRUE(showsMessage(Picture("saved.png"), confirmation("d")));
-    EXPECT_EQ(readFile("d"), "6 30 30 0\n");
-    EXPECT_EQ(entries(), Names{"d"});
-    EXPECT_EQ(r.last.filename, "d");
+    EXPECT_TRUE(showsMessage(Picture("saved.png"), confirmation("e")));
+    EXPECT_EQ(readFile("e"), "6 30 30 0\n");
+    EXPECT_EQ(entries(), (Names{"d", "e"}));
+    EXPECT_EQ(r.last.filename, "e");
 }
 
-TEST(OpenAndSave, UnwritableKnownNameFailsAgainAndLeavesTheFolderAlone) {
+TEST(OpenAndSave, UnwritableNameTypedAgainFailsAgainAndLeavesTheFolderAlone) {
     TempDir dir;
     std::filesystem::create_directory("d");
     writeFile("d/inside", "x");
-    std::string script =
-        place(kindSwitch) + button(2) + typeLine("d") + anyKey() + button(2) + snap("again.png") + anyKey() + idle();
+    std::string script = place(kindSwitch) + button(2) + typeLine("d") + anyKey() + button(2) + typeLine("d") +
+                         snap("again.png") + anyKey() + idle();
     SessionResult r = runSession(script);
     ASSERT_FALSE(r.stalled);
-    EXPECT_TRUE(showsMessage(Picture("again.png"), "File could not be Saved")) << "no name dialog";
+    EXPECT_TRUE(showsMessage(Picture("again.png"), "File could not be Saved"));
     EXPECT_TRUE(std::filesystem::is_directory("d"));
     EXPECT_EQ(readFile("d/inside"), "x");
     EXPECT_EQ(entries(), Names{"d"}) << "no temporary file is left";
-    EXPECT_EQ(r.last.filename, "d");
+    EXPECT_EQ(r.last.filename, "");
+}
+
+// Open named a folder (the dialog keeps 8 characters, so "examples/half-adder"
+// arrives as "examples"): the next Save asks for a name and saves.
+TEST(OpenAndSave, SaveAsksAgainAfterAnOpenOfAFolder) {
+    TempDir dir;
+    std::filesystem::create_directory("examples");
+    std::string script = place(kindSwitch) + button(1) + typeLine("examples/half-adder") + anyKey() + button(2) +
+                         typeLine("mine") + snap("saved.png") + anyKey() + idle();
+    SessionResult r = runSession(script);
+    ASSERT_FALSE(r.stalled);
+    EXPECT_TRUE(showsMessage(Picture("saved.png"), confirmation("mine")));
+    EXPECT_EQ(readFile("mine"), "6 30 30 0\n");
 }
 
 TEST(OpenAndSave, SavedNameStaysForTheNextSaveButAnOpenForgetsIt) {
@@ -443,14 +452,15 @@ TEST(OpenAndSave, ASaveThatFailsHalfWayLeavesTheOldFileAsItWas) {
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
     });
     SessionResult r;
-    withFileSizeLimit(
-        100, [&] { r = runSession(button(2) + typeLine("c") + anyKey() + button(2) + anyKey() + idle(), {"many"}); });
+    withFileSizeLimit(100, [&] {
+        r = runSession(button(2) + typeLine("c") + anyKey() + button(2) + typeLine("c") + anyKey() + idle(), {"many"});
+    });
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(during, old);
     EXPECT_EQ(entriesDuring, (Names{"c", "many"})) << "no temporary file is left";
-    EXPECT_EQ(readFile("c"), readFile("many")) << "the second Save, without asking, wrote it whole";
+    EXPECT_EQ(readFile("c"), readFile("many")) << "the second Save, which asked again, wrote it whole";
     EXPECT_EQ(entries(), (Names{"c", "many"}));
-    EXPECT_EQ(DialogHook::calls, 3);
+    EXPECT_EQ(DialogHook::calls, 4);
 }
 
 // Notes each file the program says it has written, with what the file held

@@ -321,7 +321,7 @@ TEST_P(SaveRefused, SaysSoAndLeavesNoTraceOrChange) {
     ::chmod("lock", 0755);  // so that the folder can be removed again
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(messageBoxDifference(snapped("said.png"), "File could not be Saved"), "");
-    EXPECT_EQ(r.last.filename, c.typed) << "the name stays current";
+    EXPECT_EQ(r.last.filename, "") << "the name is forgotten, so the next Save asks";
     if (c.oldFile) { EXPECT_EQ(readFile(c.oldFile), oldText); }
     EXPECT_EQ(leftoverTemporaries(dir.path()), std::vector<std::string>{});
     EXPECT_EQ(readFile("circuit"), switchRecord);

@@ -207,3 +207,22 @@ TEST(NamesInTheFile, LinesThatCannotNameAreReportedAndPassedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name is a step of the undo history like any other change.
+TEST(NameUndo, ANameIsUndoneAndRedoneWithItsDrawing) {
+    TempDir dir;
+    const std::string script = place(kindSwitch) + drag(30, 30, 200, 100) + keys({'N'}) + typeLine("A") + keys({'N'}) +
+                               typeLine("Bc") + keys({26}) + snap("undone.png") + keys({26}) + snap("unnamed.png") +
+                               keys({25}) + idle();
+    SessionResult r = runSession(script);
+    ASSERT_TRUE(r.scriptDone);
+    ASSERT_EQ(r.last.elements.size(), 1u);
+    EXPECT_EQ(r.last.elements[0].name, "A");
+    EXPECT_TRUE(textAt(SnapPicture("undone.png"), 210, 96, "A", 6));
+    EXPECT_EQ(SnapPicture("undone.png").count(218, 96, 240, 103, 6), 0) << "the c of Bc is still drawn";
+    EXPECT_EQ(SnapPicture("unnamed.png").count(208, 90, 300, 110, 6), 0) << "the first undo left a name";
+}
+
+}  // namespace

@@ -153,7 +153,9 @@ TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsave
     std::vector<std::string> want = {".logicpad-save-13-1"};
     for (int i = 8; i < 205; ++i) want.push_back("cleared-2026-01-01-000000-" + std::to_string(i));
     want.push_back("notes.txt");
-    want.push_back("unsaved-2026-01-01-000000-99999998");
+    // The start-up without a file also offered the gone editor's work (the
+    // Esc declined it), which marks it as offered.
+    want.push_back("unsaved-2026-01-01-000000-99999998-offered");
     want.push_back("unsaved-2026-01-01-000000-99999999");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(left, want);

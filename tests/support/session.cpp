@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "support/state_home.h"
+#include "tool/replay_script.h"
 
 namespace {
 
@@ -167,11 +170,39 @@ private:
     bool installed;
 };
 
+// While XDG_STATE_HOME names the folder the whole test binary shares, a
+// session has a fresh one of its own for as long as it runs.
+class SessionStateFolder {
+public:
+    SessionStateFolder() {
+        const char* shared = std::getenv(sharedStateVariable);
+        const char* now = std::getenv("XDG_STATE_HOME");
+        if (!shared || !now || std::strcmp(shared, now) != 0) return;
+        char tmpl[] = "/tmp/logicpad-session-state-XXXXXX";
+        if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+        dir = tmpl;
+        previous = now;
+        ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+    }
+    ~SessionStateFolder() {
+        if (dir.empty()) return;
+        ::setenv("XDG_STATE_HOME", previous.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    SessionStateFolder(const SessionStateFolder&) = delete;
+    SessionStateFolder& operator=(const SessionStateFolder&) = delete;
+
+private:
+    std::string dir, previous;
+};
+
 SessionResult runWith(const std::string& script, const std::vector<std::string>& files, bool keepPasses,
                       const SessionOptions& options) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
+    SessionStateFolder ownState;
     HeadlessBackend backend(std::move(steps));
     backend.setPollLimit(100000);
     WatchedBackend watched(backend, options);

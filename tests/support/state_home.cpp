@@ -25,6 +25,7 @@ public:
         if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;
         ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        ::setenv(sharedStateVariable, dir.c_str(), 1);
     }
     void TearDown() override {
         std::error_code ec;

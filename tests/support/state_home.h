@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+// The environment variable that names the folder the whole binary shares.
+// While XDG_STATE_HOME still names it (no StateHome, and no test of its own
+// setting, is in force), each session gets a fresh state folder of its own
+// (session.cpp), so that what one session left there is not offered back
+// to the next.
+inline constexpr const char* sharedStateVariable = "LOGICPAD_TEST_SHARED_STATE";
+
 class StateHome {
 public:
     StateHome();  // XDG_STATE_HOME points at a new empty folder

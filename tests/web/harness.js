@@ -11,6 +11,7 @@
 
 const { chromium } = require('playwright-core');
 const { execFileSync, spawn } = require('node:child_process');
+const os = require('node:os');
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -207,12 +208,22 @@ function rgbSizeWrong(png) {
 
 // Runs `logicpad-tool replay` over STEPS in the folder DIR with FILES loaded
 // at start-up (paths as given, relative to DIR) and writes the screen after
-// the last step to OUT.
+// the last step to OUT. Each replay has a state folder of its own, so that
+// no circuit an earlier one left unsaved is offered back to it.
 function headlessSnap(tool, dir, steps, out, files = []) {
     fs.mkdirSync(dir, { recursive: true });
     const script = path.join(dir, '.snap-script');
     fs.writeFileSync(script, [...steps, `snap ${out}`].join('\n') + '\n');
-    execFileSync(tool, ['replay', script, ...files], { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
+    const state = fs.mkdtempSync(path.join(os.tmpdir(), 'replay-state-'));
+    try {
+        execFileSync(tool, ['replay', script, ...files], {
+            cwd: dir,
+            stdio: ['ignore', 'ignore', 'inherit'],
+            env: { ...process.env, XDG_STATE_HOME: state },
+        });
+    } finally {
+        fs.rmSync(state, { recursive: true, force: true });
+    }
     fs.unlinkSync(script);
 }
 

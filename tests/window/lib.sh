@@ -156,8 +156,8 @@ drag_to() {
     button_up
 }
 
-# Does one step of a replay script (move, down, up, click, drag, type, key)
-# in the window by hand, so that the same list of steps can be played both
+# Does one step of a replay script (move, down, up, click, drag, type, key,
+# shift) in the window by hand, so that the same list of steps can be played both
 # here and headless. Keys are given by the codes the program reads; those a
 # check uses are mapped to the keys that give them.
 window_step() {
@@ -174,6 +174,13 @@ window_step() {
             local name
             name=$(key_name "$*") || fail "no key name for the codes $*"
             key_in_window "$name"
+            ;;
+        shift)
+            case $1 in
+                down) xdotool keydown Shift_L ;;
+                up) xdotool keyup Shift_L ;;
+            esac
+            sleep 0.05
             ;;
         *) fail "no window counterpart for the step '$verb $*'" ;;
     esac
@@ -203,6 +210,11 @@ key_name() {
         8) echo BackSpace ;;
         32) echo space ;;
         "0 83") echo Delete ;;
+        1) echo ctrl+a ;;
+        3) echo ctrl+c ;;
+        22) echo ctrl+v ;;
+        25) echo ctrl+y ;;
+        26) echo ctrl+z ;;
         *) return 1 ;;
     esac
 }

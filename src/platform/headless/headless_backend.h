@@ -2,9 +2,9 @@
 // logicpad-tool.
 //
 // Implements: scripted input (pointer moves, button presses and releases,
-// key codes, typed text), one step pushed per poll, PNG snaps of the screen at chosen steps, a bound on
-// how long a program may run on after its script has ended.
-// Does not implement: a display, a pointer image, waiting, frame pacing.
+// key codes, typed text, Shift held and let go), one step pushed per poll, PNG snaps of the screen at chosen steps, a
+// bound on how long a program may run on after its script has ended. Does not implement: a display, a pointer image,
+// waiting, frame pacing.
 #pragma once
 
 #include <stdexcept>
@@ -15,19 +15,17 @@
 #include "platform/headless/png_io.h"
 #include "platform/vga_palette.h"
 
+// One step of a script, as the tool reads it from a replay script
+// (tool/replay_script.h).
 struct ScriptStep {
-    enum Kind { Move, Down, Up, Keys, Snap } kind = Move;
+    enum Kind { Move, Down, Up, Keys, Snap, Shift } kind = Move;
     int x = 0, y = 0;        // Move
-    int mask = 1;            // Down: the button mask held from now on
+    int mask = 1;            // Down: the button mask held from now on; Shift: 1 down, 0 up
     std::vector<int> codes;  // Keys: key codes in order
     std::string path;        // Snap: the PNG file to write
     int scale = 1;           // Snap: each pixel enlarged to scale x scale
     int line = 0;            // the script line it came from
 };
-
-// Reads a replay script. On a line that cannot be read, returns false and
-// sets `error` to a message that starts with "line N: ".
-bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
 // Thrown by pump when the program is still running long after its script
 // ended and it was told to quit.

@@ -10,6 +10,7 @@
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "platform/key_codes.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/special_keys.h"
 #include "platform/vga_palette.h"
@@ -49,6 +50,17 @@ std::optional<SpecialKey> specialKey(SDL_Keycode key) {
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) return SpecialKey(int(SpecialKey::F1) + int(key - SDLK_F1));
     return std::nullopt;
+}
+
+bool isShift(SDL_Keycode key) { return key == SDLK_LSHIFT || key == SDLK_RSHIFT; }
+
+// A letter typed with Ctrl gives no text; it arrives as its control code.
+void takeKeyDown(const SDL_Keysym& k, EventQueue& events) {
+    if (isShift(k.sym)) events.pushShift(true);
+    if (auto key = specialKey(k.sym)) events.pushSpecialKey(*key);
+    const bool ctrl = (k.mod & KMOD_CTRL) && !(k.mod & KMOD_ALT);
+    if (ctrl && k.sym >= SDLK_a && k.sym <= SDLK_z)
+        events.pushKey(controlCode(char('a' + (k.sym - SDLK_a)), (k.mod & KMOD_SHIFT) != 0));
 }
 
 // The largest whole-number scale of the screen that fits the usable part of
@@ -149,6 +161,8 @@ void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.pushQuit();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
+        // A Shift let go in another window is never reported here.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.pushShift(false);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed = true;
         break;
     case SDL_MOUSEMOTION: events.pushMove(e.motion.x, e.motion.y); break;
@@ -158,8 +172,9 @@ void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
             events.pushButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
         break;
     case SDL_TEXTINPUT: events.pushText(e.text.text); break;
-    case SDL_KEYDOWN:
-        if (auto key = specialKey(e.key.keysym.sym)) events.pushSpecialKey(*key);
+    case SDL_KEYDOWN: takeKeyDown(e.key.keysym, events); break;
+    case SDL_KEYUP:
+        if (isShift(e.key.keysym.sym)) events.pushShift(false);
         break;
     default: break;
     }

@@ -30,7 +30,7 @@ constexpr const char* workFolder = "/data/files";
 constexpr const char* stateHome = "/data/state";
 constexpr const char* stateFolder = "/data/state/logicpad";
 
-enum EventKind { noEvent = 0, motionEvent = 1, buttonsEvent = 2, keyEvent = 3 };
+enum EventKind { noEvent = 0, motionEvent = 1, buttonsEvent = 2, keyEvent = 3, controlEvent = 4, shiftEvent = 5 };
 
 // The console codes of a key by its DOM name (KeyboardEvent.key): a special
 // key through the platform's key table, a printable ASCII character as
@@ -73,11 +73,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_code_count() { return int(domKeyCode
 // record; the program takes the events in at its polls.
 // The event kinds and the key-name size come from the C++ side, which
 // reads the events back (takeAll).
-EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int keyNameSize), {
+EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int control, int shift, int keyNameSize), {
     var w = Module.lpWeb;
     if (!w) {
         w = Module.lpWeb = {events : [], wake : null};
-        w.kind = {none : none, motion : motion, buttons : buttons, key : key};
+        w.kind = {none : none, motion : motion, buttons : buttons, key : key, control : control, shift : shift};
         w.keyNameSize = keyNameSize;
         var canvas = document.getElementById('screen');
         w.canvas = canvas;
@@ -128,7 +128,16 @@ EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int keyName
             'contextmenu', function(e) { e.preventDefault(); });
         canvas.addEventListener(
             'keydown', function(e) {
-                if (e.metaKey || (e.ctrlKey && !e.altKey)) return;  // the browser's own shortcuts
+                if (e.key == 'Shift') push({k : w.kind.shift, m : 1});
+                if ((e.metaKey || e.ctrlKey) && !e.altKey) {
+                    // Cmd works as Ctrl. The editor's own shortcuts (undo,
+                    // redo, select all, copy, paste) are taken; every other
+                    // one stays the browser's.
+                    if (e.key.length != 1 || 'acvyzACVYZ'.indexOf(e.key) < 0) return;
+                    e.preventDefault();
+                    push({k : w.kind.control, key : e.key, m : e.shiftKey ? 1 : 0});
+                    return;
+                }
                 stringToUTF8(e.key, Module._web_key_name_buffer(), w.keyNameSize);
                 if (!Module._web_key_code_count()) return;
                 // Tab still moves the focus on to the page's controls and the
@@ -138,6 +147,13 @@ EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int keyName
                 if (e.key != 'Tab' && !functionKey) e.preventDefault();
                 push({k : w.kind.key, key : e.key});
             });
+        canvas.addEventListener(
+            'keyup', function(e) {
+                if (e.key == 'Shift') push({k : w.kind.shift, m : 0});
+            });
+        // A Shift let go elsewhere is never reported here.
+        canvas.addEventListener(
+            'blur', function(e) { push({k : w.kind.shift, m : 0}); });
         canvas.focus();
     }
     w.closed = false;
@@ -155,18 +171,16 @@ EM_JS(void, web_detach, (), {
     w.canvas.style.cursor = 'auto';
 });
 
-// One event from the queue into `out` (x, y, mask) or, for a key, its name
+// One event from the queue into `out` (x, y, mask; for a Ctrl letter or
+// Shift, whether Shift is down) and, for a key or a Ctrl letter, its name
 // into `key`; its kind, none when the queue is empty.
 EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
     var e = Module.lpWeb.events.shift();
     if (!e) return Module.lpWeb.kind.none;
-    if (e.k == Module.lpWeb.kind.key) {
-        stringToUTF8(e.key, key, keySize);
-    } else {
-        HEAP32[out >> 2] = e.x;
-        HEAP32[(out >> 2) + 1] = e.y;
-        HEAP32[(out >> 2) + 2] = e.m || 0;
-    }
+    if (e.key) stringToUTF8(e.key, key, keySize);
+    HEAP32[out >> 2] = e.x || 0;
+    HEAP32[(out >> 2) + 1] = e.y || 0;
+    HEAP32[(out >> 2) + 2] = e.m || 0;
     return e.k;
 });
 
@@ -248,7 +262,7 @@ void makeFolder(const char* path, mode_t mode) { mkdir(path, mode); }
 WebBackend::~WebBackend() { close(); }
 
 bool WebBackend::open(Framebuffer&) {
-    web_attach(noEvent, motionEvent, buttonsEvent, keyEvent, keyNameSize);
+    web_attach(noEvent, motionEvent, buttonsEvent, keyEvent, controlEvent, shiftEvent, keyNameSize);
     attached = true;
     pointerShown = -1;
     shownPixels.clear();
@@ -303,6 +317,8 @@ void WebBackend::takeAll(EventQueue& events) {
         if (kind == motionEvent) events.pushMove(v[0], v[1]);
         if (kind == buttonsEvent) events.pushButtons(v[2], v[0], v[1]);
         if (kind == keyEvent) events.pushKeys(domKeyCodes(key));
+        if (kind == controlEvent) events.pushKey(controlCode(key[0], v[2] != 0));
+        if (kind == shiftEvent) events.pushShift(v[2] != 0);
     }
 }
 

@@ -1,0 +1,60 @@
+#include "main/edit_keys.h"
+
+#include "main/check_marks.h"
+#include "main/editing.h"
+#include "main/editor.h"
+#include "main/naming.h"
+#include "main/selection.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+void afterHistoryMove(const Selected& then) {
+    Editor& ed = editor();
+    ed.currGate = then.currGate;
+    ed.selected = then.group;
+    rewire();
+}
+
+struct EditKey {
+    int code;
+    void (*act)();
+};
+
+// Only single codes are compared: the Delete key's scan code arrives on its
+// own after the 0, and capital S gives the same code.
+constexpr EditKey editKeys[] = {
+    {scanDelete, deleteSelection}, {keyCtrlZ, undoStep},       {keyCtrlY, redoStep}, {keyCtrlA, selectAll},
+    {keyCtrlC, copySelection},     {keyCtrlV, pasteClipboard}, {'N', nameSelection}, {'n', nameSelection},
+    {'K', markCheckedPlaces},      {'k', markCheckedPlaces},
+};
+
+}  // namespace
+
+bool editKey(int code) {
+    for (const EditKey& k : editKeys) {
+        if (k.code != code) continue;
+        k.act();
+        return true;
+    }
+    return false;
+}
+
+void undoStep() {
+    Editor& ed = editor();
+    Selected then;
+    if (ed.history.undo(ed.circuit, then)) afterHistoryMove(then);
+}
+
+void redoStep() {
+    Editor& ed = editor();
+    Selected then;
+    if (ed.history.redo(ed.circuit, then)) afterHistoryMove(then);
+}
+
+Selected currentSelection() { return {editor().currGate, editor().selected}; }
+
+void noteStep(const Selected& before) {
+    Editor& ed = editor();
+    ed.history.note(ed.circuit, before, currentSelection());
+}
