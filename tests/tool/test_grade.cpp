@@ -341,13 +341,19 @@ Sketch halfAdderThatNeverSettles() {
     return s;
 }
 
+// The half adder's vectors, each row 500 times: 2,000 rows, which keep a
+// worker on the circuit above for seconds.
+std::string manyHalfAdderVectors() {
+    std::string rows;
+    for (int k = 0; k < 500; ++k) rows += std::string(halfAdderVectors).substr(std::strlen("S1 S2 | L1 L2\n"));
+    return std::string("S1 S2 | L1 L2\n") + rows;
+}
+
 // A worker that dies takes only its own file with it. The worker is held
 // on a circuit that takes long to grade and killed there.
 TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     TempDir dir;
-    std::string rows;
-    for (int k = 0; k < 500; ++k) rows += std::string(halfAdderVectors).substr(std::strlen("S1 S2 | L1 L2\n"));
-    writeFile("v.txt", std::string("S1 S2 | L1 L2\n") + rows);
+    writeFile("v.txt", manyHalfAdderVectors());
     halfAdder().save("good.txt");
     halfAdderThatNeverSettles().save("held");
     const std::string command =
@@ -383,7 +389,7 @@ TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
 // was and makes no new one, and its workers end with it.
 TEST(Grade, AnInterruptedGradeLeavesTheReportsAsTheyWereAndNoWorkerBehind) {
     TempDir dir;
-    writeFile("v.txt", halfAdderVectors);
+    writeFile("v.txt", manyHalfAdderVectors());
     halfAdder().save("good.txt");
     halfAdderThatNeverSettles().save("held");
     writeFile("r.json", "an earlier report\n");
