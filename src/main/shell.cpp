@@ -122,8 +122,9 @@ bool pass(Shell& s) {
     if (kbhit()) in = getch();
     if (in == keyEsc) return false;
     // Only single codes are compared: the Delete key's scan code arrives on
-    // its own after the 0, and capital S gives the same code.
-    if (in == scanDelete && ed.run_flag == 0) {
+    // its own after the 0, and capital S gives the same code; Backspace
+    // deletes as well (deletesSelection).
+    if (deletesSelection(in) && ed.run_flag == 0) {
         ed.circuit.cktdelete(ed.currGate);
         ed.currGate = -1;  // nothing is selected after a removal
         rewire();

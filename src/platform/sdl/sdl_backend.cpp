@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/special_keys.h"
+#include "platform/text_input.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -61,6 +62,14 @@ int scaleToFit() {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
     return std::max(1, std::min(r.w / screenWidth, r.h / screenHeight));
+}
+
+// With text input off (an on-screen keyboard put away after a dialog) a
+// typed capital S, the one character the editor reads outside the dialogs,
+// comes only as a key press.
+bool isCapitalS(const SDL_Keysym& k) {
+    const bool shifted = (k.mod & KMOD_SHIFT) != 0, capsLock = (k.mod & KMOD_CAPS) != 0;
+    return k.sym == SDLK_s && shifted != capsLock && (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
 }
 
 bool showsOnADisplay(const char* driver) {
@@ -164,6 +173,7 @@ void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
     case SDL_TEXTINPUT: events.pushText(e.text.text); break;
     case SDL_KEYDOWN:
         if (auto key = specialKey(e.key.keysym.sym)) events.pushSpecialKey(*key);
+        if (!SDL_IsTextInputActive() && isCapitalS(e.key.keysym)) events.pushText("S");
         break;
     default: break;
     }
@@ -229,6 +239,24 @@ void SdlBackend::presentIfDue(Framebuffer& screen) {
     SDL_RenderPresent(renderer);
     exposed = false;
     ++frames;
+}
+
+// The field's rectangle goes to SDL in window coordinates, through whatever
+// scale is on show, so that an input method or an on-screen keyboard places
+// itself beside it. Text input stays on between dialogs, where a keyboard
+// on the screen would only cover the picture: there it is put away.
+void SdlBackend::textInputChanged(const TextInput& wanted) {
+    if (!renderer) return;
+    if (wanted.kind == TextKind::none) {
+        if (SDL_HasScreenKeyboardSupport() && SDL_IsScreenKeyboardShown(window)) SDL_StopTextInput();
+        return;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(renderer, float(wanted.x), float(wanted.y), &left, &top);
+    SDL_RenderLogicalToWindow(renderer, float(wanted.x + wanted.w), float(wanted.y + wanted.h), &right, &bottom);
+    SDL_Rect field{left, top, right - left, bottom - top};
+    SDL_SetTextInputRect(&field);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 void SdlBackend::showPointer(const InputState& input) {
