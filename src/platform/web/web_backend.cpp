@@ -104,7 +104,7 @@ EM_JS(void, web_attach, (), {
             return Module.onDialogTap();
         };
         var onPointer = function(e) {
-            if (answeredBy !== null && e.pointerId === answeredBy) {
+            if (answeredBy != null && e.pointerId == answeredBy) {
                 if (e.type == 'pointerup' || e.type == 'pointercancel') answeredBy = null;
                 return;
             }
