@@ -273,6 +273,13 @@
 
   restart.addEventListener('click', () => location.reload());
 
+  // The site's files kept for use with no network (sw.js). Browsers offer
+  // a worker only to pages served over https or from this computer; where
+  // none is offered the page works as before, online.
+  if (navigator.serviceWorker && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((err) => console.log('logicpad: no offline copy: ' + err));
+  }
+
   // ---- one tab at a time ----------------------------------------------------
 
   // A second tab waits for the first (storage.js); "Use it here" asks the

@@ -7,6 +7,7 @@
 #include "main/circuit_text.h"
 #include "main/editor.h"
 #include "main/state_folder.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -61,7 +62,11 @@ bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
         return false;
     }
     if (s.recoveryOnDisk && s.recoveryHolds == records) return true;
-    if (!wayOut && now - s.lastWrite < writeGap) return false;
+    if (!wayOut && now - s.lastWrite < writeGap) {
+        // Due later, and then with no input to wake the program for it.
+        wakeWithin(int(std::chrono::duration_cast<milliseconds>(s.lastWrite + writeGap - now).count()) + 1);
+        return false;
+    }
     s.lastWrite = now;
     return writeRecoveryFile(s, records);
 }
@@ -80,7 +85,11 @@ void startRecovery() {
 void keepRecoveryFresh() {
     SafetyNet& s = editor().safety;
     Clock::time_point now = Clock::now();
-    if (now - s.lastCheck < checkEvery) return;
+    if (now - s.lastCheck < checkEvery) {
+        // The change this poll may have made is looked at then.
+        wakeWithin(int(std::chrono::duration_cast<milliseconds>(s.lastCheck + checkEvery - now).count()) + 1);
+        return;
+    }
     s.lastCheck = now;
     syncRecoveryFile(now, false);
 }

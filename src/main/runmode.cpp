@@ -1,5 +1,8 @@
 #include "main/runmode.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/screen_layout.h"
@@ -47,4 +50,12 @@ void evaluationPass(Circuit& circuit) {
     for (int i = 0; i < circuit.ledcount; ++i) circuit.ledStore[i]->getOutput();
 }
 
-void evaluationPass() { evaluationPass(editor().circuit); }
+bool evaluationPass() {
+    Circuit& circuit = editor().circuit;
+    std::vector<std::int16_t> before(std::size_t(circuit.cktcount));
+    for (int k = 0; k < circuit.cktcount; ++k) before[k] = circuit.cktStore[k]->value;
+    evaluationPass(circuit);
+    for (int k = 0; k < circuit.cktcount; ++k)
+        if (circuit.cktStore[k]->value != before[k]) return true;
+    return false;
+}

@@ -15,5 +15,7 @@ void toggleSwitches(int mx, int my);
 // draws itself as it answers.
 void evaluationPass(Circuit& circuit);
 // The pass over the editor's circuit, once per round of the event loop in
-// run mode.
-void evaluationPass();
+// run mode. True when it changed an element's value: a pass that changes
+// nothing leaves the circuit settled, and the next pass would change nothing
+// either until something is toggled.
+bool evaluationPass();

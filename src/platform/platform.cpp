@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -24,16 +25,25 @@ void resetPlatform(Backend* backend) {
     p.textInput = TextInput();
     p.backend = backend;
     p.graphicsOn = false;
+    p.wakeWithin = -1;
     signalQuit = 0;
     pollHook = nullptr;
 }
 
 void pollEvents() {
     Platform& p = thePlatform;
-    if (p.backend) p.backend->pump(p.screen, p.input, p.events);
+    const int wake = p.wakeWithin;
+    p.wakeWithin = -1;  // each request is for the one poll after it
+    if (p.backend) p.backend->pump(p.screen, p.input, p.events, wake);
     if (signalQuit) p.events.pushQuit();
     p.events.release(p.input);
     if (pollHook) pollHook();
+}
+
+void wakeWithin(int ms) {
+    int& due = thePlatform.wakeWithin;
+    ms = ms < 0 ? 0 : ms;
+    due = due < 0 ? ms : std::min(due, ms);
 }
 
 void setPollHook(std::function<void()> hook) { pollHook = std::move(hook); }

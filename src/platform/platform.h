@@ -18,6 +18,7 @@ struct Platform {
     TextInput textInput;  // what a dialog waits for
     Backend* backend = nullptr;
     bool graphicsOn = false;
+    int wakeWithin = -1;  // asked for since the last poll (wakeWithin), or -1
 };
 
 Platform& platform();
@@ -34,6 +35,12 @@ void pollEvents();
 // while a drag or a dialog holds the program (keeping unsaved work on disk)
 // runs from every input loop alike. An empty function: none.
 void setPollHook(std::function<void()> hook);
+
+// Work that is due with no input (a run-mode pass that may still change
+// something, a write of unsaved work) asks for the next poll to come within
+// `ms` milliseconds. Without such a request the next poll waits for input
+// as long as it takes: an idle program costs nothing.
+void wakeWithin(int ms);
 
 // Tells the back end that the program has finished writing the file at
 // `path` and closed it, for a back end whose files need flushing to where

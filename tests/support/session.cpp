@@ -123,13 +123,13 @@ public:
     WatchedBackend(HeadlessBackend& inner, const SessionOptions& options) : inner(inner), options(options) {}
     bool open(Framebuffer& screen) override { return inner.open(screen); }
     void close() override { inner.close(); }
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override {
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override {
         if (options.endSignal && inner.scriptDone() && !signalled) {
             signalled = true;
             std::raise(options.endSignal);
             return;
         }
-        inner.pump(screen, input, events);
+        inner.pump(screen, input, events, wakeWithin);
     }
     void fileWritten(const char* path) override {
         if (options.fileWritten) options.fileWritten(path);

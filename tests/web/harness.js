@@ -98,12 +98,10 @@ function serve(dir) {
 
 // --- Chromium, each launch with a fresh profile folder of its own.
 
-let profileCount = 0;
-
 // OPTIONS go to Playwright's launch (hasTouch, for one).
 async function launchBrowser(workDir, options = {}) {
-    const profile = path.join(workDir, `profile-${++profileCount}`);
-    fs.mkdirSync(profile, { recursive: true });
+    // Named afresh, so that no test file's browser finds another's profile.
+    const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: chromiumPath(),
         headless: true,

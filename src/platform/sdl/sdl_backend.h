@@ -41,14 +41,14 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override;
     long framesShown() const override { return frames; }
     void textInputChanged(const TextInput& wanted) override;
 
 private:
     void take(const SDL_Event& e, EventQueue& events);
     void takeAll(EventQueue& events);
-    void waitForWork(const Framebuffer& screen, EventQueue& events);
+    void waitForWork(const Framebuffer& screen, EventQueue& events, int wakeWithin);
     bool frameWanted(const Framebuffer& screen) const;
     void upload(const Framebuffer& screen);
     void presentIfDue(Framebuffer& screen);

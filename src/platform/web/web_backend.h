@@ -38,7 +38,7 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override;
     long framesShown() const override { return frames; }
     void fileWritten(const char* path) override;
     void textInputChanged(const TextInput& wanted) override;
