@@ -16,6 +16,9 @@ const runButton = '330 469';
 // one's input, and by a short wire to the LED. A NOT at (x, y) takes its
 // input at (x + 15, y) and gives its output at (x - 10, y).
 const ring = fs.readFileSync(path.join(__dirname, 'ring'));
+// The README's worked example: a switch at (200, 100) through an AND gate to
+// an LED; switched on in run mode, it settles at once.
+const example = '0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n';
 
 function median(v) {
     const s = [...v].sort((a, b) => a - b);
@@ -49,12 +52,18 @@ async function processorUse(url) {
         await measure('blank page');
         await h.openEditor(page, url);
         await measure('idle, edit mode');
+        await h.openEditor(page, url, '?open=example');
+        await hand.step(`click ${runButton}`);
+        await hand.step('click 200 100');
+        await hand.move(400, 300);
+        await measure('run mode, settled circuit');
         await h.openEditor(page, url, '?open=ring');
         await hand.step(`click ${runButton}`);
         await hand.move(400, 300);
         await measure('run mode, ring of three NOT gates');
         await page.goto(url + 'blank.html');
         await measure('blank page again');
+        rows.blank = (rows[0].percent + rows[rows.length - 1].percent) / 2;
         return rows;
     } finally {
         await context.close();
@@ -86,10 +95,11 @@ async function firstFrames(url) {
     }
 }
 
+// Every file of the site, the service worker and what it keeps included.
 function transferSizes(dir) {
     const rows = [];
-    for (const name of fs.readdirSync(dir).sort()) {
-        if (!/\.(html|js|wasm|css)$/.test(name)) continue;
+    for (const name of fs.readdirSync(dir, { recursive: true }).sort()) {
+        if (!fs.statSync(path.join(dir, name)).isFile()) continue;
         const bytes = fs.readFileSync(path.join(dir, name));
         rows.push({ name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
     }
@@ -100,6 +110,7 @@ async function main() {
     const sizes = transferSizes(process.env.LOGICPAD_SITE);
     const dir = h.copySite(process.env.LOGICPAD_SITE, work);
     fs.writeFileSync(path.join(dir, 'ring'), ring);
+    fs.writeFileSync(path.join(dir, 'example'), example);
     fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>\n');
     const server = await h.serve(dir);
     try {
@@ -120,7 +131,7 @@ async function main() {
         );
 
         const rows = await processorUse(server.url);
-        const blank = (rows[0].percent + rows[3].percent) / 2;
+        const blank = rows.blank;
         console.log(`Processor use of all the browser's processes (${measureSeconds} s each, % of one core):`);
         for (const r of rows) {
             const above = r.label.startsWith('blank') ? '' : `, ${(r.percent - blank).toFixed(2)} points above blank`;
@@ -129,7 +140,7 @@ async function main() {
             const kinds = Object.entries(r.byKind).sort((x, y) => y[1] - x[1]);
             console.log(`      by process (${r.processes}): ${kinds.map(([k, p]) => `${k} ${p.toFixed(2)}`).join(', ')}`);
         }
-        console.log('  (targets: idle at most 1 point above blank, the ring at most 15)');
+        console.log('  (targets: idle and a settled circuit within 0.3 points of blank, the ring at most 15)');
     } finally {
         server.stop();
     }

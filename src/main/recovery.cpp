@@ -85,12 +85,17 @@ void startRecovery() {
 void keepRecoveryFresh() {
     SafetyNet& s = editor().safety;
     Clock::time_point now = Clock::now();
+    if (pollBroughtInput()) s.uncheckedInput = true;
     if (now - s.lastCheck < checkEvery) {
-        // The change this poll may have made is looked at then.
-        wakeWithin(int(std::chrono::duration_cast<milliseconds>(s.lastCheck + checkEvery - now).count()) + 1);
+        // What that input changed is looked at then, input or not.
+        if (s.uncheckedInput)
+            wakeWithin(int(std::chrono::duration_cast<milliseconds>(s.lastCheck + checkEvery - now).count()) + 1);
         return;
     }
     s.lastCheck = now;
+    // This poll's input is acted on after the check: look once more then.
+    s.uncheckedInput = pollBroughtInput();
+    if (s.uncheckedInput) wakeWithin(int(checkEvery.count()));
     syncRecoveryFile(now, false);
 }
 

@@ -26,6 +26,7 @@ void resetPlatform(Backend* backend) {
     p.backend = backend;
     p.graphicsOn = false;
     p.wakeWithin = -1;
+    p.inputThisPoll = false;
     signalQuit = 0;
     pollHook = nullptr;
 }
@@ -36,6 +37,7 @@ void pollEvents() {
     p.wakeWithin = -1;  // each request is for the one poll after it
     if (p.backend) p.backend->pump(p.screen, p.input, p.events, wake);
     if (signalQuit) p.events.pushQuit();
+    p.inputThisPoll = !p.events.empty();
     p.events.release(p.input);
     if (pollHook) pollHook();
 }
@@ -45,6 +47,8 @@ void wakeWithin(int ms) {
     ms = ms < 0 ? 0 : ms;
     due = due < 0 ? ms : std::min(due, ms);
 }
+
+bool pollBroughtInput() { return thePlatform.inputThisPoll; }
 
 void setPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
 

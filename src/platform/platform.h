@@ -19,6 +19,7 @@ struct Platform {
     Backend* backend = nullptr;
     bool graphicsOn = false;
     int wakeWithin = -1;  // asked for since the last poll (wakeWithin), or -1
+    bool inputThisPoll = false;
 };
 
 Platform& platform();
@@ -41,6 +42,9 @@ void setPollHook(std::function<void()> hook);
 // `ms` milliseconds. Without such a request the next poll waits for input
 // as long as it takes: an idle program costs nothing.
 void wakeWithin(int ms);
+// Whether the latest poll brought any input (or had some still queued):
+// only input changes what the program holds.
+bool pollBroughtInput();
 
 // Tells the back end that the program has finished writing the file at
 // `path` and closed it, for a back end whose files need flushing to where

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "main/editor.h"
 #include "main/screen_layout.h"
@@ -129,6 +132,12 @@ public:
             std::raise(options.endSignal);
             return;
         }
+        if (options.pumped) options.pumped(wakeWithin);
+        if (inner.scriptDone() && quiet < options.quietPolls) {
+            ++quiet;
+            if (wakeWithin >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wakeWithin, 1000)));
+            return;
+        }
         inner.pump(screen, input, events, wakeWithin);
     }
     void fileWritten(const char* path) override {
@@ -140,6 +149,7 @@ private:
     HeadlessBackend& inner;
     const SessionOptions& options;
     bool signalled = false;
+    int quiet = 0;
 };
 
 // The program's quit handlers for the length of a session, and the test
