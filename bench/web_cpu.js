@@ -40,8 +40,10 @@ async function processorUse(url) {
         const pid = h.browserPid(profile);
         const hand = new h.Hand(page);
         const rows = [];
+        // From 3 s after the last gesture: the browser's own work after a
+        // navigation or a click (its history, the page's storage) is over.
         const measure = async (label) => {
-            await h.sleep(1000);
+            await h.sleep(3000);
             const f0 = await page.evaluate(() => (window.logicpad ? window.logicpad.frames : 0));
             const r = await h.treeCpuPercent(pid, measureSeconds);
             const f1 = await page.evaluate(() => (window.logicpad ? window.logicpad.frames : 0));
@@ -116,9 +118,9 @@ async function main() {
     try {
         const kb = (n) => (n / 1024).toFixed(1);
         console.log('Site transfer size (each file gzip -9; raw in brackets):');
-        for (const r of sizes) console.log(`  ${r.name.padEnd(16)} ${kb(r.gzip).padStart(7)} KB  (${kb(r.raw)} KB)`);
+        for (const r of sizes) console.log(`  ${r.name.padEnd(24)} ${kb(r.gzip).padStart(7)} KB  (${kb(r.raw)} KB)`);
         const total = sizes.reduce((a, r) => a + r.gzip, 0);
-        console.log(`  ${'total'.padEnd(16)} ${kb(total).padStart(7)} KB  (target under 250 KB)`);
+        console.log(`  ${'total'.padEnd(24)} ${kb(total).padStart(7)} KB  (target under 250 KB)`);
 
         const ff = await firstFrames(server.url);
         console.log('Navigation to the first frame on the canvas:');

@@ -3,7 +3,8 @@
 # flags), served by python3's http.server from this machine. Not a test: the
 # figures depend on the machine. Prints:
 #   - processor use of all the browser's processes (user and system time of
-#     its whole process tree, from /proc) over 10 s each: a blank page (before
+#     its whole process tree, from /proc) over 10 s each, from 3 s after the
+#     last gesture: a blank page (before
 #     and after the others), idle in edit mode, run mode with a settled
 #     circuit (the README's example, switch on), and run mode with a ring of
 #     three NOT gates driving an LED, each also as points above the blank
