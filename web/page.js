@@ -17,7 +17,11 @@
   const page = window.logicpad = {
     state: 'starting',
     frames: 0,
-    testThrow() { Module.lpThrowAtPoll = true; },
+    // The program, asleep while nothing happens, is woken for it.
+    testThrow() {
+      Module.lpThrowAtPoll = true;
+      if (Module.lpWeb && Module.lpWeb.wake) Module.lpWeb.wake();
+    },
   };
 
   const $ = (id) => document.getElementById(id);

@@ -52,13 +52,20 @@ test('"Use it here" in a second tab ends the first with its unsaved work kept, a
         assert.match(await first.innerText('#status'), /runs in another tab/);
         await second.waitForFunction(() => window.logicpad.frames > 0, null, { timeout: 10000 });
         assert.ok(await second.isHidden('#elsewhere'));
+        // Messages tells of the kept copy in the page's words, not as a
+        // command for a terminal.
+        const told = await second.innerText('#message-lines');
+        assert.match(told, /kept in state\/unsaved-\S+ \(to open it: Copy to files beside it under Files/);
+        assert.doesNotMatch(told, /open it with|logicpad \//);
         // The first tab's circuit is among the kept copies, and Copy to files
-        // gives it a free name that Open takes.
+        // gives it a free name that Open takes, another each time.
         const kept = second.locator('#files li.state');
         await kept.first().waitFor();
         await kept.first().locator('button.copy').click();
         await second.waitForFunction(() => /Copied .* to "unsaved1"/.test(document.getElementById('upload-result').innerText));
         assert.equal((await downloadBytes(second, 'unsaved1')).toString('latin1'), '6 200 100 0\n');
+        await kept.first().locator('button.copy').click();
+        await second.waitForFunction(() => /Copied .* to "unsaved2"/.test(document.getElementById('upload-result').innerText));
         await play(second, 'taken-over-second', [`click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
             files: { unsaved1: '6 200 100 0\n' },
         });
@@ -129,18 +136,30 @@ async function waitForOfflineCopy(page, version) {
         if (inUse === 'logicpad-build-' + version) return;
         await h.sleep(100);
     }
-    throw new Error(`the build ${version} was never taken into use`);
+    const state = await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const of = (w) => w && w.state;
+        return { installing: of(r.installing), waiting: of(r.waiting), active: of(r.active), caches: await caches.keys() };
+    });
+    throw new Error(`the build ${version} was never taken into use: ${JSON.stringify(state)}`);
 }
 
 const servedVersion = (dir) => /^const version = '([0-9a-z]+)';/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
 
 // A new build on the server: the page's files changed (marked with MARK) and
-// the worker's version with them.
+// the worker's version with them. Each build's files are dated a minute
+// after the one before: the server answers "not modified" to a browser that
+// saw a file dated within the same second.
+let buildsMade = 0;
 function newBuild(dir, mark, { without = [] } = {}) {
-    for (const f of ['page.css', 'page.js', 'logicpad.js']) fs.appendFileSync(path.join(dir, f), `\n/* ${mark} */\n`);
-    const worker = path.join(dir, 'sw.js');
+    const when = new Date(Date.now() + ++buildsMade * 60000);
+    const change = (f, text) => {
+        fs.writeFileSync(path.join(dir, f), text);
+        fs.utimesSync(path.join(dir, f), when, when);
+    };
+    for (const f of ['page.css', 'page.js', 'logicpad.js']) change(f, fs.readFileSync(path.join(dir, f), 'utf8') + `\n/* ${mark} */\n`);
     const version = servedVersion(dir) + mark.replace(/\W/g, '');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/^const version = '[0-9a-z]+';/, `const version = '${version}';`));
+    change('sw.js', fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(/^const version = '[0-9a-z]+';/, `const version = '${version}';`));
     for (const f of without) fs.unlinkSync(path.join(dir, f));
     return version;
 }

@@ -17,7 +17,8 @@
 // place in the window, so that a system with an on-screen keyboard shows it
 // (text input otherwise stays on, so capital S still arrives as text);
 // closing the window as a quit; waiting instead of spinning when
-// nothing happens, and pacing a program that changes pixels on every pass to
+// nothing happens (for input, the wake-up the program asked for, or at most
+// half a second, to see a quit signal), and pacing a program that changes pixels on every pass to
 // the frame rate.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
 #pragma once

@@ -15,7 +15,8 @@
 //   the program;
 // - the page's request to end the program as closing a window does
 //   (Module.lpQuit), so that unsaved work is kept;
-// - waiting for the next input event or the idle timeout instead of spinning;
+// - waiting for the next input event, or for the wake-up the program asked
+//   for, instead of spinning;
 // - the working folder and the state folder in the browser's storage
 //   (IndexedDB), written back before the program goes on after every file it
 //   writes;
