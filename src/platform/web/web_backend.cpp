@@ -192,6 +192,8 @@ EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
 // Resolves on the next input event or after `ms` (never, when below 0); with
 // `frames` above 0, at the start of that many animation frames from now
 // instead of on an event.
+// What the page asked for while the program was busy elsewhere (an event,
+// the end, a test's failure) ends the wait at once: nothing else would.
 EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
     var w = Module.lpWeb;
     await new Promise(function(resolve) {
@@ -211,7 +213,7 @@ EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
         if (ms >= 0) timer = setTimeout(done, ms);
         if (frames > 0)
             raf = requestAnimationFrame(frame);
-        else if (w.events.length || w.quitAsked)
+        else if (w.events.length || w.quitAsked || Module.lpThrowAtPoll)
             done();
         else
             w.wake = done;
