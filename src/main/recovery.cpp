@@ -7,7 +7,6 @@
 #include "main/circuit_text.h"
 #include "main/editor.h"
 #include "main/state_folder.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -62,11 +61,7 @@ bool syncRecoveryFile(Clock::time_point now, bool wayOut) {
         return false;
     }
     if (s.recoveryOnDisk && s.recoveryHolds == records) return true;
-    if (!wayOut && now - s.lastWrite < writeGap) {
-        // Due later, and then with no input to wake the program for it.
-        wakeWithin(int(std::chrono::duration_cast<milliseconds>(s.lastWrite + writeGap - now).count()) + 1);
-        return false;
-    }
+    if (!wayOut && now - s.lastWrite < writeGap) return false;
     s.lastWrite = now;
     return writeRecoveryFile(s, records);
 }
@@ -85,17 +80,8 @@ void startRecovery() {
 void keepRecoveryFresh() {
     SafetyNet& s = editor().safety;
     Clock::time_point now = Clock::now();
-    if (pollBroughtInput()) s.uncheckedInput = true;
-    if (now - s.lastCheck < checkEvery) {
-        // What that input changed is looked at then, input or not.
-        if (s.uncheckedInput)
-            wakeWithin(int(std::chrono::duration_cast<milliseconds>(s.lastCheck + checkEvery - now).count()) + 1);
-        return;
-    }
+    if (now - s.lastCheck < checkEvery) return;
     s.lastCheck = now;
-    // This poll's input is acted on after the check: look once more then.
-    s.uncheckedInput = pollBroughtInput();
-    if (s.uncheckedInput) wakeWithin(int(checkEvery.count()));
     syncRecoveryFile(now, false);
 }
 

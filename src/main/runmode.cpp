@@ -1,8 +1,5 @@
 #include "main/runmode.h"
 
-#include <cstdint>
-#include <vector>
-
 #include "main/editing.h"
 #include "main/editor.h"
 #include "main/screen_layout.h"
@@ -50,12 +47,4 @@ void evaluationPass(Circuit& circuit) {
     for (int i = 0; i < circuit.ledcount; ++i) circuit.ledStore[i]->getOutput();
 }
 
-bool evaluationPass() {
-    Circuit& circuit = editor().circuit;
-    std::vector<std::int16_t> before(std::size_t(circuit.cktcount));
-    for (int k = 0; k < circuit.cktcount; ++k) before[k] = circuit.cktStore[k]->value;
-    evaluationPass(circuit);
-    for (int k = 0; k < circuit.cktcount; ++k)
-        if (circuit.cktStore[k]->value != before[k]) return true;
-    return false;
-}
+void evaluationPass() { evaluationPass(editor().circuit); }

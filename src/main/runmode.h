@@ -15,7 +15,5 @@ void toggleSwitches(int mx, int my);
 // draws itself as it answers.
 void evaluationPass(Circuit& circuit);
 // The pass over the editor's circuit, once per round of the event loop in
-// run mode. True when it changed an element's value: a pass that changes
-// nothing leaves the circuit settled, and the next pass would change nothing
-// either until something is toggled.
-bool evaluationPass();
+// run mode.
+void evaluationPass();

@@ -22,9 +22,6 @@ struct SafetyNet {
     std::string recoveryHolds;
     Clock::time_point lastWrite{};  // of the recovery file, or a failed try
     Clock::time_point lastCheck{};
-    // Input came since the last check (or at its poll, and was acted on
-    // after it): the circuit may have changed since.
-    bool uncheckedInput = false;
 
     // Per circuit file (by its resolved path): the bytes this session last
     // wrote there, or read from it in a load that passed over nothing. A

@@ -20,10 +20,6 @@ namespace {
 
 std::function<void()> passHook;
 
-// The longest wait between two passes of a run-mode circuit that is still
-// changing (an oscillator) while nothing new is drawn, in milliseconds.
-constexpr int stepWait = 50;
-
 struct Shell {
     Button buttons[commandButtonCount];
     Gate* m_gate[paletteSize] = {};
@@ -133,9 +129,7 @@ bool pass(Shell& s) {
         ed.currGate = -1;  // nothing is selected after a removal
         rewire();
     }
-    // A circuit still changing is stepped on at least every stepWait; a
-    // settled one waits for the next input like the editor does.
-    if (ed.run_flag == 1 && evaluationPass()) wakeWithin(stepWait);
+    if (ed.run_flag == 1) evaluationPass();
     if (passHook) passHook();
     return true;
 }

@@ -19,10 +19,8 @@ public:
     // One poll of an input loop: put a changed screen on show, wait while
     // nothing happens (nothing in `events` and no key waiting in `input`),
     // and push what arrived into `events`, translated and in order. The
-    // queue, not the back end, paces it into `input` (event_queue.h). With
-    // nothing coming in, the wait ends after `wakeWithin` milliseconds, or
-    // only with the next input when it is below 0 (nothing is due).
-    virtual void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) = 0;
+    // queue, not the back end, paces it into `input` (event_queue.h).
+    virtual void pump(Framebuffer& screen, const InputState& input, EventQueue& events) = 0;
 
     // The program has written the file at `path` and closed it (a circuit
     // saved, or a copy kept of unsaved work); a back end whose files live

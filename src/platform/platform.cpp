@@ -1,6 +1,5 @@
 #include "platform/platform.h"
 
-#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -25,30 +24,17 @@ void resetPlatform(Backend* backend) {
     p.textInput = TextInput();
     p.backend = backend;
     p.graphicsOn = false;
-    p.wakeWithin = -1;
-    p.inputThisPoll = false;
     signalQuit = 0;
     pollHook = nullptr;
 }
 
 void pollEvents() {
     Platform& p = thePlatform;
-    const int wake = p.wakeWithin;
-    p.wakeWithin = -1;  // each request is for the one poll after it
-    if (p.backend) p.backend->pump(p.screen, p.input, p.events, wake);
+    if (p.backend) p.backend->pump(p.screen, p.input, p.events);
     if (signalQuit) p.events.pushQuit();
-    p.inputThisPoll = !p.events.empty();
     p.events.release(p.input);
     if (pollHook) pollHook();
 }
-
-void wakeWithin(int ms) {
-    int& due = thePlatform.wakeWithin;
-    ms = ms < 0 ? 0 : ms;
-    due = due < 0 ? ms : std::min(due, ms);
-}
-
-bool pollBroughtInput() { return thePlatform.inputThisPoll; }
 
 void setPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
 

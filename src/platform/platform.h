@@ -18,8 +18,6 @@ struct Platform {
     TextInput textInput;  // what a dialog waits for
     Backend* backend = nullptr;
     bool graphicsOn = false;
-    int wakeWithin = -1;  // asked for since the last poll (wakeWithin), or -1
-    bool inputThisPoll = false;
 };
 
 Platform& platform();
@@ -36,15 +34,6 @@ void pollEvents();
 // while a drag or a dialog holds the program (keeping unsaved work on disk)
 // runs from every input loop alike. An empty function: none.
 void setPollHook(std::function<void()> hook);
-
-// Work that is due with no input (a run-mode pass that may still change
-// something, a write of unsaved work) asks for the next poll to come within
-// `ms` milliseconds. Without such a request the next poll waits for input
-// as long as it takes: an idle program costs nothing.
-void wakeWithin(int ms);
-// Whether the latest poll brought any input (or had some still queued):
-// only input changes what the program holds.
-bool pollBroughtInput();
 
 // Tells the back end that the program has finished writing the file at
 // `path` and closed it, for a back end whose files need flushing to where

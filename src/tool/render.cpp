@@ -46,9 +46,9 @@ public:
     bool open(Framebuffer& screen) override { return script.open(screen); }
     void close() override { script.close(); }
 
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override {
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override {
         if (!script.scriptDone()) {
-            script.pump(screen, input, events, wakeWithin);
+            script.pump(screen, input, events);
             return;
         }
         if (!taken && (ed.run_flag == 0 || settled || passesLeft-- <= 0)) {

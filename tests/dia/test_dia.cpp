@@ -26,7 +26,7 @@ public:
 
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer& screen, const InputState&, EventQueue& events, int) override {
+    void pump(Framebuffer& screen, const InputState&, EventQueue& events) override {
         snaps.push_back(screen);
         if (batches.empty()) {
             events.pushQuit();

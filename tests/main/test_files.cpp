@@ -487,7 +487,7 @@ public:
 
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer&, const InputState&, EventQueue& events, int) override { events.pushQuit(); }
+    void pump(Framebuffer&, const InputState&, EventQueue& events) override { events.pushQuit(); }
     void fileWritten(const char* path) override { written.emplace_back(path, readFile(path)); }
 };
 

@@ -150,7 +150,7 @@ protected:
 
     // One poll as pollEvents makes it: the script's step, then the queue.
     void pump() {
-        backend.pump(screen, input, events, -1);
+        backend.pump(screen, input, events);
         events.release(input);
     }
 

@@ -11,7 +11,7 @@ public:
     explicit KeyFeeder(std::vector<std::vector<int>> batches) : batches(std::move(batches)) {}
     bool open(Framebuffer&) override { return true; }
     void close() override {}
-    void pump(Framebuffer&, const InputState&, EventQueue& events, int) override {
+    void pump(Framebuffer&, const InputState&, EventQueue& events) override {
         ++polls;
         if (next < batches.size()) {
             events.pushKeys(batches[next++]);

@@ -3,8 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "main/editor.h"
 #include "main/screen_layout.h"
@@ -126,19 +123,13 @@ public:
     WatchedBackend(HeadlessBackend& inner, const SessionOptions& options) : inner(inner), options(options) {}
     bool open(Framebuffer& screen) override { return inner.open(screen); }
     void close() override { inner.close(); }
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override {
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override {
         if (options.endSignal && inner.scriptDone() && !signalled) {
             signalled = true;
             std::raise(options.endSignal);
             return;
         }
-        if (options.pumped) options.pumped(wakeWithin);
-        if (inner.scriptDone() && quiet < options.quietPolls) {
-            ++quiet;
-            if (wakeWithin >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wakeWithin, 1000)));
-            return;
-        }
-        inner.pump(screen, input, events, wakeWithin);
+        inner.pump(screen, input, events);
     }
     void fileWritten(const char* path) override {
         if (options.fileWritten) options.fileWritten(path);
@@ -149,7 +140,6 @@ private:
     HeadlessBackend& inner;
     const SessionOptions& options;
     bool signalled = false;
-    int quiet = 0;
 };
 
 // The program's quit handlers for the length of a session, and the test

@@ -71,14 +71,6 @@ struct SessionOptions {
     std::function<void()> afterPass;
     // Called for every file the editor reports written, as a back end is.
     std::function<void(const std::string&)> fileWritten;
-    // Called at every poll with how soon the program asked to be woken
-    // without input (-1: not at all), as a back end is.
-    std::function<void(int)> pumped;
-    // Once the script is done, this many polls bring nothing at all before
-    // the session ends: the editor left alone. Each waits as long as the
-    // program asked to be woken within (a second at most), as a back end
-    // does, and not at all when it did not ask.
-    int quietPolls = 0;
 };
 
 SessionResult runSession(const std::string& script, const std::vector<std::string>& files,

@@ -219,7 +219,7 @@ bool HeadlessBackend::open(Framebuffer&) { return true; }
 
 void HeadlessBackend::close() {}
 
-void HeadlessBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events, int) {
+void HeadlessBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     // Keys go in before what follows them: while the program is still taking
     // them one by one, nothing else is given. A loop that reads no keys (a
     // drag, say) takes none, and then the script goes on without them.

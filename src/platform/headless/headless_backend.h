@@ -44,7 +44,7 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
 
     // Polls allowed after the script's end before ReplayStalled is thrown.
     void setPollLimit(long polls) { pollLimit = polls; }

@@ -18,11 +18,10 @@
 namespace {
 
 constexpr std::uint64_t frameInterval = 16;  // milliseconds: about 60 frames a second
-// The longest wait of an idle poll. A quit signal (Ctrl+C, a logout) sets a
-// flag that is looked at between waits, and SDL's wait goes on through the
-// signal: it is seen within this long. Two wake-ups a second cost nothing
-// measurable.
-constexpr int signalWait = 500;
+// The longest wait of an idle poll: short enough that a run-mode circuit
+// still steps on and a quit signal is seen at once, long enough to cost
+// nothing.
+constexpr int idleWait = 50;
 
 int maskBit(Uint8 button) {
     switch (button) {
@@ -141,14 +140,14 @@ void SdlBackend::close() {
     pointerShown = -1;
 }
 
-void SdlBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) {
+void SdlBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     if (!window) {  // nothing can ever come in: let the program wind up
         events.pushQuit();
         return;
     }
     showPointer(input);
     takeAll(events);
-    if (events.empty() && input.keys.empty() && !input.quit) waitForWork(screen, events, wakeWithin);
+    if (events.empty() && input.keys.empty() && !input.quit) waitForWork(screen, events);
     presentIfDue(screen);
 }
 
@@ -180,11 +179,10 @@ void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
     }
 }
 
-// Nothing to do: sleep until an event comes, until the program's work is
-// due or, when a changed picture is waiting for its frame, until that frame
-// is due.
-void SdlBackend::waitForWork(const Framebuffer& screen, EventQueue& events, int wakeWithin) {
-    int wait = wakeWithin < 0 ? signalWait : std::min(wakeWithin, signalWait);
+// Nothing to do: sleep until an event comes or, when a changed picture is
+// waiting for its frame, until that frame is due.
+void SdlBackend::waitForWork(const Framebuffer& screen, EventQueue& events) {
+    int wait = idleWait;
     if (frameWanted(screen)) {
         const std::uint64_t now = SDL_GetTicks64(), due = lastFrame + frameInterval;
         if (now >= due) return;

@@ -17,8 +17,7 @@
 // place in the window, so that a system with an on-screen keyboard shows it
 // (text input otherwise stays on, so capital S still arrives as text);
 // closing the window as a quit; waiting instead of spinning when
-// nothing happens (for input, the wake-up the program asked for, or at most
-// half a second, to see a quit signal), and pacing a program that changes pixels on every pass to
+// nothing happens, and pacing a program that changes pixels on every pass to
 // the frame rate.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
 #pragma once
@@ -42,14 +41,14 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
     void textInputChanged(const TextInput& wanted) override;
 
 private:
     void take(const SDL_Event& e, EventQueue& events);
     void takeAll(EventQueue& events);
-    void waitForWork(const Framebuffer& screen, EventQueue& events, int wakeWithin);
+    void waitForWork(const Framebuffer& screen, EventQueue& events);
     bool frameWanted(const Framebuffer& screen) const;
     void upload(const Framebuffer& screen);
     void presentIfDue(Framebuffer& screen);

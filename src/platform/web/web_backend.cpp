@@ -18,6 +18,9 @@
 
 namespace {
 
+// The longest wait of an idle poll, as in the window: short enough that a
+// run-mode circuit still steps on, long enough to cost nothing.
+constexpr int idleWait = 50;
 // A frame is awaited at most this long: a hidden tab gets no animation
 // frames, and the program must not stop there.
 constexpr int frameWaitLimit = 100;
@@ -189,11 +192,10 @@ EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
     return e.k;
 });
 
-// Resolves on the next input event or after `ms` (never, when below 0); with
-// `frames` above 0, at the start of that many animation frames from now
-// instead of on an event.
+// Resolves on the next input event or after `ms`; with `frames` above 0, at
+// the start of that many animation frames from now instead of on an event.
 // What the page asked for while the program was busy elsewhere (an event,
-// the end, a test's failure) ends the wait at once: nothing else would.
+// the end, a test's failure) ends the wait at once.
 EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
     var w = Module.lpWeb;
     await new Promise(function(resolve) {
@@ -210,7 +212,7 @@ EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
             else
                 done();
         };
-        if (ms >= 0) timer = setTimeout(done, ms);
+        timer = setTimeout(done, ms);
         if (frames > 0)
             raf = requestAnimationFrame(frame);
         else if (w.events.length || w.quitAsked || Module.lpThrowAtPoll)
@@ -299,7 +301,7 @@ void WebBackend::close() {
     attached = false;
 }
 
-void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) {
+void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& events) {
     if (!attached) {  // nothing can ever come in: let the program wind up
         events.pushQuit();
         return;
@@ -321,7 +323,7 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
             // A file removed or renamed is announced by no write; an idle
             // moment is when it reaches the storage.
             if (web_storage_changed()) web_save_storage();
-            web_wait(wakeWithin, 0);
+            web_wait(idleWait, 0);
             lastYield = emscripten_get_now();
         } else if (emscripten_get_now() - lastYield > yieldInterval) {
             web_wait(0, 0);

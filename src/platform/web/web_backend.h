@@ -15,8 +15,7 @@
 //   the program;
 // - the page's request to end the program as closing a window does
 //   (Module.lpQuit), so that unsaved work is kept;
-// - waiting for the next input event, or for the wake-up the program asked
-//   for, instead of spinning;
+// - waiting for the next input event or the idle timeout instead of spinning;
 // - the working folder and the state folder in the browser's storage
 //   (IndexedDB), written back before the program goes on after every file it
 //   writes;
@@ -39,7 +38,7 @@ public:
 
     bool open(Framebuffer& screen) override;
     void close() override;
-    void pump(Framebuffer& screen, const InputState& input, EventQueue& events, int wakeWithin) override;
+    void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
     void fileWritten(const char* path) override;
     void textInputChanged(const TextInput& wanted) override;
