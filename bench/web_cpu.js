@@ -16,6 +16,9 @@ const runButton = '330 469';
 // one's input, and by a short wire to the LED. A NOT at (x, y) takes its
 // input at (x + 15, y) and gives its output at (x - 10, y).
 const ring = fs.readFileSync(path.join(__dirname, 'ring'));
+// The README's worked example: a switch at (200, 100) through an AND gate to
+// an LED; switched on in run mode, it settles at once.
+const example = '0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n';
 
 function median(v) {
     const s = [...v].sort((a, b) => a - b);
@@ -37,8 +40,10 @@ async function processorUse(url) {
         const pid = h.browserPid(profile);
         const hand = new h.Hand(page);
         const rows = [];
+        // From 3 s after the last gesture: the browser's own work after a
+        // navigation or a click (its history, the page's storage) is over.
         const measure = async (label) => {
-            await h.sleep(1000);
+            await h.sleep(3000);
             const f0 = await page.evaluate(() => (window.logicpad ? window.logicpad.frames : 0));
             const r = await h.treeCpuPercent(pid, measureSeconds);
             const f1 = await page.evaluate(() => (window.logicpad ? window.logicpad.frames : 0));
@@ -49,12 +54,18 @@ async function processorUse(url) {
         await measure('blank page');
         await h.openEditor(page, url);
         await measure('idle, edit mode');
+        await h.openEditor(page, url, '?open=example');
+        await hand.step(`click ${runButton}`);
+        await hand.step('click 200 100');
+        await hand.move(400, 300);
+        await measure('run mode, settled circuit');
         await h.openEditor(page, url, '?open=ring');
         await hand.step(`click ${runButton}`);
         await hand.move(400, 300);
         await measure('run mode, ring of three NOT gates');
         await page.goto(url + 'blank.html');
         await measure('blank page again');
+        rows.blank = (rows[0].percent + rows[rows.length - 1].percent) / 2;
         return rows;
     } finally {
         await context.close();
@@ -86,10 +97,11 @@ async function firstFrames(url) {
     }
 }
 
+// Every file of the site, the service worker and what it keeps included.
 function transferSizes(dir) {
     const rows = [];
-    for (const name of fs.readdirSync(dir).sort()) {
-        if (!/\.(html|js|wasm|css)$/.test(name)) continue;
+    for (const name of fs.readdirSync(dir, { recursive: true }).sort()) {
+        if (!fs.statSync(path.join(dir, name)).isFile()) continue;
         const bytes = fs.readFileSync(path.join(dir, name));
         rows.push({ name, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
     }
@@ -100,14 +112,15 @@ async function main() {
     const sizes = transferSizes(process.env.LOGICPAD_SITE);
     const dir = h.copySite(process.env.LOGICPAD_SITE, work);
     fs.writeFileSync(path.join(dir, 'ring'), ring);
+    fs.writeFileSync(path.join(dir, 'example'), example);
     fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>\n');
     const server = await h.serve(dir);
     try {
         const kb = (n) => (n / 1024).toFixed(1);
         console.log('Site transfer size (each file gzip -9; raw in brackets):');
-        for (const r of sizes) console.log(`  ${r.name.padEnd(16)} ${kb(r.gzip).padStart(7)} KB  (${kb(r.raw)} KB)`);
+        for (const r of sizes) console.log(`  ${r.name.padEnd(24)} ${kb(r.gzip).padStart(7)} KB  (${kb(r.raw)} KB)`);
         const total = sizes.reduce((a, r) => a + r.gzip, 0);
-        console.log(`  ${'total'.padEnd(16)} ${kb(total).padStart(7)} KB  (target under 250 KB)`);
+        console.log(`  ${'total'.padEnd(24)} ${kb(total).padStart(7)} KB  (target under 250 KB)`);
 
         const ff = await firstFrames(server.url);
         console.log('Navigation to the first frame on the canvas:');
@@ -120,7 +133,7 @@ async function main() {
         );
 
         const rows = await processorUse(server.url);
-        const blank = (rows[0].percent + rows[3].percent) / 2;
+        const blank = rows.blank;
         console.log(`Processor use of all the browser's processes (${measureSeconds} s each, % of one core):`);
         for (const r of rows) {
             const above = r.label.startsWith('blank') ? '' : `, ${(r.percent - blank).toFixed(2)} points above blank`;
@@ -129,7 +142,7 @@ async function main() {
             const kinds = Object.entries(r.byKind).sort((x, y) => y[1] - x[1]);
             console.log(`      by process (${r.processes}): ${kinds.map(([k, p]) => `${k} ${p.toFixed(2)}`).join(', ')}`);
         }
-        console.log('  (targets: idle at most 1 point above blank, the ring at most 15)');
+        console.log('  (targets: idle and a settled circuit within 0.3 points of blank, the ring at most 15)');
     } finally {
         server.stop();
     }

@@ -3,14 +3,16 @@
 # flags), served by python3's http.server from this machine. Not a test: the
 # figures depend on the machine. Prints:
 #   - processor use of all the browser's processes (user and system time of
-#     its whole process tree, from /proc) over 10 s each: a blank page (before
-#     and after the others), idle in edit mode, and run mode with a ring of
-#     three NOT gates driving an LED, each also as points above the blank
-#     page;
+#     its whole process tree, from /proc) over 10 s each, from 3 s after the
+#     last gesture: a blank page (before and after the others), idle in edit
+#     mode, run mode with a settled circuit (the README's example, switch
+#     on), and run mode with a ring of three NOT gates driving an LED, each
+#     also as points above the blank page;
 #   - navigation to the first frame on the canvas: the first load of the site
 #     in a running browser with nothing of it cached or stored, and the
 #     median of 10 loads after it;
-#   - the site's transfer size, each file compressed with gzip -9.
+#   - the site's transfer size, each file (the service worker and the icons
+#     included) compressed with gzip -9.
 #
 # usage: bench/web_cpu.sh [BUILD_DIR]   (default: build/, built if needed;
 # the site is built into build-web/ in any case)

@@ -1,5 +1,7 @@
 # The editor as a static web page: the program on its browser back end, the
-# page's own files and the examples, all in site/.
+# page's own files and the example circuits, all in site/. Only the circuits
+# meant for students are published: the grading example's vectors and graded
+# answers stay out, and so does anything else that is not the site.
 
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
@@ -30,12 +32,36 @@ target_link_options(logicpad_web PRIVATE
 set_property(TARGET logicpad_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-file(GLOB_RECURSE WEB_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
+# The service worker is written once everything else is in place (below).
+list(REMOVE_ITEM WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/sw.js)
+set(WEB_ICONS)
+foreach(size 32 64 128)
+  list(APPEND WEB_ICONS ${CMAKE_SOURCE_DIR}/data/icons/${size}x${size}/logicpad.png)
+endforeach()
+file(GLOB WEB_EXAMPLES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_FILES} ${WEB_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/examples ${WEB_SITE_DIR}/examples
+  COMMAND ${CMAKE_COMMAND} -E remove_directory ${WEB_SITE_DIR}/examples ${WEB_SITE_DIR}/opened
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE_DIR}/examples
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_EXAMPLES} ${WEB_SITE_DIR}/examples
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SITE_DIR}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/32x32/logicpad.png ${WEB_SITE_DIR}/icons/32.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/64x64/logicpad.png ${WEB_SITE_DIR}/icons/64.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/128x128/logicpad.png ${WEB_SITE_DIR}/icons/128.png
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS ${WEB_PAGE_FILES} ${WEB_EXAMPLES}
+  DEPENDS ${WEB_PAGE_FILES} ${WEB_EXAMPLES} ${WEB_ICONS}
   COMMENT "Gathering the web page in site/")
 add_custom_target(logicpad_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
+
+# The worker that keeps the site for offline use, versioned by everything
+# else in the site: written after the program and the page files.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.stamp
+  COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+    -P ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/sw.stamp
+  DEPENDS ${CMAKE_BINARY_DIR}/site.stamp ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/service_worker.cmake
+    $<TARGET_FILE:logicpad_web>
+  COMMENT "Writing the site's service worker")
+add_custom_target(logicpad_worker ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.stamp)
+add_dependencies(logicpad_worker logicpad_web logicpad_site)

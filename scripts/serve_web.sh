@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Serves the web page in SITE on this machine, on port 8000 or the next free
-# one, with each FILE copied into the site and named in the link it prints.
+# one, with each FILE served under opened/ (read where it lies, never copied
+# into SITE) and named in the link it prints.
 # A FILE that does not exist is named all the same, so the page reports it
 # as the editor reports a missing file. Stops on Ctrl+C.
 set -euo pipefail
 site=$1
 shift
 
-opened="$site/opened"
-rm -rf "$opened"
-mkdir -p "$opened"
 query=""
 declare -A taken=()
 for f in "$@"; do
@@ -19,7 +17,6 @@ for f in "$@"; do
         exit 2
     fi
     taken[$name]=1
-    [ -f "$f" ] && cp -- "$f" "$opened/$name"
     query+="${query:+&}open=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe="/"))' "opened/$name")"
 done
 
@@ -34,4 +31,4 @@ done
 
 echo "logicpad is served at: http://127.0.0.1:$port/${query:+?$query}"
 echo "Press Ctrl+C to stop."
-exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >/dev/null 2>&1
+exec python3 "$(dirname "${BASH_SOURCE[0]}")/serve_web.py" "$site" "$port" "$@"

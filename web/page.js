@@ -17,7 +17,11 @@
   const page = window.logicpad = {
     state: 'starting',
     frames: 0,
-    testThrow() { Module.lpThrowAtPoll = true; },
+    // The program, asleep while nothing happens, is woken for it.
+    testThrow() {
+      Module.lpThrowAtPoll = true;
+      if (Module.lpWeb && Module.lpWeb.wake) Module.lpWeb.wake();
+    },
   };
 
   const $ = (id) => document.getElementById(id);
@@ -29,21 +33,162 @@
   const uploadResult = $('upload-result');
   const filesMessage = $('files-message');
 
-  // ---- the canvas: whole device pixels per screen pixel, centred ----------
+  // ---- the canvas: as large as the room allows ----------------------------
+
+  // The choice between "sharp" and "fit", kept by the browser.
+  const sizeKey = 'logicpad.size';
+  const coarse = window.matchMedia('(pointer: coarse)');
+  // How many CSS pixels the touch keys take beside or below the canvas.
+  const keysRoom = 64;
+  const panelWidth = 320;
+  let shown = { left: 0, top: 0, perPixel: 1 };  // where the canvas is, in CSS pixels
+
+  function sizeChoice() {
+    try { return localStorage.getItem(sizeKey) === 'fit' ? 'fit' : 'sharp'; } catch (e) { return 'sharp'; }
+  }
+
+  // The canvas in a room of W x H CSS pixels at RATIO device pixels per CSS
+  // pixel: "sharp" takes the largest whole number of device pixels per
+  // screen pixel as long as that fills at least three quarters of the
+  // largest size that fits, and otherwise fits exactly, as "fit" always
+  // does. SCALE is device pixels per screen pixel, WIDTH and HEIGHT CSS
+  // pixels.
+  function canvasSize(w, h, ratio, choice) {
+    const most = Math.max(Math.min((w * ratio) / canvas.width, (h * ratio) / canvas.height), 0.01);
+    const whole = Math.floor(most);
+    const scale = choice === 'sharp' && whole >= 1 && whole >= 0.75 * most ? whole : most;
+    return { scale, sharp: scale === whole, width: (canvas.width * scale) / ratio, height: (canvas.height * scale) / ratio };
+  }
 
   function fit() {
-    const stage = $('stage');
     const ratio = window.devicePixelRatio || 1;
-    const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(w / canvas.width, h / canvas.height)));
-    const dw = canvas.width * scale, dh = canvas.height * scale;
-    canvas.style.width = dw / ratio + 'px';
-    canvas.style.height = dh / ratio + 'px';
-    canvas.style.left = Math.max(0, Math.floor((w - dw) / 2)) / ratio + 'px';
-    canvas.style.top = Math.max(0, Math.floor((h - dh) / 2)) / ratio + 'px';
+    const vw = document.documentElement.clientWidth, vh = window.innerHeight;
+    const keys = coarse.matches;
+    // The touch keys go beside a wide canvas and below a tall one.
+    const wide = vw / vh >= canvas.width / canvas.height;
+    const room = (w, h) => canvasSize(Math.max(w - (keys && wide ? keysRoom : 0), 1),
+      Math.max(h - (keys && !wide ? keysRoom : 0), 1), ratio, sizeChoice());
+    const beside = room(vw - panelWidth, vh), alone = room(vw, vh);
+    // The panel goes below the canvas where beside it the canvas would be
+    // less than three quarters of what it is on its own.
+    const below = beside.width < 0.75 * alone.width;
+    document.body.classList.toggle('below', below);
+    const size = below ? alone : beside;
+    const stage = $('stage');
+    stage.style.height = below ? size.height + (keys && !wide ? keysRoom : 0) + 'px' : '';
+    const roomW = (below ? vw : vw - panelWidth) - (keys && wide ? keysRoom : 0);
+    const roomH = below ? size.height : vh - (keys && !wide ? keysRoom : 0);
+    // Whole device pixels from the stage's corner, so that a sharp canvas
+    // stays sharp.
+    const left = Math.max(0, Math.floor(((roomW - size.width) / 2) * ratio)) / ratio;
+    const top = Math.max(0, Math.floor(((roomH - size.height) / 2) * ratio)) / ratio;
+    canvas.style.width = size.width + 'px';
+    canvas.style.height = size.height + 'px';
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    shown = { left, top, perPixel: size.width / canvas.width };
+    page.canvasScale = size.scale;
+    const touchKeys = $('touch-keys');
+    touchKeys.hidden = !keys;
+    touchKeys.style.flexDirection = wide ? 'column' : 'row';
+    touchKeys.style.left = (wide ? left + size.width + 8 : left) + 'px';
+    touchKeys.style.top = (wide ? top : top + size.height + 8) + 'px';
+    $('turn-hint').hidden = !(keys && vh > vw && vw < canvas.width);
+    placeAnswer();
   }
   window.addEventListener('resize', fit);
-  if (window.ResizeObserver) new ResizeObserver(fit).observe($('stage'));
+  coarse.addEventListener('change', fit);
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(document.documentElement);
+
+  for (const radio of document.querySelectorAll('#size input')) {
+    radio.checked = radio.value === sizeChoice();
+    radio.addEventListener('change', () => {
+      try { localStorage.setItem(sizeKey, radio.value); } catch (e) { /* not kept: still applied */ }
+      fit();
+    });
+  }
+
+  // ---- answering a dialog without a keyboard --------------------------------
+
+  // What the program's dialog waits for ({ kind: 'none' | 'line' | 'digits'
+  // | 'anyKey', the field x, y, w, h in screen pixels, most, text }). The
+  // page only types into the program: what the dialog takes and shows is
+  // the dialog's own, and the field shows what the dialog holds.
+  let waiting = { kind: 'none' };
+  const answer = $('answer');
+  const answerText = $('answer-text');
+  let typed = '';  // the field's text as the program was last given it
+
+  function key(name) { if (Module.lpKey) Module.lpKey(name); }
+
+  function placeAnswer() {
+    if (waiting.kind === 'none') return;
+    const below = waiting.y + waiting.h + 4;
+    answer.style.top = shown.top + below * shown.perPixel + 'px';
+    const width = answer.offsetWidth;
+    const centre = shown.left + (waiting.x + waiting.w / 2) * shown.perPixel;
+    const stageWidth = $('stage').clientWidth;
+    answer.style.left = Math.max(0, Math.min(centre - width / 2, stageWidth - width)) + 'px';
+  }
+
+  function showAnswer(wanted) {
+    const starting = wanted.kind !== waiting.kind;
+    waiting = wanted;
+    page.waiting = wanted.kind;
+    if (wanted.kind === 'none') {
+      const hadFocus = answer.contains(document.activeElement);
+      answer.hidden = true;
+      if (hadFocus) canvas.focus({ preventScroll: true });
+      return;
+    }
+    const entry = wanted.kind !== 'anyKey';
+    answerText.hidden = !entry;
+    $('answer-cancel').hidden = !entry;
+    if (starting) {
+      answerText.inputMode = wanted.kind === 'digits' ? 'numeric' : 'text';
+      answerText.setAttribute('aria-label', wanted.kind === 'digits' ? 'Number of inputs' : 'File name');
+      answer.hidden = false;
+      placeAnswer();
+      // A device without a keyboard shows its own once the field has the
+      // focus; a keyboard goes on typing into the canvas.
+      if (entry && coarse.matches) answerText.focus({ preventScroll: true });
+    }
+    if (entry && answerText.value !== wanted.text) answerText.value = wanted.text;
+    typed = wanted.text;
+  }
+
+  // Whatever changed in the field reaches the dialog as the keys that make
+  // that change: Backspace back to where the old and new text part, then
+  // the new characters.
+  answerText.addEventListener('input', () => {
+    const now = answerText.value;
+    let same = 0;
+    while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
+    for (let i = same; i < typed.length; ++i) key('Backspace');
+    for (const c of now.slice(same)) key(c);
+    typed = now;
+  });
+  answerText.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') return;
+    e.preventDefault();
+    key('Escape');
+  });
+  answer.addEventListener('submit', (e) => {
+    e.preventDefault();
+    key('Enter');
+  });
+  $('answer-cancel').addEventListener('click', () => key('Escape'));
+  $('key-delete').addEventListener('click', () => key('Delete'));
+
+  // A touch on the canvas while a dialog waits: a message box closes, an
+  // entry box's field takes the focus (and with it the device's keyboard).
+  function dialogTap() {
+    if (waiting.kind === 'anyKey') key('Enter');
+    else if (waiting.kind === 'line' || waiting.kind === 'digits') answerText.focus({ preventScroll: true });
+    else return false;
+    return true;
+  }
+
   fit();
   canvas.focus();
 
@@ -58,28 +203,48 @@
     return new URL(response.url).pathname.endsWith('/');
   }
 
-  // The path the program is given for an opened file, and the fetch of it:
-  // its bytes, or null when it cannot be had.
-  // Only files of this site are fetched: a link must not make the visitor's
-  // browser fetch from elsewhere. A PATH that is not a URL, or not of this
-  // site, is a file that cannot be opened, as a missing one on the command
-  // line is.
-  function fetchOpened(path, index) {
-    let url = null;
+  const scheme = /^[a-zA-Z][a-zA-Z0-9+.-]*:/;
+
+  // Why PATH does not name a file inside the folder of index.html, or ''
+  // when it does: a link may lead only there. Checked as given and once
+  // decoded, so that an encoded ".." or slash cannot slip through.
+  function outsideTheSite(path) {
+    let decoded;
     try {
-      url = new URL(path, base);
-    } catch (err) {}
-    const ofThisSite = url !== null && url.origin === base.origin;
-    let rel = '';
-    if (ofThisSite && url.pathname.startsWith(base.pathname)) {
-      try {
-        rel = decodeURIComponent(url.pathname.slice(base.pathname.length));
-      } catch (err) {}  // not valid percent-encoding: named as a link below
+      decoded = decodeURIComponent(path);
+    } catch (err) {
+      return 'it is not a valid link';
     }
-    if (!rel || rel.split('/').some((p) => p === '' || p === '.' || p === '..')) rel = 'link' + index;
-    const bytes = path === '' || !ofThisSite ? Promise.resolve(null)
-      : fetch(url).then((r) => (r.ok && !isFolder(r) ? r.arrayBuffer() : null)).catch(() => null);
-    return { arg: path === '' ? '' : openedFolder + '/' + rel, bytes };
+    for (const p of [path, decoded]) {
+      if (scheme.test(p)) return 'it names another place than this site';
+      if (p.startsWith('/') || p.includes('\\')) return "it leads outside the site's folder";
+      if (p.split('/').some((seg) => seg === '..' || seg === '.' || seg === '')) return "it leads outside the site's folder";
+    }
+    return '';
+  }
+
+  // The path the program is given for an opened file, and the fetch of it:
+  // its bytes, or null when it cannot be had (and then Messages says why,
+  // naming the link's path). A PATH that leaves the site's folder is
+  // fetched from nowhere: a link must not make the visitor's browser fetch
+  // elsewhere. The program sees a file that cannot be opened, as a missing
+  // one on the command line is.
+  function fetchOpened(path, index) {
+    if (path === '') return { arg: '', bytes: Promise.resolve(null) };
+    const refused = outsideTheSite(path);
+    const notOpened = (why) => {
+      showMessage('logicpad: the link could not open "' + path + '": ' + why);
+      return null;
+    };
+    if (refused) return { arg: openedFolder + '/link' + index, bytes: Promise.resolve(notOpened(refused)) };
+    const bytes = fetch(new URL(path, base))
+      .then((r) => {
+        if (!r.ok) return notOpened('the site has no such file (' + r.status + ')');
+        if (isFolder(r)) return notOpened('it is a folder');
+        return r.arrayBuffer();
+      })
+      .catch(() => notOpened('it could not be fetched'));
+    return { arg: openedFolder + '/' + decodeURIComponent(path), bytes };
   }
 
   const opened = new URLSearchParams(location.search).getAll('open').map(fetchOpened);
@@ -111,6 +276,32 @@
   }
 
   restart.addEventListener('click', () => location.reload());
+
+  // The site's files kept for use with no network (sw.js). Browsers offer
+  // a worker only to pages served over https or from this computer; where
+  // none is offered the page works as before, online.
+  if (navigator.serviceWorker && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((err) => console.log('logicpad: no offline copy: ' + err));
+  }
+
+  // ---- one tab at a time ----------------------------------------------------
+
+  // A second tab waits for the first (storage.js); "Use it here" asks the
+  // first to end as a closed window does, keeping its unsaved work, and to
+  // hand over the files once that is stored.
+  let takenOver = false;
+  const tabs = window.BroadcastChannel ? new BroadcastChannel('logicpad') : null;
+  if (tabs) {
+    tabs.addEventListener('message', (e) => {
+      if (e.data !== 'end' || page.state !== 'running' || !Module.lpQuit) return;
+      takenOver = true;
+      Module.lpQuit();
+    });
+  }
+  $('use-here').addEventListener('click', () => {
+    if (tabs) tabs.postMessage('end');
+    $('use-here').disabled = true;
+  });
   // A tab put away may be closed without a word: what is in memory goes to
   // the browser's storage now, while there is time.
   document.addEventListener('visibilitychange', () => {
@@ -123,8 +314,16 @@
   });
   window.addEventListener('unhandledrejection', (e) => fail(String(e.reason && e.reason.message || e.reason)));
 
+  // What the program would tell a terminal, in the words of this page: a
+  // kept copy is opened through Copy to files, not by a command.
+  function forThePage(text) {
+    if (stateFolder) text = text.split(stateFolder + '/').join('state/');
+    return text.replace(/ \(open it with: logicpad \S+\)/, ' (to open it: Copy to files beside it under Files, then Open the name it gets)');
+  }
+
   function showMessage(text) {
     console.log(text);
+    text = forThePage(text);
     const lines = $('message-lines');
     lines.textContent += (lines.textContent ? '\n' : '') + text;
     $('messages').hidden = false;
@@ -265,9 +464,20 @@
   }));
 
   // A kept copy in the state folder has a name too long for the Open
-  // dialog: copied among the files, it can be opened by a name it takes.
+  // dialog: copied among the files, it gets the first free name of its
+  // kind that Open takes (unsaved1, unsaved2, ..., cleared1, old1).
+  function freeName(FS, kept) {
+    const kind = kept.startsWith('unsaved') ? 'unsaved' : kept.startsWith('cleared') ? 'cleared' : 'old';
+    for (let n = 1; ; ++n) {
+      const name = kind.slice(0, nameLength - String(n).length) + n;
+      if (!exists(FS, workFolder + '/' + name)) return name;
+    }
+  }
+
   async function copyToFiles(FS, f) {
-    uploadResult.textContent = store(FS, f.name.split('/').pop(), readOwnFile(FS, f.path));
+    const name = freeName(FS, f.name.split('/').pop());
+    FS.writeFile(workFolder + '/' + name, readOwnFile(FS, f.path));
+    uploadResult.textContent = 'Copied "' + f.name + '" to "' + name + '": Open takes that name.';
     await Module.lpSaveStorage();
     showFiles();
   }
@@ -281,9 +491,10 @@
     onStorageBusy() {
       const note = $('storage-note');
       note.textContent = 'logicpad is open in another tab of this browser, which keeps the same files: ' +
-        'it starts here once that tab is closed.';
+        'it starts here once that tab is closed, or at once with "Use it here".';
       note.dataset.busy = '1';
       note.hidden = false;
+      $('elsewhere').hidden = false;
     },
     onStorageReady(work, state) {
       const note = $('storage-note');
@@ -291,6 +502,7 @@
         delete note.dataset.busy;
         note.hidden = true;
       }
+      $('elsewhere').hidden = true;
       workFolder = work;
       stateFolder = state;
       upload.disabled = false;
@@ -306,8 +518,18 @@
     onFilesChanged() { showFiles(); },
     onEnded() {
       page.state = 'ended';
-      say('logicpad has ended.', false);
+      if (!takenOver) {
+        say('logicpad has ended.', false);
+        return;
+      }
+      say('logicpad now runs in another tab. What was unsaved here is kept among its files under state/.', false);
+      upload.disabled = true;
+      fileList.replaceChildren();
+      // The files are the other tab's from here on.
+      Module.lpSaveStorage().then(() => Module.lpReleaseStorage && Module.lpReleaseStorage());
     },
+    onTextInput: showAnswer,
+    onDialogTap: dialogTap,
     onError: fail,
     onAbort(what) { fail(String(what)); },
     // What the program writes to its terminal natively (a kept unsaved

@@ -4,6 +4,7 @@
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/text_input.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ int readKey() {
     return keyExtended;
 }
 
+// Tells the platform what the dialog waits for while it lives, so that a
+// back end can offer a way to answer without a keyboard; it stops waiting
+// however the dialog ends.
+struct Waiting {
+    Waiting(TextKind kind, const Box& field, int most) {
+        startTextInput(kind, field.x, field.y, field.w, field.h, most);
+    }
+    ~Waiting() { stopTextInput(); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+};
+
 struct LineEdit {
     char array[10] = {};
     int count = 0;
@@ -83,7 +96,12 @@ struct EntryKind {
     const char* prompt;
     int most;
     bool (*takes)(int code);
+    TextKind text;
 };
+
+// The field of an entry box: from where the typed text starts to the box's
+// right border, the box's whole height.
+Box fieldOf(const Box& b, const LineEdit& e) { return {e.curx, b.y, b.x + b.w - e.curx, b.h + 1}; }
 
 // Runs one entry box to its end and returns the text typed, zero-terminated
 // and empty when cancelled.
@@ -95,6 +113,7 @@ LineEdit runEntry(const EntryKind& kind) {
     e.curx = b.x + textwidth(kind.prompt) + 15;
     e.cury = b.y + 10;
     drawCaret(e);
+    const Waiting waiting(kind.text, fieldOf(b, e), kind.most);
     for (;;) {
         const int code = readKey();
         if (code == keyEnter) break;
@@ -107,6 +126,8 @@ LineEdit runEntry(const EntryKind& kind) {
             removeLast(e);
         else if (e.count < kind.most && kind.takes(code))
             append(e, static_cast<char>(code));
+        e.array[e.count] = 0;
+        textInputHolds(e.array);
     }
     e.array[e.count] = 0;
     restoreScreen(b.x, b.y);
@@ -140,27 +161,31 @@ void dia(const char* str) { diaKey(str); }
 int diaKey(const char* str) {
     const Box b = centred(textwidth(str) + 20, textheight(str) + 20);
     drawFrame(b, str);
-    const int code = readKey();
+    int code = 0;
+    {
+        const Waiting waiting(TextKind::anyKey, {b.x, b.y, b.w + 1, b.h + 1}, 0);
+        code = readKey();
+    }
     restoreScreen(b.x, b.y);
     return code;
 }
 
 File getfile() {
-    const LineEdit e = runEntry({nameBoxWidth, "Enter File Name:-", fileNameMost, isNameChar});
+    const LineEdit e = runEntry({nameBoxWidth, "Enter File Name:-", fileNameMost, isNameChar, TextKind::line});
     File f;
     std::strcpy(f.name, e.array);
     return f;
 }
 
 int getInt() {
-    const LineEdit e = runEntry({250, "Enter Number of Inputs:-", inputDigitsMost, isDigit});
+    const LineEdit e = runEntry({250, "Enter Number of Inputs:-", inputDigitsMost, isDigit, TextKind::digits});
     return std::atoi(e.array);
 }
 
 NameEntry getName(int most, bool (*takes)(int code)) {
     // The buffer keeps room for the terminating zero.
     constexpr int held = int(sizeof(LineEdit::array)) - 1;
-    const LineEdit e = runEntry({nameBoxWidth, "Enter Name:-", most < held ? most : held, takes});
+    const LineEdit e = runEntry({nameBoxWidth, "Enter Name:-", most < held ? most : held, takes, TextKind::line});
     NameEntry entry;
     entry.cancelled = e.cancelled;
     if (!e.cancelled) entry.text.assign(e.array, std::size_t(e.count));

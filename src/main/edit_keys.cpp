@@ -22,11 +22,12 @@ struct EditKey {
 };
 
 // Only single codes are compared: the Delete key's scan code arrives on its
-// own after the 0, and capital S gives the same code.
+// own after the 0, and capital S gives the same code; Backspace deletes as
+// well (deletesSelection says which codes delete).
 constexpr EditKey editKeys[] = {
-    {scanDelete, deleteSelection}, {keyCtrlZ, undoStep},       {keyCtrlY, redoStep}, {keyCtrlA, selectAll},
-    {keyCtrlC, copySelection},     {keyCtrlV, pasteClipboard}, {'N', nameSelection}, {'n', nameSelection},
-    {'K', markCheckedPlaces},      {'k', markCheckedPlaces},
+    {scanDelete, deleteSelection}, {keyBackspace, deleteSelection}, {keyCtrlZ, undoStep},       {keyCtrlY, redoStep},
+    {keyCtrlA, selectAll},         {keyCtrlC, copySelection},       {keyCtrlV, pasteClipboard}, {'N', nameSelection},
+    {'n', nameSelection},          {'K', markCheckedPlaces},        {'k', markCheckedPlaces},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ constexpr int idleWait = 50;
 class EventQueue;
 class Framebuffer;
 struct InputState;
+struct TextInput;
 
 class Backend {
 public:
@@ -30,6 +31,10 @@ public:
     // saved, or a copy kept of unsaved work); a back end whose files live
     // elsewhere flushes it there.
     virtual void fileWritten(const char* /*path*/) {}
+
+    // A dialog started or stopped waiting for text, or its field changed
+    // (text_input.h); called at once, between polls.
+    virtual void textInputChanged(const TextInput& /*wanted*/) {}
 
     // Frames actually presented so far (0 for a back end without a display).
     virtual long framesShown() const { return 0; }

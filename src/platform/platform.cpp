@@ -23,6 +23,7 @@ void resetPlatform(Backend* backend) {
     p.painter = Painter(p.screen);
     p.input = InputState();
     p.events.clear();
+    p.textInput = TextInput();
     p.backend = backend;
     p.graphicsOn = false;
     signalQuit = 0;
@@ -42,6 +43,30 @@ void setPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
 void platformFileWritten(const char* path) {
     if (thePlatform.backend) thePlatform.backend->fileWritten(path);
 }
+
+namespace {
+
+void tellTextInput(TextInput next) {
+    Platform& p = thePlatform;
+    p.textInput = std::move(next);
+    if (p.backend) p.backend->textInputChanged(p.textInput);
+}
+
+}  // namespace
+
+void startTextInput(TextKind kind, int x, int y, int w, int h, int most) {
+    tellTextInput({kind, x, y, w, h, most, ""});
+}
+
+void textInputHolds(const char* text) {
+    TextInput next = thePlatform.textInput;
+    next.text = text;
+    tellTextInput(std::move(next));
+}
+
+void stopTextInput() { tellTextInput(TextInput()); }
+
+const TextInput& textInput() { return thePlatform.textInput; }
 
 bool quitRequested() { return thePlatform.input.quit || signalQuit; }
 

@@ -8,12 +8,14 @@
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "platform/text_input.h"
 
 struct Platform {
     Framebuffer screen;
     Painter painter{screen};
     InputState input;
     EventQueue events;
+    TextInput textInput;  // what a dialog waits for
     Backend* backend = nullptr;
     bool graphicsOn = false;
 };

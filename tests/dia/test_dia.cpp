@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/text_input.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class KeyFeeder : public Backend {
 public:
     std::deque<std::vector<int>> batches;
     std::vector<Framebuffer> snaps;
+    std::vector<TextInput> told;  // what the dialog said it waits for, in order
 
     bool open(Framebuffer&) override { return true; }
     void close() override {}
@@ -33,6 +35,7 @@ public:
         events.pushKeys(batches.front());
         batches.pop_front();
     }
+    void textInputChanged(const TextInput& wanted) override { told.push_back(wanted); }
 };
 
 struct Box {
@@ -133,6 +136,7 @@ protected:
         in.quit = quit;
         feeder.snaps.clear();
         feeder.batches.clear();
+        feeder.told.clear();
     }
 
     void expectClosedCleanly(int colour) {
@@ -334,6 +338,68 @@ TEST_F(DiaTest, DialogWithoutItsBlockStillAnswersAndLeavesItsPixels) {
         EXPECT_EQ(getcolor(), c.colour);
         // Start the next case from the untouched pattern again.
         platform().screen = before;
+    }
+}
+
+// The texts the field was said to hold, in order, and whether the dialog
+// said it stopped waiting at its end and nothing waits any more.
+std::vector<std::string> fieldTexts(const std::vector<TextInput>& told) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 1; i + 1 < told.size(); ++i) texts.push_back(told[i].text);
+    return texts;
+}
+
+TEST_F(DiaTest, EachDialogSaysWhatItWaitsForWhereAndStopsWaitingAtItsEnd) {
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::vector<int> keys;
+        TextInput wanted;  // at its start: the kind, the field, the most it takes
+    } cases[] = {
+        // The fields run from where the typed text starts to the box's
+        // right border, over the box's height.
+        {"name", [] { getfile(); }, codes("ab\r"), {TextKind::line, 358, 224, 74, 31, 8, ""}},
+        {"number", [] { getInt(); }, codes("7\x1b"), {TextKind::digits, 401, 224, 43, 31, 4, ""}},
+        {"message", [] { dia("No circuit to Save"); }, {'x'}, {TextKind::anyKey, 237, 225, 165, 29, 0, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(c.keys);
+        c.run();
+        ASSERT_GE(feeder.told.size(), 2u);
+        EXPECT_EQ(feeder.told.front(), c.wanted);
+        EXPECT_EQ(feeder.told.back().kind, TextKind::none);
+        EXPECT_EQ(textInput(), TextInput());
+    }
+}
+
+TEST_F(DiaTest, TheFieldTextFollowsTheDialogsOwnRulesAfterEveryKey) {
+    const struct {
+        bool name;
+        std::vector<int> keys;
+        bool quit;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {true, codes("A B\bC\r"), false, {"A", "A", "AB", "A", "AC"}},
+        {true,
+         codes("ABCDEFGHI\r"),
+         false,
+         {"A", "AB", "ABC", "ABCD", "ABCDE", "ABCDEF", "ABCDEFG", "ABCDEFGH", "ABCDEFGH"}},
+        {true, {'A', 0, scanDelete, 'B', keyEsc}, false, {"A", "A", "AB"}},
+        {false, codes("1x23456\r"), false, {"1", "1", "12", "123", "1234", "1234", "1234"}},
+        // A quit while the dialog waits still ends its waiting.
+        {false, codes("4"), true, {"4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        fresh(c.keys, c.quit);
+        if (c.name)
+            getfile();
+        else
+            getInt();
+        ASSERT_GE(feeder.told.size(), 2u);
+        EXPECT_EQ(fieldTexts(feeder.told), c.texts);
+        EXPECT_EQ(feeder.told.back(), TextInput());
     }
 }
 

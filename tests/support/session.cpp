@@ -143,6 +143,7 @@ public:
     void fileWritten(const char* path) override {
         if (options.fileWritten) options.fileWritten(path);
     }
+    void textInputChanged(const TextInput& wanted) override { inner.textInputChanged(wanted); }
 
 private:
     HeadlessBackend& inner;
@@ -219,6 +220,7 @@ SessionResult runWith(const std::string& script, const std::vector<std::string>&
         result.status = editorMain(files);
     } catch (const ReplayStalled&) { result.stalled = true; }
     result.scriptDone = backend.scriptDone();
+    result.textInputs = backend.textInputs();
     setPassHook(nullptr);
     platform().backend = nullptr;
     return result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "digital/gate.h"
+#include "platform/headless/headless_backend.h"
 
 struct ElementView {
     int type, ox, oy, n;
@@ -51,6 +52,8 @@ struct SessionResult {
     std::string firstProblem;       // the first storeProblems() seen after a pass
     std::vector<StoreView> passes;  // after every pass, when kept
     bool scriptDone = false;        // every step of the script was taken
+    // What the dialogs said they wait for, with the script line of each.
+    std::vector<HeadlessBackend::TextInputSeen> textInputs;
 };
 
 // Runs editorMain with `files` on the command line. The screen stays as the

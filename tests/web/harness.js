@@ -99,12 +99,10 @@ function serve(dir) {
 
 // --- Chromium, each launch with a fresh profile folder of its own.
 
-let profileCount = 0;
-
 // OPTIONS go to Playwright's launch (hasTouch, for one).
 async function launchBrowser(workDir, options = {}) {
-    const profile = path.join(workDir, `profile-${++profileCount}`);
-    fs.mkdirSync(profile, { recursive: true });
+    // Named afresh, so that no test file's browser finds another's profile.
+    const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: chromiumPath(),
         headless: true,
@@ -335,6 +333,88 @@ class Hand {
 
 const keyNames = { 13: 'Enter', 27: 'Escape', 8: 'Backspace', 32: ' ', '0 83': 'Delete' };
 
+// --- A hand with nothing but a finger, as on a tablet or a phone: taps and
+// drags as touch events (through the DevTools protocol, as a touch screen
+// gives them), the page's own controls tapped, and text typed into the
+// page's field as a device's keyboard gives it (text inserted, no key
+// events). Steps are those of the replay scripts; a key step is answered
+// the way a person without a keyboard answers it.
+
+class Finger {
+    constructor(page, cdp) {
+        this.page = page;
+        this.cdp = cdp;
+    }
+
+    // Page coordinates of the middle of screen pixel (X, Y), looked up
+    // anew each time: the page may have moved to show a field.
+    async point(x, y) {
+        const r = await this.page.evaluate(() => {
+            const b = document.getElementById('screen').getBoundingClientRect();
+            return { left: b.left, top: b.top, width: b.width, height: b.height };
+        });
+        return { x: r.left + ((x + 0.5) * r.width) / screenWidth, y: r.top + ((y + 0.5) * r.height) / screenHeight };
+    }
+
+    async touch(type, at) {
+        await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [at] });
+        await sleep(stepPauseMs);
+    }
+
+    async tap(x, y) {
+        const at = await this.point(x, y);
+        await this.touch('touchStart', at);
+        await this.touch('touchEnd');
+    }
+
+    async drag(x1, y1, x2, y2) {
+        await this.touch('touchStart', await this.point(x1, y1));
+        for (let i = 1; i <= 4; ++i)
+            await this.touch('touchMove', await this.point(x1 + Math.trunc(((x2 - x1) * i) / 4), y1 + Math.trunc(((y2 - y1) * i) / 4)));
+        await this.touch('touchEnd');
+    }
+
+    // A tap on the middle of one of the page's elements.
+    async tapOn(selector) {
+        const box = await this.page.locator(selector).boundingBox();
+        if (!box) throw new Error(`${selector} is not on show`);
+        await this.touch('touchStart', { x: box.x + box.width / 2, y: box.y + box.height / 2 });
+        await this.touch('touchEnd');
+    }
+
+    // Into the dialog's field, as a device's keyboard types: tapped first.
+    async type(text) {
+        await this.page.waitForSelector('#answer-text:visible');
+        await this.tapOn('#answer-text');
+        for (const c of text) {
+            await this.cdp.send('Input.insertText', { text: c });
+            await sleep(20);
+        }
+        await sleep(stepPauseMs);
+    }
+
+    // Enter is the OK button, Esc its Cancel; any other key, which only a
+    // message box waits for, is a tap on the canvas.
+    async key(codes) {
+        if (codes === '13') return this.tapOn('#answer-ok');
+        if (codes === '27') return this.tapOn('#answer-cancel');
+        if (codes === '0 83') return this.tapOn('#key-delete');
+        return this.tap(screenWidth / 2, screenHeight / 2);
+    }
+
+    async step(line) {
+        const [verb, ...rest] = line.split(' ');
+        const n = rest.map(Number);
+        switch (verb) {
+            case 'click': return this.tap(n[0], n[1]);
+            case 'drag': return this.drag(n[0], n[1], n[2], n[3]);
+            case 'type': return this.type(rest.join(' '));
+            case 'key': return this.key(rest.join(' '));
+            default: throw new Error(`no finger for the step '${line}'`);
+        }
+    }
+}
+
 // --- Processor time of a process and all its descendants, from /proc.
 
 function readStat(pid) {
@@ -431,6 +511,7 @@ module.exports = {
     expectCanvasShows,
     headlessSnap,
     Hand,
+    Finger,
     browserPid,
     treeCpuPercent,
 };

@@ -12,7 +12,7 @@ window_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Where a hand presses on the editor's 640 x 480 screen, and the status
 # lamp's centre: the places of the editor's own layout
 # (src/main/screen_layout.h), which tests/window/test_hand_positions.cpp
-# checks these against. The browser tests (tests/web/web_tests.js) read
+# checks these against. The browser tests (tests/web/suite.js) read
 # them from here too.
 and_sample="612 75"
 led_sample="614 325"
@@ -21,6 +21,7 @@ wire_sample="610 425"
 open_button="210 469"
 save_button="270 469"
 run_button="330 469"
+stop_button="390 469"
 status_lamp="60 469"
 
 window_setup() {

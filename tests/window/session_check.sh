@@ -3,9 +3,9 @@
 # gate (typing its number of inputs), a switch and an LED, drag them into
 # place, join them with two wires, Save under a typed name, Run, switch on
 # and see the LED lit; the saved file is checked byte for byte. Then a second
-# session loads that file from the command line and deletes the gate with the
-# Delete key. At each "expect" the window must show what the headless editor
-# shows after the same steps, pixel for pixel.
+# session loads that file from the command line, deletes the gate with the
+# Delete key and the switch with Backspace. At each "expect" the window must
+# show what the headless editor shows after the same steps, pixel for pixel.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 window_setup session_check "${1:?usage: session_check.sh BUILD_DIR}"
@@ -67,8 +67,8 @@ leftovers=$(ls -A | grep -vx session || true)
 [ -z "$leftovers" ] || fail "files left beside the saved one: $leftovers"
 
 # The second session: the file from the command line, a click on the gate's
-# body, Delete.
-second_session=(expect "click 145 95" expect "key 0 83" expect)
+# body, Delete; a click on the switch, Backspace.
+second_session=(expect "click 145 95" expect "key 0 83" expect "click 200 100" "key 8" expect)
 start_editor session
 play_in_window "$work/desk/session" "${second_session[@]}"
 # The gate's flat back, blue before, is gone.

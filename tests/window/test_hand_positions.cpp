@@ -65,7 +65,7 @@ TEST(HandPositions, ButtonPressesLieInsideTheirButtons) {
     const struct {
         const char* name;
         int index;
-    } buttons[] = {{"open_button", 1}, {"save_button", 2}, {"run_button", runButtonIndex}};
+    } buttons[] = {{"open_button", 1}, {"save_button", 2}, {"run_button", runButtonIndex}, {"stop_button", 4}};
     for (const auto& b : buttons) {
         ASSERT_TRUE(hand.count(b.name)) << b.name << " is not in lib.sh";
         const Point p = hand.at(b.name);

@@ -34,6 +34,7 @@ std::size_t HeadlessBackend::step(Framebuffer& screen, const InputState& input, 
     while (next < steps.size() && steps[next].kind == ScriptStep::Snap) snap(screen, steps[next++]);
     if (next < steps.size()) {
         const ScriptStep& s = steps[next++];
+        lastLine = s.line;
         push(s, input, events);
         return s.codes.size();
     }
@@ -52,6 +53,8 @@ void HeadlessBackend::push(const ScriptStep& s, const InputState& input, EventQu
     case ScriptStep::Snap: break;
     }
 }
+
+void HeadlessBackend::textInputChanged(const TextInput& wanted) { textInputLog.push_back({wanted, lastLine}); }
 
 void HeadlessBackend::snap(const Framebuffer& screen, const ScriptStep& s) {
     if (!writePng(screen, s.path, s.scale))

@@ -3,8 +3,8 @@
 //
 // Implements: scripted input (pointer moves, button presses and releases,
 // key codes, typed text, Shift held and let go), one step pushed per poll, PNG snaps of the screen at chosen steps, a
-// bound on how long a program may run on after its script has ended. Does not implement: a display, a pointer image,
-// waiting, frame pacing.
+// bound on how long a program may run on after its script has ended, a record of what the dialogs waited for and
+// when. Does not implement: a display, a pointer image, waiting, frame pacing.
 #pragma once
 
 #include <stdexcept>
@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/png_io.h"
+#include "platform/text_input.h"
 #include "platform/vga_palette.h"
 
 // One step of a script, as the tool reads it from a replay script
@@ -48,6 +49,15 @@ public:
     // Snaps that could not be written, one message each.
     const std::vector<std::string>& snapErrors() const { return errors; }
 
+    // Every change of what a dialog waits for, in order, each with the script
+    // line of the last step given before it (0 before the first).
+    struct TextInputSeen {
+        TextInput wanted;
+        int line = 0;
+    };
+    void textInputChanged(const TextInput& wanted) override;
+    const std::vector<TextInputSeen>& textInputs() const { return textInputLog; }
+
 private:
     std::size_t step(Framebuffer& screen, const InputState& input, EventQueue& events);
     static void push(const ScriptStep& s, const InputState& input, EventQueue& events);
@@ -59,4 +69,6 @@ private:
     long pollsAfterEnd = 0;
     std::size_t keysAtLastPoll = 0;
     std::vector<std::string> errors;
+    std::vector<TextInputSeen> textInputLog;
+    int lastLine = 0;
 };

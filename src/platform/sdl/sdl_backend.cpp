@@ -13,6 +13,7 @@
 #include "platform/key_codes.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/special_keys.h"
+#include "platform/text_input.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -69,6 +70,16 @@ int scaleToFit() {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
     return std::max(1, std::min(r.w / screenWidth, r.h / screenHeight));
+}
+
+// With text input off (an on-screen keyboard put away after a dialog) the
+// letters the editor reads outside the dialogs (S, N, K) come only as key
+// presses: a letter pressed without Ctrl, Alt or the system key, as it types
+// with Shift and Caps Lock; 0 for any other key.
+char plainLetter(const SDL_Keysym& k) {
+    if (k.sym < SDLK_a || k.sym > SDLK_z || (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return 0;
+    const bool shifted = (k.mod & KMOD_SHIFT) != 0, capsLock = (k.mod & KMOD_CAPS) != 0;
+    return char((shifted != capsLock ? 'A' : 'a') + (k.sym - SDLK_a));
 }
 
 bool showsOnADisplay(const char* driver) {
@@ -172,7 +183,13 @@ void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
             events.pushButton(bit, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
         break;
     case SDL_TEXTINPUT: events.pushText(e.text.text); break;
-    case SDL_KEYDOWN: takeKeyDown(e.key.keysym, events); break;
+    case SDL_KEYDOWN:
+        takeKeyDown(e.key.keysym, events);
+        if (const char letter = plainLetter(e.key.keysym); letter && !SDL_IsTextInputActive()) {
+            const char text[2] = {letter, 0};
+            events.pushText(text);
+        }
+        break;
     case SDL_KEYUP:
         if (isShift(e.key.keysym.sym)) events.pushShift(false);
         break;
@@ -240,6 +257,24 @@ void SdlBackend::presentIfDue(Framebuffer& screen) {
     SDL_RenderPresent(renderer);
     exposed = false;
     ++frames;
+}
+
+// The field's rectangle goes to SDL in window coordinates, through whatever
+// scale is on show, so that an input method or an on-screen keyboard places
+// itself beside it. Text input stays on between dialogs, where a keyboard
+// on the screen would only cover the picture: there it is put away.
+void SdlBackend::textInputChanged(const TextInput& wanted) {
+    if (!renderer) return;
+    if (wanted.kind == TextKind::none) {
+        if (SDL_HasScreenKeyboardSupport() && SDL_IsScreenKeyboardShown(window)) SDL_StopTextInput();
+        return;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(renderer, float(wanted.x), float(wanted.y), &left, &top);
+    SDL_RenderLogicalToWindow(renderer, float(wanted.x + wanted.w), float(wanted.y + wanted.h), &right, &bottom);
+    SDL_Rect field{left, top, right - left, bottom - top};
+    SDL_SetTextInputRect(&field);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 void SdlBackend::showPointer(const InputState& input) {

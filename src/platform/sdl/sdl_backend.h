@@ -13,7 +13,10 @@
 // visibility level is at the top; typed ASCII through text input and the
 // special keys of the platform's key table (Esc, Enter, keypad Enter,
 // Backspace, Tab, Delete, arrows, Home, End, Insert, Page Up/Down, F1 to
-// F10); closing the window as a quit; waiting instead of spinning when
+// F10); what a dialog waits for passed to SDL's text input with the field's
+// place in the window, so that a system with an on-screen keyboard shows it
+// (text input otherwise stays on, so capital S still arrives as text);
+// closing the window as a quit; waiting instead of spinning when
 // nothing happens, and pacing a program that changes pixels on every pass to
 // the frame rate.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
@@ -40,6 +43,7 @@ public:
     void close() override;
     void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
+    void textInputChanged(const TextInput& wanted) override;
 
 private:
     void take(const SDL_Event& e, EventQueue& events);

@@ -40,8 +40,10 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   // One page of this site works on the storage at a time: a second tab's
   // write-back would make the storage its own copy and drop whatever the
   // first saved meanwhile. A second tab waits, and says so, until the first
-  // is closed; a reload waits only for the page it replaces. (Browsers keep
-  // these locks only on pages served over https or from this machine.)
+  // is closed or hands the storage over (Module.lpReleaseStorage, once its
+  // program has ended and its last write-back is done); a reload waits only
+  // for the page it replaces. (Browsers keep these locks only on pages
+  // served over https or from this machine.)
   var alone = function() {
     if (!navigator.locks) return Promise.resolve();
     return new Promise(function(resolve) {
@@ -51,7 +53,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
       navigator.locks.request('logicpad-storage', function() {
         clearTimeout(told);
         resolve();
-        return new Promise(function() {});  // held as long as the page lives
+        return new Promise(function(release) { Module.lpReleaseStorage = release; });
       });
     });
   };

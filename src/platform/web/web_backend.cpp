@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/key_codes.h"
 #include "platform/special_keys.h"
+#include "platform/text_input.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -99,7 +100,18 @@ EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int control
             if (e.pointerType == 'mouse') return e.buttons & 7;
             return e.buttons ? 1 : 0;
         };
+        // A touch that answered a dialog is the page's: none of it reaches
+        // the program, which would take it for a press once the dialog ends.
+        var answeredBy = null;
+        var answersDialog = function(e) {
+            if (e.pointerType == 'mouse' || !w.waiting || !Module.onDialogTap) return false;
+            return Module.onDialogTap();
+        };
         var onPointer = function(e) {
+            if (answeredBy != null && e.pointerId == answeredBy) {
+                if (e.type == 'pointerup' || e.type == 'pointercancel') answeredBy = null;
+                return;
+            }
             if (!e.isPrimary && e.pointerType != 'mouse') return;  // a second finger
             var p = at(e);
             if (e.type == 'pointermove' && mask(e) == w.lastMask) {
@@ -114,6 +126,11 @@ EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int control
         w.lastMask = 0;
         canvas.addEventListener(
             'pointerdown', function(e) {
+                if (e.isPrimary && answersDialog(e)) {
+                    answeredBy = e.pointerId;
+                    e.preventDefault();
+                    return;
+                }
                 canvas.focus();
                 try {
                     canvas.setPointerCapture(e.pointerId);  // a drag goes on outside the canvas
@@ -154,9 +171,18 @@ EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int control
         // A Shift let go elsewhere is never reported here.
         canvas.addEventListener(
             'blur', function(e) { push({k : w.kind.shift, m : 0}); });
+        // The page's controls type into the program as a keyboard would:
+        // `key` is a key's DOM name ("a", "Enter", "Backspace", "Delete").
+        Module.lpKey = function(key) { push({k : w.kind.key, key : key}); };
+        Module.lpQuit = function() {
+            w.quitAsked = true;
+            if (w.wake) w.wake();
+        };
         canvas.focus();
     }
     w.closed = false;
+    w.waiting = false;
+    w.quitAsked = false;
     w.ctx.fillStyle = '#000';
     w.ctx.fillRect(0, 0, w.canvas.width, w.canvas.height);
 });
@@ -186,6 +212,8 @@ EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
 
 // Resolves on the next input event or after `ms`; with `frames` above 0, at
 // the start of that many animation frames from now instead of on an event.
+// What the page asked for while the program was busy elsewhere (an event,
+// the end, a test's failure) ends the wait at once.
 EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
     var w = Module.lpWeb;
     await new Promise(function(resolve) {
@@ -205,7 +233,7 @@ EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
         timer = setTimeout(done, ms);
         if (frames > 0)
             raf = requestAnimationFrame(frame);
-        else if (w.events.length)
+        else if (w.events.length || w.quitAsked || Module.lpThrowAtPoll)
             done();
         else
             w.wake = done;
@@ -220,6 +248,22 @@ EM_JS(void, web_present, (const std::uint8_t* rgba, int width, int height, int x
 });
 
 EM_JS(void, web_show_pointer, (int shown), { Module.lpWeb.canvas.style.cursor = shown ? 'default' : 'none'; });
+
+// What a dialog waits for, told to the page: kind 0 nothing, 1 a line of
+// text, 2 digits, 3 any key; the field in screen pixels; what it holds.
+EM_JS(void, web_text_input, (int kind, int x, int y, int w, int h, int most, const char* text), {
+    var kinds = [ 'none', 'line', 'digits', 'anyKey' ];
+    Module.lpWeb.waiting = kind != 0;
+    if (Module.onTextInput)
+        Module.onTextInput({kind : kinds[kind], x : x, y : y, w : w, h : h, most : most, text : UTF8ToString(text)});
+});
+
+// Whether the page asked the program to end since the last poll.
+EM_JS(int, web_take_quit_request, (), {
+    var asked = Module.lpWeb.quitAsked;
+    Module.lpWeb.quitAsked = false;
+    return asked ? 1 : 0;
+});
 
 // The page's test-only way to make the program fail at its next poll.
 EM_JS(int, web_take_throw_request, (), {
@@ -281,6 +325,7 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
         return;
     }
     if (web_take_throw_request()) throw std::runtime_error("a test asked the editor to stop");
+    if (web_take_quit_request()) events.pushQuit();
     showPointer(input);
     takeAll(events);
     const Rect changes = screen.changed() ? changedRect(screen) : Rect{};
@@ -307,6 +352,11 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
 }
 
 void WebBackend::fileWritten(const char*) { web_save_storage(); }
+
+void WebBackend::textInputChanged(const TextInput& wanted) {
+    if (attached)
+        web_text_input(int(wanted.kind), wanted.x, wanted.y, wanted.w, wanted.h, wanted.most, wanted.text.c_str());
+}
 
 void WebBackend::takeAll(EventQueue& events) {
     int v[3];

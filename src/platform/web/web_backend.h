@@ -8,6 +8,13 @@
 //   left button; keys as the console codes of the platform's key table and
 //   printable ASCII, while the canvas has the focus;
 // - the system pointer shown exactly when the visibility level is at the top;
+// - what a dialog waits for told to the page (Module.onTextInput), which
+//   offers a text field and buttons for it; what they give comes back as the
+//   key codes a keyboard gives (Module.lpKey), and a touch on the canvas
+//   while a dialog waits goes to the page (Module.onDialogTap) instead of
+//   the program;
+// - the page's request to end the program as closing a window does
+//   (Module.lpQuit), so that unsaved work is kept;
 // - waiting for the next input event or the idle timeout instead of spinning;
 // - the working folder and the state folder in the browser's storage
 //   (IndexedDB), written back before the program goes on after every file it
@@ -34,6 +41,7 @@ public:
     void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
     void fileWritten(const char* path) override;
+    void textInputChanged(const TextInput& wanted) override;
 
     // Before the editor starts: the working folder becomes current and the
     // state folder is placed in the same storage.

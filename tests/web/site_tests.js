@@ -1,0 +1,236 @@
+// The site as a whole in Chromium: links kept inside its folder, one tab at
+// a time, the page offline, and the folder holding only the site (suite.js
+// says what it is run with).
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+const h = require('./harness');
+const {
+    siteDir, work, switchSample, openButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
+    uploadFiles, listedNames
+} = require('./suite');
+
+test('?open= paths that leave the folder of index.html fetch nothing and are named in Messages', async () => {
+    // The site one folder down on this server, a file above it.
+    fs.writeFileSync(path.join(work, 'secret.txt'), '6 30 30 0\n');
+    const above = await h.serve(work);
+    const url = above.url + 'site/';
+    const port = new URL(above.url).port;
+    const hostile = ['../secret.txt', '%2e%2e/secret.txt', '%2E%2E%2Fsecret.txt', 'examples/../../secret.txt', '/secret.txt',
+        `//127.0.0.1:${port}/secret.txt`, 'javascript:alert(1)', 'data:text/plain,6%2030%2030%200', `${above.url}secret.txt`, '..\\secret.txt'];
+    try {
+        await withBrowser(async (page) => {
+            const fetched = [];
+            page.on('request', (r) => fetched.push(r.url()));
+            await h.openEditor(page, url, '?' + hostile.map((p) => 'open=' + encodeURIComponent(p)).join('&'));
+            const steps = ['expect'];
+            for (let i = 1; i < hostile.length; ++i) steps.push('key 32', 'expect');
+            await play(page, 'hostile-links', steps, { args: hostile.map(() => 'no-such-file') });
+            assert.deepEqual(fetched.filter((u) => new URL(u).pathname.includes('secret')), [], 'nothing outside the folder was asked for');
+            const messages = await page.innerText('#message-lines');
+            for (const p of hostile) assert.ok(messages.includes(`could not open "${p}"`), `Messages names ${p}: ${messages}`);
+        });
+    } finally {
+        above.stop();
+    }
+});
+
+test('"Use it here" in a second tab ends the first with its unsaved work kept, and starts the second', async () => {
+    await withBrowser(async (first, b) => {
+        await h.openEditor(first, site.url);
+        await play(first, 'taken-over-first', [`click ${switchSample}`, 'drag 30 30 200 100', 'expect']);
+        const second = await b.context.newPage();
+        await second.goto(site.url + 'index.html');
+        await second.waitForSelector('#elsewhere:visible', { timeout: 5000 });
+        assert.match(await second.innerText('#elsewhere'), /logicpad is open in another tab/);
+        await second.click('#use-here');
+        await first.waitForFunction(() => window.logicpad.state === 'ended', null, { timeout: 5000 });
+        assert.match(await first.innerText('#status'), /runs in another tab/);
+        await second.waitForFunction(() => window.logicpad.frames > 0, null, { timeout: 10000 });
+        assert.ok(await second.isHidden('#elsewhere'));
+        // Messages tells of the kept copy in the page's words, not as a
+        // command for a terminal.
+        const told = await second.innerText('#message-lines');
+        assert.match(told, /kept in state\/unsaved-\S+ \(to open it: Copy to files beside it under Files/);
+        assert.doesNotMatch(told, /open it with|logicpad \//);
+        // The first tab's circuit is among the kept copies, and Copy to files
+        // gives it a free name that Open takes, another each time.
+        const kept = second.locator('#files li.state');
+        await kept.first().waitFor();
+        await kept.first().locator('button.copy').click();
+        await second.waitForFunction(() => /Copied .* to "unsaved1"/.test(document.getElementById('upload-result').innerText));
+        assert.equal((await downloadBytes(second, 'unsaved1')).toString('latin1'), '6 200 100 0\n');
+        await kept.first().locator('button.copy').click();
+        await second.waitForFunction(() => /Copied .* to "unsaved2"/.test(document.getElementById('upload-result').innerText));
+        await play(second, 'taken-over-second', [`click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
+            files: { unsaved1: '6 200 100 0\n' },
+        });
+    });
+});
+
+// ---- The published folder ----------------------------------------------------
+
+// Every file under DIR, by its path relative to DIR.
+function filesUnder(dir) {
+    return fs
+        .readdirSync(dir, { recursive: true, withFileTypes: true })
+        .filter((e) => e.isFile())
+        .map((e) => path.relative(dir, path.join(e.parentPath || e.path, e.name)))
+        .sort();
+}
+
+const siteFiles = ['examples/half-adder', 'examples/ripple-adder-4', 'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html',
+    'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest', 'page.css', 'page.js', 'sw.js'];
+
+test('the site folder holds only the site; ./run --web FILE serves FILE without writing it there', async () => {
+    assert.deepEqual(filesUnder(siteDir), siteFiles);
+    const dir = path.join(work, 'served-site');
+    fs.cpSync(siteDir, dir, { recursive: true });
+    const exercise = path.join(work, 'my exercise');
+    fs.writeFileSync(exercise, workedExampleFile);
+    const server = spawn(path.join(__dirname, '..', '..', 'scripts', 'serve_web.sh'), [dir, exercise, path.join(work, 'absent')], {
+        stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    try {
+        const link = await new Promise((resolve, reject) => {
+            let out = '';
+            server.stdout.on('data', (d) => {
+                out += d;
+                const m = /served at: (\S+)/.exec(out);
+                if (m) resolve(m[1]);
+            });
+            server.on('exit', (code) => reject(new Error(`serve_web.sh ended (status ${code}): ${out}`)));
+        });
+        const opened = new URL(link).searchParams.getAll('open');
+        assert.deepEqual(opened, ['opened/my exercise', 'opened/absent']);
+        let got = null;
+        for (let tries = 0; got === null && tries < 50; ++tries) {
+            got = await fetch(new URL(opened[0], link)).catch(() => null);
+            if (got === null) await h.sleep(100);
+        }
+        assert.equal(got.status, 200);
+        assert.equal(await got.text(), workedExampleFile);
+        assert.equal((await fetch(new URL(opened[1], link))).status, 404);
+        assert.equal((await fetch(new URL('index.html', link))).status, 200);
+        assert.deepEqual(filesUnder(dir), siteFiles, 'nothing was written into the site');
+    } finally {
+        server.kill();
+    }
+});
+
+// ---- Offline -------------------------------------------------------------------
+
+// Waits until the page is in the hands of the site's service worker, with
+// the build VERSION kept whole and in use.
+async function waitForOfflineCopy(page, version) {
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 10000 });
+    for (let tries = 0; tries < 300; ++tries) {
+        const inUse = await page.evaluate(async () => {
+            const note = await (await caches.open('logicpad-notes')).match(new URL('build-in-use', location.href).href);
+            return note ? note.text() : '';
+        });
+        if (inUse === 'logicpad-build-' + version) return;
+        await h.sleep(100);
+    }
+    const state = await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const of = (w) => w && w.state;
+        return { installing: of(r.installing), waiting: of(r.waiting), active: of(r.active), caches: await caches.keys() };
+    });
+    throw new Error(`the build ${version} was never taken into use: ${JSON.stringify(state)}`);
+}
+
+const servedVersion = (dir) => /^const version = '([0-9a-z]+)';/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+
+// A new build on the server: the page's files changed (marked with MARK) and
+// the worker's version with them. Each build's files are dated a minute
+// after the one before: the server answers "not modified" to a browser that
+// saw a file dated within the same second.
+let buildsMade = 0;
+function newBuild(dir, mark, { without = [] } = {}) {
+    const when = new Date(Date.now() + ++buildsMade * 60000);
+    const change = (f, text) => {
+        fs.writeFileSync(path.join(dir, f), text);
+        fs.utimesSync(path.join(dir, f), when, when);
+    };
+    for (const f of ['page.css', 'page.js', 'logicpad.js']) change(f, fs.readFileSync(path.join(dir, f), 'utf8') + `\n/* ${mark} */\n`);
+    const version = servedVersion(dir) + mark.replace(/\W/g, '');
+    change('sw.js', fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(/^const version = '[0-9a-z]+';/, `const version = '${version}';`));
+    for (const f of without) fs.unlinkSync(path.join(dir, f));
+    return version;
+}
+
+// Has the browser look for a new build at once, as it does now and then on
+// its own, and waits until what it found is installed or given up.
+async function lookForUpdate(page) {
+    await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {}); // a build that cannot be had whole is given up
+        while (registration.installing) await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+}
+
+async function startAgain(page) {
+    await page.focus('#screen');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.logicpad.state === 'ended');
+    await page.click('#restart');
+    await h.waitForRunning(page);
+}
+
+test('after one visit the page starts with no network, lists the files, opens the last copy of a link, and starts again after Esc', async () => {
+    fs.mkdirSync(path.join(site.dir, 'exercises'), { recursive: true });
+    fs.writeFileSync(path.join(site.dir, 'exercises', 'adder'), workedExampleFile);
+    await withBrowser(async (page, b) => {
+        await h.openEditor(page, site.url, '?open=exercises/adder');
+        await waitForOfflineCopy(page, servedVersion(site.dir));
+        await uploadFiles(page, [{ name: 'mine', mimeType: 'text/plain', buffer: Buffer.from('6 30 30 0\n') }]);
+        await page.waitForSelector('#files li[data-name="mine"]');
+        await page.reload(); // the link's file fetched once more, now through the worker
+        await h.waitForRunning(page);
+        await b.context.setOffline(true);
+        await page.reload();
+        await h.waitForRunning(page);
+        assert.ok((await listedNames(page)).includes('mine'));
+        await expectAfter(page, 'offline-link', [], { files: { adder: workedExampleFile }, args: ['adder'] });
+        assert.doesNotMatch(await page.innerText('#message-lines').catch(() => ''), /could not open/);
+        await startAgain(page);
+        await expectAfter(page, 'offline-again', [], { files: { adder: workedExampleFile }, args: ['adder'] });
+    });
+});
+
+test('a newer build served afterwards is taken whole, and one the server cannot give whole is not taken', async () => {
+    const dir = path.join(work, 'rebuilt-site');
+    fs.cpSync(siteDir, dir, { recursive: true });
+    const server = await h.serve(dir);
+    try {
+        await withBrowser(async (page, b) => {
+                await h.openEditor(page, server.url);
+            await waitForOfflineCopy(page, servedVersion(dir));
+            const second = newBuild(dir, 'build 2');
+            await lookForUpdate(page); // the new worker takes over once it has every file
+            await waitForOfflineCopy(page, second);
+            const third = newBuild(dir, 'build 3', { without: ['logicpad.wasm'] });
+            await page.reload();
+            await h.waitForRunning(page);
+            await lookForUpdate(page);
+            await b.context.setOffline(true);
+            await startAgain(page);
+            const shown = await page.evaluate(async () => {
+                const text = async (f) => (await fetch(f)).text();
+                return { keys: await caches.keys(), css: await text('page.css'), js: await text('page.js'), program: await text('logicpad.js') };
+            });
+            for (const f of ['css', 'js', 'program']) {
+                assert.match(shown[f], /build 2/, f);
+                assert.doesNotMatch(shown[f], /build 3/, f);
+            }
+            assert.ok(!shown.keys.includes('logicpad-build-' + third), 'the build without its program was not kept');
+        });
+    } finally {
+        server.stop();
+    }
+});
