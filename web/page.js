@@ -179,6 +179,11 @@
   });
   $('answer-cancel').addEventListener('click', () => key('Escape'));
   $('key-delete').addEventListener('click', () => key('Delete'));
+  $('key-name').addEventListener('click', () => key('N'));
+  $('key-check').addEventListener('click', () => key('K'));
+  const control = (letter) => { if (Module.lpControl) Module.lpControl(letter); };
+  $('key-undo').addEventListener('click', () => control('z'));
+  $('key-redo').addEventListener('click', () => control('y'));
 
   // A touch on the canvas while a dialog waits: a message box closes, an
   // entry box's field takes the focus (and with it the device's keyboard).

@@ -81,6 +81,24 @@ test('the number dialog asks for digits; the field shows what the dialog holds; 
     );
 });
 
+test('the touch keys Undo and Redo take a change back and bring it again, as Ctrl+Z and Ctrl+Y do', async () => {
+    await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url);
+            const finger = new h.Finger(page, await page.context().newCDPSession(page));
+            const place = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${ledSample}`];
+            for (const step of place) await finger.step(step);
+            await finger.key('26');
+            await expectAfter(page, 'touch-undo', [...place, 'key 26']);
+            await finger.key('26');
+            await expectAfter(page, 'touch-undo-twice', [...place, 'key 26', 'key 26']);
+            await finger.key('25');
+            await expectAfter(page, 'touch-redo', [...place, 'key 26', 'key 26', 'key 25']);
+        },
+        { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
+    );
+});
+
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

@@ -383,7 +383,10 @@ class Finger {
     }
 
     // Into the dialog's field, as a device's keyboard types: tapped first.
+    // Outside a dialog, N and K are their touch keys.
     async type(text) {
+        const touchKey = { N: '#key-name', K: '#key-check' }[text];
+        if (touchKey && !(await this.page.isVisible('#answer-text'))) return this.tapOn(touchKey);
         await this.page.waitForSelector('#answer-text:visible');
         await this.tapOn('#answer-text');
         for (const c of text) {
@@ -399,6 +402,8 @@ class Finger {
         if (codes === '13') return this.tapOn('#answer-ok');
         if (codes === '27') return this.tapOn('#answer-cancel');
         if (codes === '0 83') return this.tapOn('#key-delete');
+        if (codes === '26') return this.tapOn('#key-undo');
+        if (codes === '25') return this.tapOn('#key-redo');
         return this.tap(screenWidth / 2, screenHeight / 2);
     }
 

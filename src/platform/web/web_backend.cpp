@@ -174,6 +174,8 @@ EM_JS(void, web_attach, (int none, int motion, int buttons, int key, int control
         // The page's controls type into the program as a keyboard would:
         // `key` is a key's DOM name ("a", "Enter", "Backspace", "Delete").
         Module.lpKey = function(key) { push({k : w.kind.key, key : key}); };
+        // ... and a Ctrl letter as Ctrl held with it ("z" undoes, "y" redoes).
+        Module.lpControl = function(letter) { push({k : w.kind.control, key : letter, m : 0}); };
         Module.lpQuit = function() {
             w.quitAsked = true;
             if (w.wake) w.wake();
