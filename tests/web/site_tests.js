@@ -66,7 +66,11 @@ test('"Use it here" in a second tab ends the first with its unsaved work kept, a
         assert.equal((await downloadBytes(second, 'unsaved1')).toString('latin1'), '6 200 100 0\n');
         await kept.first().locator('button.copy').click();
         await second.waitForFunction(() => /Copied .* to "unsaved2"/.test(document.getElementById('upload-result').innerText));
-        await play(second, 'taken-over-second', [`click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
+        // The second tab's editor started with nothing named, so it offers the
+        // first tab's circuit back; N declines (headless, with nothing kept,
+        // N names nothing) and the copy is opened instead.
+        await second.focus('#screen');
+        await play(second, 'taken-over-second', ['type n', `click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
             files: { unsaved1: '6 200 100 0\n' },
         });
     });
