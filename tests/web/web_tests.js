@@ -23,6 +23,26 @@ test('the start-up screen on the canvas is the headless one, opaque, with no ges
     });
 });
 
+test('a quiet page sleeps: three seconds after the last input or picture no timer wakes the program, and the next press is taken at once', async () => {
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        const hand = new h.Hand(page);
+        await hand.step(`click ${switchSample}`);
+        await expectAfter(page, 'sleeping', [`click ${switchSample}`]);
+        const timedWakes = () => page.evaluate(() => Module.lpWeb.timedWakes || 0);
+        await hand.move(400, 300);
+        const early = await timedWakes();
+        await h.sleep(1000);
+        assert.ok((await timedWakes()) > early, 'the program polls on for a while after input');
+        await h.sleep(3000);
+        const asleep = await timedWakes();
+        await h.sleep(2000);
+        assert.equal(await timedWakes(), asleep, 'timer wake-ups while the page was quiet');
+        await hand.step('drag 30 30 200 100');
+        await expectAfter(page, 'woken', [`click ${switchSample}`, 'drag 30 30 200 100']);
+    });
+});
+
 test('the worked example by hand: placed, dragged, wired, saved under a typed name, run, switched on', async () => {
     const errors = await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

@@ -24,6 +24,12 @@ namespace {
 constexpr int frameWaitLimit = 100;
 // The page gets a turn at least this often even while input keeps coming.
 constexpr double yieldInterval = 50;
+// After this long with no input and no new picture, an idle poll waits for
+// the next input however long that takes, so that an idle page costs what a
+// blank one does. Whatever the program does after an input is done well
+// before: the recovery file is written within a second of a change, and a
+// run-mode circuit that keeps changing shows it, which counts as a picture.
+constexpr double quietBeforeSleep = 3000;
 
 // Everything lives in the browser's storage, mounted at /data by storage.js:
 // the files Open and Save see, and the state folder.
@@ -212,7 +218,7 @@ EM_JS(int, web_next_event, (int* out, char* key, int keySize), {
     return e.k;
 });
 
-// Resolves on the next input event or after `ms`; with `frames` above 0, at
+// Resolves on the next input event or after `ms` (never, when below 0); with `frames` above 0, at
 // the start of that many animation frames from now instead of on an event.
 // What the page asked for while the program was busy elsewhere (an event,
 // the end, a test's failure) ends the wait at once.
@@ -232,7 +238,12 @@ EM_ASYNC_JS(void, web_wait, (int ms, int frames), {
             else
                 done();
         };
-        timer = setTimeout(done, ms);
+        // Waits ended by their time are counted for the page's tests.
+        var timedOut = function() {
+            w.timedWakes = (w.timedWakes || 0) + 1;
+            done();
+        };
+        if (ms >= 0) timer = setTimeout(timedOut, ms);
         if (frames > 0)
             raf = requestAnimationFrame(frame);
         else if (w.events.length || w.quitAsked || Module.lpThrowAtPoll)
@@ -312,7 +323,7 @@ bool WebBackend::open(Framebuffer&) {
     attached = true;
     pointerShown = -1;
     shownPixels.clear();
-    lastYield = emscripten_get_now();
+    lastYield = lastActivity = emscripten_get_now();
     return true;
 }
 
@@ -330,6 +341,7 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
     if (web_take_quit_request()) events.pushQuit();
     showPointer(input);
     takeAll(events);
+    if (!events.empty()) lastActivity = emscripten_get_now();
     const Rect changes = screen.changed() ? changedRect(screen) : Rect{};
     screen.markShown();  // changed and changed back: nothing new to show
     if (changes.w > 0) {
@@ -337,13 +349,14 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
         // it then waits a frame more, so that the first is seen.
         if (frames > 0) web_wait(frameWaitLimit, frames == 1 ? 2 : 1);
         present(screen, changes);
-        lastYield = emscripten_get_now();
+        lastYield = lastActivity = emscripten_get_now();
     } else {
         if (events.empty() && input.keys.empty() && !input.quit) {
             // A file removed or renamed is announced by no write; an idle
             // moment is when it reaches the storage.
             if (web_storage_changed()) web_save_storage();
-            web_wait(idleWait, 0);
+            const bool quiet = emscripten_get_now() - lastActivity > quietBeforeSleep;
+            web_wait(quiet ? -1 : idleWait, 0);
             lastYield = emscripten_get_now();
         } else if (emscripten_get_now() - lastYield > yieldInterval) {
             web_wait(0, 0);

@@ -15,7 +15,8 @@
 //   the program;
 // - the page's request to end the program as closing a window does
 //   (Module.lpQuit), so that unsaved work is kept;
-// - waiting for the next input event or the idle timeout instead of spinning;
+// - waiting for the next input event instead of spinning: polling every 50 ms
+//   for three seconds after the last input or picture, then asleep until input;
 // - the working folder and the state folder in the browser's storage
 //   (IndexedDB), written back before the program goes on after every file it
 //   writes;
@@ -67,5 +68,6 @@ private:
     std::vector<std::uint8_t> rgba;         // what is handed to the canvas
     int pointerShown = -1;                  // -1 until the first poll sets it
     double lastYield = 0;                   // when the page last had its turn
+    double lastActivity = 0;                // the last input taken or picture shown
     long frames = 0;
 };
