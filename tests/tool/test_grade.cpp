@@ -325,6 +325,27 @@ bool waitForLines(const std::string& path, std::size_t count) {
     return false;
 }
 
+// Starts `logicpad-tool grade ARGS` in the background, its output in
+// out.txt and err.txt; its process id, or 0 when it could not be started.
+pid_t startGrade(const std::string& args) {
+    const std::string command =
+        std::string("'") + LOGICPAD_TOOL + "' grade " + args + " > out.txt 2> err.txt & echo $! > pid";
+    if (std::system(command.c_str()) != 0 || !waitForLines("pid", 1)) return 0;
+    return pid_t(std::stoi(readFile("pid")));
+}
+
+// Should a test stop early, the tool is not left grading: it is given ten
+// seconds to end, then killed. Its children are not looked up at the end: a
+// sanitizer build runs a helper process of its own at exit, and killing that
+// one leaves the tool spinning for ever.
+struct Reaper {
+    pid_t tool;
+    ~Reaper() {
+        for (int k = 0; k < 1000 && isRunning(tool); ++k) usleep(10000);
+        if (isRunning(tool)) kill(tool, SIGKILL);
+    }
+};
+
 // The half adder with 36 NOT gates each fed back on itself through three
 // wires, an LED on each: a circuit that never settles, so that every row
 // takes the whole allowance of passes and grading it takes seconds.
@@ -356,23 +377,9 @@ TEST(Grade, AFileWhoseWorkerDiesIsNotGradedAndSaysWhy) {
     writeFile("v.txt", manyHalfAdderVectors());
     halfAdder().save("good.txt");
     halfAdderThatNeverSettles().save("held");
-    const std::string command =
-        std::string("'") + LOGICPAD_TOOL +
-        "' grade -j1 --vectors v.txt good.txt good.txt held > out.txt 2> err.txt & echo $! > pid";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(waitForLines("pid", 1));
-    const pid_t tool = pid_t(std::stoi(readFile("pid")));
-    // Should the test stop early, the tool is not left grading. The
-    // tool's children are not looked up at the end: a sanitizer build runs a
-    // helper process of its own at exit, and killing that one leaves the
-    // tool spinning for ever.
-    struct Reaper {
-        pid_t tool;
-        ~Reaper() {
-            for (int k = 0; k < 1000 && isRunning(tool); ++k) usleep(10000);
-            if (isRunning(tool)) kill(tool, SIGKILL);
-        }
-    } reaper{tool};
+    const pid_t tool = startGrade("-j1 --vectors v.txt good.txt good.txt held");
+    ASSERT_GT(tool, 0);
+    const Reaper reaper{tool};
     ASSERT_TRUE(waitForLines("out.txt", 2)) << "the good files were not graded";
     const std::vector<pid_t> workers = childrenOf(tool);
     ASSERT_EQ(workers.size(), 1u);
@@ -393,18 +400,9 @@ TEST(Grade, AnInterruptedGradeLeavesTheReportsAsTheyWereAndNoWorkerBehind) {
     halfAdder().save("good.txt");
     halfAdderThatNeverSettles().save("held");
     writeFile("r.json", "an earlier report\n");
-    const std::string command = std::string("'") + LOGICPAD_TOOL +
-                                "' grade -j1 --vectors v.txt good.txt held --report r.json --junit r.xml"
-                                " > out.txt 2> err.txt & echo $! > pid";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(waitForLines("pid", 1));
-    const pid_t tool = pid_t(std::stoi(readFile("pid")));
-    struct Reaper {
-        pid_t tool;
-        ~Reaper() {
-            if (isRunning(tool)) kill(tool, SIGKILL);
-        }
-    } reaper{tool};
+    const pid_t tool = startGrade("-j1 --vectors v.txt good.txt held --report r.json --junit r.xml");
+    ASSERT_GT(tool, 0);
+    const Reaper reaper{tool};
     ASSERT_TRUE(waitForLines("out.txt", 1)) << "good.txt was not graded";
     const std::vector<pid_t> workers = childrenOf(tool);
     ASSERT_EQ(workers.size(), 1u);
