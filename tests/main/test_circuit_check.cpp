@@ -6,17 +6,14 @@
 
 #include "main/circuit_check.h"
 #include "main/circuit_text.h"
+#include "support/load_text.h"
 #include "tool/circuits.h"
 
 namespace {
 
 Circuit loaded(const Sketch& s) {
     Circuit c;
-    LoadReport report;
-    std::string text = s.text();
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    readCircuit(in, c, report);
-    std::fclose(in);
+    const LoadReport report = loadText(s.text(), c);
     EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
     c.connect();
     return c;

@@ -4,16 +4,11 @@
 #include <string>
 
 #include "main/circuit_text.h"
+#include "support/load_text.h"
 
 namespace {
 
-LoadReport load(std::string text, Circuit& circuit) {
-    LoadReport report;
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    readCircuit(in, circuit, report);
-    std::fclose(in);
-    return report;
-}
+LoadReport load(const std::string& text, Circuit& circuit) { return loadText(text, circuit); }
 
 TEST(LoadReport, NamesEachRecordPassedOverByItsLine) {
     Circuit circuit;

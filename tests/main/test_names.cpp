@@ -8,6 +8,7 @@
 
 #include "main/circuit_text.h"
 #include "platform/font8x8.h"
+#include "support/load_text.h"
 #include "support/session.h"
 #include "support/snap_picture.h"
 
@@ -119,13 +120,7 @@ TEST_F(NameSession, NAsksNothingWithoutASwitchOrAnLedSelected) {
 
 // --- the file ----------------------------------------------------------------
 
-LoadReport load(std::string text, Circuit& circuit) {
-    LoadReport report;
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    readCircuit(in, circuit, report);
-    std::fclose(in);
-    return report;
-}
+LoadReport load(const std::string& text, Circuit& circuit) { return loadText(text, circuit); }
 
 // A loader of bare records, as the editor's first loader read them: four
 // numbers a record, four more for a wire, until a record cannot be read.
