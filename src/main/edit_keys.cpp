@@ -22,8 +22,9 @@ struct EditKey {
 };
 
 // Only single codes are compared: the Delete key's scan code arrives on its
-// own after the 0, and capital S gives the same code; Backspace deletes as
-// well (deletesSelection says which codes delete).
+// own after the 0, and capital S gives the same code. Backspace deletes as
+// well, for keyboards without a Delete key (a Chromebook's, or a Mac's,
+// whose "delete" key gives Backspace); in a dialog it erases a character.
 constexpr EditKey editKeys[] = {
     {scanDelete, deleteSelection}, {keyBackspace, deleteSelection}, {keyCtrlZ, undoStep},       {keyCtrlY, redoStep},
     {keyCtrlA, selectAll},         {keyCtrlC, copySelection},       {keyCtrlV, pasteClipboard}, {'N', nameSelection},

@@ -43,9 +43,3 @@ constexpr int scanDown = 80;
 constexpr int scanPageDown = 81;
 constexpr int scanInsert = 82;
 constexpr int scanDelete = 83;
-
-// Outside the dialogs, the codes that delete the selected element: the
-// Delete key's scan code (which capital S gives too) and Backspace, for
-// keyboards without a Delete key (a Chromebook's, or a Mac's, whose
-// "delete" key gives Backspace). In a dialog Backspace erases a character.
-constexpr bool deletesSelection(int code) { return code == scanDelete || code == keyBackspace; }
