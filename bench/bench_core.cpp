@@ -15,15 +15,15 @@
 #include <filesystem>
 #include <string>
 
-#include "main/circuit_text.h"
-#include "main/edit_keys.h"
-#include "main/editing.h"
-#include "main/editor.h"
-#include "main/file_actions.h"
-#include "main/runmode.h"
-#include "main/state_folder.h"
+#include "circuit/circuit_text.h"
+#include "editor/edit_keys.h"
+#include "editor/editing.h"
+#include "editor/editor.h"
+#include "editor/file_actions.h"
+#include "editor/runmode.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "safety/state_folder.h"
 
 namespace {
 

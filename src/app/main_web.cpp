@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "main/shell.h"
+#include "editor/shell.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/shell.h"
+#include "editor/shell.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 

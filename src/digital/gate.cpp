@@ -249,13 +249,6 @@ Led::Led() : Gate(1) {
     color = brown;
 }
 
-int Led::getOutput() {
-    if (flag == 1) return value;
-    evaluate(false, false);
-    draw(2);
-    return value;
-}
-
 void Led::draw(int c) {
     setcolor(c != 0 ? green : black);
     line(ox, oy, ox - 5, oy);

@@ -159,7 +159,8 @@ public:
 class Led : public Gate {
 public:
     Led();
-    int getOutput() override;
+    // The value only: run mode paints the state disc after the pass.
+    int getOutput() override { return evaluate(false, false); }
     void draw(int c) override;
     Point getO() override { return Point{-1, -1}; }
     int isInput(Point p) override;

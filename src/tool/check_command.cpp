@@ -2,12 +2,12 @@
 // drew it.
 #include <cstdio>
 
-#include "main/circuit_check.h"
+#include "analysis/circuit_check.h"
+#include "analysis/row_text.h"
 #include "tool/args.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/grade_report.h"
-#include "tool/row_text.h"
 
 namespace {
 

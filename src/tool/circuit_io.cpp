@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "files/regular_file.h"
 
 namespace {
 
@@ -22,11 +22,6 @@ bool loadOne(const std::string& path, Circuit& circuit, FileLoad& load) {
 
 bool loadFiles(const Args& files, Circuit& circuit, std::vector<FileLoad>& loads) {
     loads.clear();
-    // The evaluation passes that the commands run on the circuit draw each
-    // LED as it answers. No command that loads this way reads a pixel of it
-    // (render runs the whole editor, which starts its own screen), so the
-    // drawing is switched off.
-    platform().painter.setDrawing(false);
     circuit.release();
     for (const std::string& f : files) {
         loads.emplace_back();
@@ -56,4 +51,10 @@ bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing) {
     }
     if (overflowing) *overflowing = count;
     return all;
+}
+
+bool readVectorFile(const std::string& path, std::string& text, std::string& why) {
+    if (readRegularFile(path, largestVectorFile, text, why)) return true;
+    if (why != notRegularFile && why != tooLarge(largestVectorFile)) why = "cannot be read (" + why + ")";
+    return false;
 }

@@ -1,10 +1,12 @@
-// Loading the circuit files named on a subcommand's command line.
+// Loading the circuit files and the vector files named on a subcommand's
+// command line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "main/circuit_text.h"
+#include "circuit/circuit_text.h"
 #include "tool/commands.h"
 
 // What loading one file gave: whether it opened (and if not, why), and
@@ -33,3 +35,12 @@ std::string openFailure(const FileLoad& load);
 // `overflowing`, when given, counts the files that held more than the store
 // takes (the editor shows a message for each).
 bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing = nullptr);
+
+// The most a vector file may hold. A truth table of 20 inputs written out
+// in full is about 50 MB; past this a file is something else named by
+// mistake, and parsing it would cost gigabytes.
+constexpr std::size_t largestVectorFile = std::size_t(64) << 20;
+
+// Reads a whole vector file; false with the reason in `why` ("cannot be
+// read (...)", "not a regular file", "larger than 64 MiB") when it cannot.
+bool readVectorFile(const std::string& path, std::string& text, std::string& why);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "main/screen_layout.h"
+#include "editor/screen_layout.h"
 #include "platform/framebuffer.h"
 
 namespace {

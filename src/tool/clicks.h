@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ports.h"
 #include "digital/gate.h"
-#include "tool/ports.h"
 
 // The points to press, in order, so that switches that were all off and
 // then saw a press at `first` (the press on Run) end up as `target` (0 or 1

@@ -1,9 +1,9 @@
 #include <cstdio>
 
+#include "analysis/evaluator.h"
+#include "analysis/ports.h"
+#include "analysis/row_text.h"
 #include "tool/commands.h"
-#include "tool/evaluator.h"
-#include "tool/ports.h"
-#include "tool/row_text.h"
 #include "tool/subcommand.h"
 
 namespace {

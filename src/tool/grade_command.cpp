@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "main/atomic_write.h"
+#include "analysis/row_text.h"
+#include "analysis/vector_check.h"
+#include "files/atomic_write.h"
 #include "platform/whole_number.h"
 #include "tool/args.h"
+#include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/grade_pool.h"
 #include "tool/grade_report.h"
 #include "tool/grading.h"
-#include "tool/row_text.h"
-#include "tool/vector_check.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <new>
 #include <optional>
 
-#include "main/atomic_write.h"
+#include "files/atomic_write.h"
 
 namespace {
 

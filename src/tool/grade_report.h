@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/vectors.h"
 #include "tool/grading.h"
-#include "tool/vectors.h"
 
 struct GradeRun {
     std::string vectorsPath;

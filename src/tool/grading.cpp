@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "main/circuit_check.h"
+#include "analysis/circuit_check.h"
+#include "analysis/likely_cause.h"
+#include "analysis/ports.h"
 #include "tool/circuit_io.h"
-#include "tool/likely_cause.h"
-#include "tool/ports.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/vector_check.h"
-#include "tool/vectors.h"
+#include "analysis/vector_check.h"
+#include "analysis/vectors.h"
 
 struct GradeResult {
     enum Status { passed, failed, notGraded };

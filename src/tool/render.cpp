@@ -8,9 +8,11 @@
 #include <cstring>
 #include <utility>
 
-#include "main/editor.h"
-#include "main/screen_layout.h"
-#include "main/shell.h"
+#include "analysis/ports.h"
+#include "analysis/row_text.h"
+#include "editor/editor.h"
+#include "editor/screen_layout.h"
+#include "editor/shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
@@ -18,8 +20,6 @@
 #include "platform/whole_number.h"
 #include "tool/clicks.h"
 #include "tool/commands.h"
-#include "tool/ports.h"
-#include "tool/row_text.h"
 #include "tool/subcommand.h"
 
 namespace {

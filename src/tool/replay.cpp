@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "main/regular_file.h"
-#include "main/shell.h"
+#include "editor/shell.h"
+#include "files/regular_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "tool/commands.h"

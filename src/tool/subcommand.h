@@ -2,9 +2,9 @@
 // --help, and load the circuit files.
 #pragma once
 
-#include "main/circuit.h"
+#include "analysis/ports.h"
+#include "circuit/circuit.h"
 #include "tool/args.h"
-#include "tool/ports.h"
 
 // Returns -1 when the subcommand should go on with the circuit loaded into
 // `circuit`, or

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/evaluator.h"
+#include "analysis/ports.h"
+#include "analysis/row_text.h"
 #include "tool/commands.h"
-#include "tool/evaluator.h"
-#include "tool/ports.h"
-#include "tool/row_text.h"
 #include "tool/subcommand.h"
 
 namespace {

@@ -3,13 +3,14 @@
 #include <cstring>
 #include <limits>
 
+#include "analysis/likely_cause.h"
+#include "analysis/ports.h"
+#include "analysis/row_text.h"
+#include "analysis/vector_check.h"
+#include "analysis/vectors.h"
+#include "tool/circuit_io.h"
 #include "tool/commands.h"
-#include "tool/likely_cause.h"
-#include "tool/ports.h"
-#include "tool/row_text.h"
 #include "tool/subcommand.h"
-#include "tool/vector_check.h"
-#include "tool/vectors.h"
 
 namespace {
 

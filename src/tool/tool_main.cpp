@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/atomic_write.h"
+#include "files/atomic_write.h"
 #include "tool/commands.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <map>
 #include <set>
 
+#include "analysis/dependency_order.h"
+#include "analysis/ports.h"
+#include "analysis/row_text.h"
 #include "tool/commands.h"
-#include "tool/dependency_order.h"
-#include "tool/ports.h"
-#include "tool/row_text.h"
 #include "tool/subcommand.h"
 
 namespace {

@@ -315,18 +315,22 @@ TEST_F(Evaluation, InputListKeepsEverySourcePastTwenty) {
     EXPECT_EQ(gate.getOutput(), 0);
 }
 
-TEST_F(Evaluation, LedAskedTwiceInAPassDoesNotRedraw) {
+// Evaluating computes values only: run mode paints the lamps afterwards,
+// so a circuit can be evaluated without touching the screen.
+TEST_F(Evaluation, AnLedAnswersWithoutDrawingAndAskedTwiceFromItsValue) {
     Led led;
     led.setPosition(100, 100);
     Switch s;
     s.toggle();
     led.setInput(&s);
-    led.getOutput();
-    EXPECT_EQ(getpixel(90, 100), 14) << "lit disc";
     putpixel(90, 100, 3);
+    EXPECT_EQ(led.getOutput(), 1);
+    EXPECT_EQ(getpixel(90, 100), 3) << "the disc is not painted by evaluating";
     s.toggle();
     EXPECT_EQ(led.getOutput(), 1) << "answers from value";
-    EXPECT_EQ(getpixel(90, 100), 3) << "not redrawn";
+    led.reset();
+    EXPECT_EQ(led.getOutput(), 0) << "a new pass asks the switch again";
+    EXPECT_EQ(getpixel(90, 100), 3);
 }
 
 }  // namespace

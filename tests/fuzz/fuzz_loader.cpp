@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "circuit/circuit_text.h"
 #include "digital/gate.h"
-#include "main/circuit_text.h"
-#include "main/editing.h"
-#include "main/editor.h"
-#include "main/runmode.h"
+#include "editor/editing.h"
+#include "editor/editor.h"
+#include "editor/runmode.h"
 #include "platform/platform.h"
 #include "support/session.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "main/shell.h"
+#include "editor/shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "support/session.h"

@@ -24,7 +24,7 @@ flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=all -Wall
 
 # The editor below its back ends, the headless back end, the replay
 # script's reader and the session support the checks use; everything but the window and the programs' mains.
-sources=("$repo_root"/src/{platform,digital,mouse,dia,main}/*.cpp
+sources=("$repo_root"/src/{platform,digital,mouse,dia,files,circuit,safety,analysis,editor}/*.cpp
          "$repo_root"/src/platform/headless/*.cpp
          "$repo_root"/src/tool/replay_script.cpp
          "$repo_root"/tests/support/session.cpp)

@@ -10,8 +10,20 @@
 #                      place that includes emscripten's headers
 #   digital, mouse, dia  only the platform (the dialogs need the screen and
 #                      the keyboard, not the pointer)
-#   main               the editor: the platform, digital, mouse and dia
-#   tool               logicpad-tool: the editor and the headless back end
+#   files              files written whole and read safely: the platform
+#   circuit            the circuit as a value, its text and its evaluation:
+#                      the platform, digital and files
+#   safety             the safety net's files (recovery, replaced files, the
+#                      state folder): the platform, files and circuit, handed
+#                      what they keep, never the editor
+#   analysis           what is computed of a circuit (ports, rows, vectors,
+#                      likely causes, the check): digital and circuit, and no
+#                      standard input or output (<cstdio>, <iostream>, ...):
+#                      it returns values
+#   editor             the editor: the platform, digital, mouse, dia, files,
+#                      circuit, safety and analysis
+#   tool               logicpad-tool: everything but the programs' entry
+#                      points and the window and browser back ends
 #   app, icon          the programs' entry points (the editor's window and
 #                      browser mains; the icon drawer): anything but the tool
 #
@@ -34,14 +46,20 @@ allowed() {
     platform) echo "" ;;
     platform/sdl | platform/headless | platform/web) echo "platform" ;;
     digital | mouse | dia) echo "platform" ;;
-    main) echo "platform digital mouse dia" ;;
-    tool) echo "platform platform/headless digital mouse dia main" ;;
-    app | icon) echo "platform platform/sdl platform/headless platform/web digital mouse dia main" ;;
+    files) echo "platform" ;;
+    circuit) echo "platform digital files" ;;
+    safety) echo "platform files circuit" ;;
+    analysis) echo "digital circuit" ;;
+    editor) echo "platform digital mouse dia files circuit safety analysis" ;;
+    tool) echo "platform platform/headless digital mouse dia files circuit safety analysis editor" ;;
+    app | icon)
+        echo "platform platform/sdl platform/headless platform/web digital mouse dia files circuit safety analysis editor"
+        ;;
     *) return 1 ;;
     esac
 }
 
-modules=" platform platform/sdl platform/headless platform/web digital mouse dia main tool app icon "
+modules=" platform platform/sdl platform/headless platform/web digital mouse dia files circuit safety analysis editor tool app icon "
 
 # The area of a path below src/ (or of an included "module/..." path).
 areaOf() {
@@ -81,6 +99,11 @@ while IFS= read -r -d '' file; do
         emscripten.h | emscripten/*)
             [ "$area" = platform/web ] ||
                 report "$file:$line" "includes $target; only src/platform/web/ includes emscripten"
+            continue
+            ;;
+        cstdio | stdio.h | iostream | fstream | ostream | istream)
+            [ "$area" = analysis ] &&
+                report "$file:$line" "includes <$target>; analysis returns values and does no input or output"
             continue
             ;;
         esac

@@ -43,21 +43,22 @@ void plant(const std::string& root, const Planted& c) {
 }
 
 const Planted cases[] = {
-    {"PlatformIncludingTheEditor", "src/platform/p.cpp", "#include \"main/editor.h\"",
-     "platform includes main/editor.h"},
+    {"PlatformIncludingTheEditor", "src/platform/p.cpp", "#include \"editor/editor.h\"",
+     "platform includes editor/editor.h"},
     {"PlatformIncludingTheElementsByAngles", "src/platform/p.h", "#include <digital/gate.h>",
      "platform includes digital/gate.h"},
     {"PlatformIncludingTheTool", "src/platform/p.cpp", "#include \"tool/ports.h\"", "platform includes tool/ports.h"},
     {"PlatformIncludingTheApp", "src/platform/p.cpp", "#include \"app/x.h\"", "platform includes app/x.h"},
     {"PlatformIncludingABackEnd", "src/platform/p.cpp", "#include \"platform/sdl/sdl_backend.h\"",
      "a header of the sdl back end"},
-    {"BackEndIncludingTheEditor", "src/platform/sdl/s.cpp", "#include \"main/shell.h\"",
-     "platform/sdl includes main/shell.h"},
+    {"BackEndIncludingTheEditor", "src/platform/sdl/s.cpp", "#include \"editor/shell.h\"",
+     "platform/sdl includes editor/shell.h"},
     {"DialogsIncludingTheMouse", "src/dia/d.cpp", "#include \"mouse/mouse.h\"", "dia includes mouse/mouse.h"},
     {"ElementsIncludingTheDialogs", "src/digital/g.cpp", "#include \"dia/dia.h\"", "digital includes dia/dia.h"},
-    {"MouseIncludingTheEditor", "src/mouse/m.cpp", "  #  include \"main/editor.h\"", "mouse includes main/editor.h"},
-    {"EditorIncludingTheTool", "src/main/m.cpp", "#include \"tool/ports.h\"", "main includes tool/ports.h"},
-    {"EditorIncludingABackEnd", "src/main/m.cpp", "#include \"platform/headless/png_io.h\"",
+    {"MouseIncludingTheEditor", "src/mouse/m.cpp", "  #  include \"editor/editor.h\"",
+     "mouse includes editor/editor.h"},
+    {"EditorIncludingTheTool", "src/editor/m.cpp", "#include \"tool/ports.h\"", "editor includes tool/ports.h"},
+    {"EditorIncludingABackEnd", "src/editor/m.cpp", "#include \"platform/headless/png_io.h\"",
      "a header of the headless back end"},
     {"AppIncludingTheTool", "src/app/a.cpp", "#include \"tool/commands.h\"", "app includes tool/commands.h"},
     {"SdlOutsideItsBackEnd", "src/app/a.cpp", "#include <SDL.h>", "only src/platform/sdl/ includes SDL"},
@@ -65,12 +66,27 @@ const Planted cases[] = {
      "only src/platform/sdl/ includes SDL"},
     {"EmscriptenOutsideItsBackEnd", "src/platform/sdl/s.cpp", "#include <emscripten.h>",
      "only src/platform/web/ includes emscripten"},
-    {"EmscriptenFolderOutsideItsBackEnd", "src/main/m.cpp", "#include <emscripten/html5.h>",
+    {"EmscriptenFolderOutsideItsBackEnd", "src/editor/m.cpp", "#include <emscripten/html5.h>",
      "only src/platform/web/ includes emscripten"},
     {"SdlInItsBackEnd", "src/platform/sdl/s.cpp", "#include <SDL.h>", nullptr},
     {"EmscriptenInItsBackEnd", "src/platform/web/w.cpp", "#include <emscripten/html5.h>", nullptr},
     {"DialogsUsingTheKeyboard", "src/dia/d.cpp", "#include \"platform/keyboard.h\"", nullptr},
-    {"EditorUsingTheDialogs", "src/main/m.cpp", "#include \"dia/dia.h\"", nullptr},
+    {"EditorUsingTheDialogs", "src/editor/m.cpp", "#include \"dia/dia.h\"", nullptr},
+    {"AnalysisIncludingTheEditor", "src/analysis/a.cpp", "#include \"editor/editor.h\"",
+     "analysis includes editor/editor.h"},
+    {"AnalysisIncludingTheTool", "src/analysis/a.cpp", "#include \"tool/args.h\"", "analysis includes tool/args.h"},
+    {"AnalysisIncludingABackEnd", "src/analysis/a.h", "#include \"platform/headless/png_io.h\"",
+     "a header of the headless back end"},
+    {"AnalysisPrinting", "src/analysis/a.cpp", "#include <cstdio>", "analysis returns values"},
+    {"AnalysisStreaming", "src/analysis/a.cpp", "#include <iostream>", "analysis returns values"},
+    {"AnalysisUsingTheCircuit", "src/analysis/a.cpp", "#include \"circuit/circuit.h\"", nullptr},
+    {"FilesIncludingTheEditor", "src/files/f.cpp", "#include \"editor/editor.h\"", "files includes editor/editor.h"},
+    {"SafetyNetIncludingTheEditor", "src/safety/s.cpp", "#include \"editor/editor.h\"",
+     "safety includes editor/editor.h"},
+    {"SafetyNetUsingTheCircuitText", "src/safety/s.cpp", "#include \"circuit/circuit_text.h\"", nullptr},
+    {"CircuitIncludingTheSafetyNet", "src/circuit/c.cpp", "#include \"safety/recovery.h\"",
+     "circuit includes safety/recovery.h"},
+    {"EditorPrinting", "src/editor/m.cpp", "#include <cstdio>", nullptr},
     {"ToolUsingTheHeadlessBackEnd", "src/tool/t.cpp", "#include \"platform/headless/headless_backend.h\"", nullptr},
     {"AppUsingTheWindowBackEnd", "src/app/a.cpp", "#include \"platform/sdl/sdl_backend.h\"", nullptr},
     {"AStandardHeader", "src/platform/p.cpp", "#include <vector>", nullptr},
@@ -107,12 +123,12 @@ TEST(LayeringCheck, CountsEveryBadIncludeOfATree) {
     TempDir dir;
     const std::string tree = dir.file("tree");
     plant(tree, {"", "src/dia/d.cpp", "#include \"mouse/mouse.h\"", nullptr});
-    plant(tree, {"", "src/main/m.cpp", "#include \"tool/ports.h\"", nullptr});
-    plant(tree, {"", "src/main/ok.cpp", "#include \"digital/gate.h\"", nullptr});
+    plant(tree, {"", "src/editor/m.cpp", "#include \"tool/ports.h\"", nullptr});
+    plant(tree, {"", "src/editor/ok.cpp", "#include \"digital/gate.h\"", nullptr});
     const CheckRun r = runCheck(tree);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("src/dia/d.cpp:2: "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("src/main/m.cpp:2: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("src/editor/m.cpp:2: "), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("ok.cpp"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("2 include(s)"), std::string::npos) << r.output;
 }
@@ -122,19 +138,19 @@ TEST(LayeringCheck, CountsEveryBadIncludeOfATree) {
 TEST(LayeringCheck, NamesACircleOfUnitsInsideAFolder) {
     TempDir dir;
     const std::string tree = dir.file("tree");
-    plant(tree, {"", "src/main/a.cpp", "#include \"main/b.h\"", nullptr});
-    plant(tree, {"", "src/main/a.h", "#include <string>", nullptr});
-    plant(tree, {"", "src/main/b.cpp", "#include \"main/a.h\"", nullptr});
-    plant(tree, {"", "src/main/b.h", "#include <string>", nullptr});
-    plant(tree, {"", "src/main/c.cpp", "#include \"main/a.h\"", nullptr});
+    plant(tree, {"", "src/editor/a.cpp", "#include \"editor/b.h\"", nullptr});
+    plant(tree, {"", "src/editor/a.h", "#include <string>", nullptr});
+    plant(tree, {"", "src/editor/b.cpp", "#include \"editor/a.h\"", nullptr});
+    plant(tree, {"", "src/editor/b.h", "#include <string>", nullptr});
+    plant(tree, {"", "src/editor/c.cpp", "#include \"editor/a.h\"", nullptr});
     CheckRun r = runCheck(tree);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("a circle of includes"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("src/main/a"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("src/main/b"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("src/main/c"), std::string::npos) << "c is outside the circle: " << r.output;
+    EXPECT_NE(r.output.find("src/editor/a"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("src/editor/b"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("src/editor/c"), std::string::npos) << "c is outside the circle: " << r.output;
     // Without b's include of a the same tree is a plain chain.
-    plant(tree, {"", "src/main/b.cpp", "#include <vector>", nullptr});
+    plant(tree, {"", "src/editor/b.cpp", "#include <vector>", nullptr});
     r = runCheck(tree);
     EXPECT_EQ(r.status, 0) << r.output;
 }

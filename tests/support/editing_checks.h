@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "digital/gate.h"
-#include "main/screen_layout.h"
+#include "editor/screen_layout.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "main/circuit_text.h"
+#include "circuit/circuit_text.h"
 
 inline LoadReport loadText(std::string text, Circuit& circuit) {
     LoadReport report;

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "main/editor.h"
-#include "main/screen_layout.h"
-#include "main/shell.h"
+#include "editor/editor.h"
+#include "editor/screen_layout.h"
+#include "editor/shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 // Planning the presses that set overlapping switches.
 #include <gtest/gtest.h>
 
-#include "main/circuit.h"
-#include "main/screen_layout.h"
+#include "circuit/circuit.h"
+#include "editor/screen_layout.h"
 #include "support/session.h"
 #include "tool/circuit_io.h"
 #include "tool/clicks.h"

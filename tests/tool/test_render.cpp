@@ -5,7 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "main/screen_layout.h"
+#include "editor/screen_layout.h"
 #include "platform/headless/png_io.h"
 #include "support/session.h"
 #include "support/state_home.h"

@@ -11,7 +11,7 @@ window_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Where a hand presses on the editor's 640 x 480 screen, and the status
 # lamp's centre: the places of the editor's own layout
-# (src/main/screen_layout.h), which tests/window/test_hand_positions.cpp
+# (src/editor/screen_layout.h), which tests/window/test_hand_positions.cpp
 # checks these against. The browser tests (tests/web/suite.js) read
 # them from here too.
 and_sample="612 75"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "digital/gate.h"
-#include "main/screen_layout.h"
+#include "editor/screen_layout.h"
 
 namespace {
 

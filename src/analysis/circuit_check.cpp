@@ -1,0 +1,315 @@
+#include "analysis/circuit_check.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+using Key = std::pair<int, int>;
+
+Key keyOf(Point p) { return {p.x, p.y}; }
+
+std::string pointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+Point anchorOf(const Gate& g) { return Point{g.ox, g.oy}; }
+
+const char* kindWords(int type) {
+    static const char* words[] = {"AND gate", "NAND gate", "OR gate", "NOR gate", "NOT gate", "LED", "switch", "wire"};
+    return type >= kindAnd && type <= kindConnector ? words[type] : "element";
+}
+
+bool isGate(const Gate& g) { return g.type >= kindAnd && g.type <= kindNot; }
+bool isInverting(const Gate& g) { return g.type == kindNand || g.type == kindNor || g.type == kindNot; }
+
+// "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
+// from (285, 100) to (210, 95)": how a person finds the element.
+std::string describe(const Gate& g) {
+    if (g.type == kindConnector)
+        return "the wire from " + pointText(Point{g.startx, g.starty}) + " to " + pointText(Point{g.endx, g.endy});
+    const std::string named = g.name.empty() ? "" : " " + g.name;
+    return std::string("the ") + kindWords(g.type) + named + " at " + pointText(anchorOf(g));
+}
+
+// The output pins and the input pins of the circuit by place, each with
+// the store index of the element that has one there, sorted by place so
+// that the pins at a point are found by a binary search.
+class PinMap {
+public:
+    explicit PinMap(const Circuit& c) : circuit(c) {
+        for (int k = 0; k < c.cktcount; ++k) {
+            Gate* g = c.cktStore[k];
+            if (g->type != kindLed) outputs.push_back({keyOf(g->getO()), k});
+            for (Point p : g->inputPins()) inputs.push_back({keyOf(p), k});
+        }
+        std::sort(outputs.begin(), outputs.end());
+        std::sort(inputs.begin(), inputs.end());
+    }
+
+    // An element other than `self` with an output pin at p (with
+    // `pinsOnly`, not a wire), or -1.
+    int outputAt(Point p, int self, bool pinsOnly = false) const { return other(outputs, p, self, pinsOnly); }
+    int inputAt(Point p, int self) const { return other(inputs, p, self, false); }
+
+private:
+    using Pin = std::pair<Key, int>;
+
+    int other(const std::vector<Pin>& pins, Point p, int self, bool pinsOnly) const {
+        const Key key = keyOf(p);
+        for (auto at = std::lower_bound(pins.begin(), pins.end(), Pin{key, -1}); at != pins.end() && at->first == key;
+             ++at)
+            if (at->second != self && (!pinsOnly || circuit.cktStore[at->second]->type != kindConnector))
+                return at->second;
+        return -1;
+    }
+
+    const Circuit& circuit;
+    std::vector<Pin> outputs, inputs;
+};
+
+class Checker {
+public:
+    explicit Checker(const Circuit& c) : circuit(c), pins(c) {
+        for (int k = 0; k < c.cktcount; ++k) index[c.cktStore[k]] = k;
+    }
+
+    std::vector<CheckWarning> run() {
+        undrivenInputs();
+        wires();
+        unusedOutputs();
+        overlaps();
+        names();
+        loops();
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CheckWarning& a, const CheckWarning& b) { return a.kind < b.kind; });
+        return found;
+    }
+
+private:
+    void add(CheckWarning::Kind kind, Point at, const std::string& text) { found.push_back({kind, at, text}); }
+
+    Gate& at(int k) const { return *circuit.cktStore[k]; }
+
+    // The value the evaluation gives a gate none of whose inputs is driven:
+    // the start of its combining rule, inverted for NAND, NOR and NOT.
+    static int emptyValue(const Gate& g) {
+        const bool andCombining = g.type == kindAnd || g.type == kindNand || g.type == kindNot;
+        return andCombining != isInverting(g) ? 1 : 0;
+    }
+
+    void undrivenInputs() {
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            const Gate& g = at(k);
+            if (!isGate(g) && g.type != kindLed) continue;
+            const std::vector<Point> all = g.inputPins();
+            std::vector<Point> open;
+            for (Point p : all)
+                if (pins.outputAt(p, k) < 0) open.push_back(p);
+            if (open.empty()) continue;
+            if (g.type == kindLed) {
+                add(CheckWarning::undrivenInput, open[0], "nothing drives " + describe(g) + ": it stays off");
+            } else if (open.size() == all.size()) {
+                add(CheckWarning::undrivenInput, open[0],
+                    "nothing drives any input of " + describe(g) + ": with no input it always gives " +
+                        std::to_string(emptyValue(g)));
+            } else {
+                for (Point p : open)
+                    add(CheckWarning::undrivenInput, p,
+                        "nothing drives the input at " + pointText(p) + " of " + describe(g) +
+                            ": the gate works on its other inputs alone, as if this one were not there");
+            }
+        }
+    }
+
+    void wire(int k) {
+        const Gate& w = at(k);
+        const Point start{w.startx, w.starty}, end{w.endx, w.endy};
+        const int source = pins.outputAt(start, k), startInput = pins.inputAt(start, k);
+        const int endOutput = pins.outputAt(end, k, true), endInput = pins.inputAt(end, k);
+        if (source < 0 && startInput < 0)
+            add(CheckWarning::looseWireEnd, start,
+                "the start of " + describe(w) + " touches no pin: nothing drives the wire, so it passes on 1");
+        if (endInput < 0 && pins.outputAt(end, k) < 0)
+            add(CheckWarning::looseWireEnd, end, "the end of " + describe(w) + " touches no pin: it drives nothing");
+        if (source >= 0 && endOutput >= 0)
+            add(CheckWarning::outputsJoined, end,
+                describe(w) + " joins two outputs, of " + describe(at(source)) + " and of " + describe(at(endOutput)) +
+                    ": a signal flows only from an output into an input");
+        if (source < 0 && startInput >= 0 && endInput >= 0)
+            add(CheckWarning::inputsJoined, start,
+                describe(w) + " joins two inputs and nothing drives it: it passes on 1 to the input at its end");
+    }
+
+    void wires() {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (at(k).type == kindConnector) wire(k);
+    }
+
+    void unusedOutputs() {
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            Gate& g = at(k);
+            if (!isGate(g) && g.type != kindSwitch) continue;
+            const Point out = g.getO();
+            if (pins.inputAt(out, k) >= 0) continue;
+            if (g.type == kindSwitch)
+                add(CheckWarning::unusedSwitch, out, describe(g) + " drives nothing: its output touches no input");
+            else
+                add(CheckWarning::unusedOutput, out, "the output of " + describe(g) + " drives nothing");
+        }
+    }
+
+    static bool sameWire(const Gate& a, const Gate& b) {
+        return a.startx == b.startx && a.starty == b.starty && a.endx == b.endx && a.endy == b.endy;
+    }
+
+    void overlaps() {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            for (int j = 0; j < k; ++j) {
+                const Gate &a = at(j), &b = at(k);
+                const bool wires = a.type == kindConnector && b.type == kindConnector;
+                if (wires && sameWire(a, b))
+                    add(CheckWarning::overlapping, Point{b.startx, b.starty},
+                        describe(b) + " lies on top of another wire just like it");
+                else if (!wires && a.type != kindConnector && b.type != kindConnector && a.ox == b.ox && a.oy == b.oy)
+                    add(CheckWarning::overlapping, anchorOf(b),
+                        describe(b) + " lies on top of " + describe(a) + ", at the same place");
+                else
+                    continue;
+                break;
+            }
+    }
+
+    void names() {
+        std::map<std::string, int> first;
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            const Gate& g = at(k);
+            if (g.name.empty()) continue;
+            auto [seen, isNew] = first.emplace(g.name, k);
+            if (!isNew)
+                add(CheckWarning::sameName, anchorOf(g),
+                    describe(g) + " has the name of " + describe(at(seen->second)) +
+                        ": logicpad-tool can tell them apart only by position");
+            if (!nameUsable(g.name))
+                add(CheckWarning::misreadName, anchorOf(g),
+                    describe(g) + " has a name that reads as " + (looksPositional(g.name) ? "a position" : "a number") +
+                        ": logicpad-tool goes by its position instead");
+        }
+    }
+
+    // The loops of the circuit are its strongly connected parts. A loop can
+    // keep changing when some way round it inverts the signal an odd number
+    // of times; in a strongly connected part every way round has the same
+    // parity exactly when each element can be given a parity that every
+    // connection inside the part keeps (a receiver's parity is its source's,
+    // flipped when the receiver inverts).
+    void loops() {
+        const std::vector<int> part = strongParts();
+        struct Edge {
+            int source, receiver, flip;
+        };
+        std::vector<Edge> inside;
+        for (int r = 0; r < circuit.cktcount; ++r)
+            for (int i = 0; i < at(r).count; ++i) {
+                const int s = indexOf(at(r).input[std::size_t(i)]);
+                if (part[std::size_t(s)] == part[std::size_t(r)]) inside.push_back({s, r, isInverting(at(r)) ? 1 : 0});
+            }
+        std::vector<int> parity(std::size_t(circuit.cktcount), -1);
+        std::vector<bool> odd(std::size_t(circuit.cktcount), false);
+        // Walks each part from its first element, the connections both ways.
+        for (const Edge& first : inside) {
+            if (parity[std::size_t(first.source)] >= 0) continue;
+            parity[std::size_t(first.source)] = 0;
+            for (bool changed = true; changed;) {
+                changed = false;
+                for (const Edge& e : inside) {
+                    int &ps = parity[std::size_t(e.source)], &pr = parity[std::size_t(e.receiver)];
+                    if (ps < 0 && pr < 0) continue;
+                    if (pr < 0 || ps < 0) {
+                        (pr < 0 ? pr : ps) = (pr < 0 ? ps : pr) ^ e.flip;
+                        changed = true;
+                    } else if (pr != (ps ^ e.flip)) {
+                        odd[std::size_t(part[std::size_t(e.receiver)])] = true;
+                    }
+                }
+            }
+        }
+        for (std::size_t which = 0; which < odd.size(); ++which)
+            if (odd[which]) {
+                const Gate& gate = at(firstInverting(int(which), part));
+                add(CheckWarning::oscillatingLoop, anchorOf(gate),
+                    describe(gate) +
+                        " is in a loop that inverts the signal an odd number of times: it can keep changing, "
+                        "and table shows ~ for the LEDs it reaches");
+            }
+    }
+
+    int firstInverting(int which, const std::vector<int>& part) const {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (part[std::size_t(k)] == which && isInverting(at(k))) return k;
+        return 0;
+    }
+
+    int indexOf(const Gate* g) const { return index.at(g); }
+
+    // Tarjan's strongly connected parts over "source feeds receiver"; each
+    // element gets the number of its part.
+    std::vector<int> strongParts() const {
+        const std::size_t n = std::size_t(circuit.cktcount);
+        std::vector<int> part(n, -1), order(n, -1), low(n, 0), stack;
+        std::vector<bool> onStack(n, false);
+        int counter = 0, parts = 0;
+        std::function<void(int)> visit = [&](int v) {
+            order[std::size_t(v)] = low[std::size_t(v)] = counter++;
+            stack.push_back(v);
+            onStack[std::size_t(v)] = true;
+            const Gate& g = at(v);
+            for (int i = 0; i < g.count; ++i) {
+                const int w = indexOf(g.input[std::size_t(i)]);
+                if (order[std::size_t(w)] < 0) {
+                    visit(w);
+                    low[std::size_t(v)] = std::min(low[std::size_t(v)], low[std::size_t(w)]);
+                } else if (onStack[std::size_t(w)]) {
+                    low[std::size_t(v)] = std::min(low[std::size_t(v)], order[std::size_t(w)]);
+                }
+            }
+            if (low[std::size_t(v)] != order[std::size_t(v)]) return;
+            for (int w = -1; w != v;) {
+                w = stack.back();
+                stack.pop_back();
+                onStack[std::size_t(w)] = false;
+                part[std::size_t(w)] = parts;
+            }
+            ++parts;
+        };
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (order[std::size_t(k)] < 0) visit(k);
+        return part;
+    }
+
+    const Circuit& circuit;
+    PinMap pins;
+    std::unordered_map<const Gate*, int> index;
+    std::vector<CheckWarning> found;
+};
+
+}  // namespace
+
+std::vector<CheckWarning> checkCircuit(const Circuit& circuit) { return Checker(circuit).run(); }
+
+const char* checkKindName(CheckWarning::Kind kind) {
+    static const char* names[] = {"undriven-input", "loose-wire-end",  "outputs-joined", "inputs-joined",
+                                  "unused-output",  "unused-switch",   "overlapping",    "same-name",
+                                  "misread-name",   "oscillating-loop"};
+    return names[kind];
+}
+
+bool looksPositional(const std::string& word) {
+    if (word.size() < 2 || (word[0] != 'S' && word[0] != 'L')) return false;
+    return std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool nameUsable(const std::string& word) {
+    return !word.empty() && !looksPositional(word) &&
+           !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}

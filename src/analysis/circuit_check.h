@@ -1,0 +1,45 @@
+// What a circuit probably gets wrong, found from the pins alone: inputs
+// that nothing drives, wire ends on no pin, wires between two outputs or
+// two inputs, outputs and switches that drive nothing, elements on top of
+// one another, ports of one name, and loops that can keep changing. None of
+// it changes how the circuit runs; each finding is a place on the work area
+// and a sentence for the person who drew it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+
+struct CheckWarning {
+    enum Kind {
+        undrivenInput,
+        looseWireEnd,
+        outputsJoined,
+        inputsJoined,
+        unusedOutput,
+        unusedSwitch,
+        overlapping,
+        sameName,
+        misreadName,
+        oscillatingLoop,
+    };
+    Kind kind;
+    Point at;
+    std::string text;
+};
+
+// The findings for a connected circuit (its input lists as rewire builds
+// them), in the order of the kinds above, each kind in store order.
+std::vector<CheckWarning> checkCircuit(const Circuit& circuit);
+
+// "undriven-input", "loose-wire-end", ...: a kind's name for reports.
+const char* checkKindName(CheckWarning::Kind kind);
+
+// Whether `word` has the form of a port's position, S or L and then digits
+// only, whether or not a port stands there.
+bool looksPositional(const std::string& word);
+
+// Whether a port's name can stand for it where ports are named by position
+// or by name: it looks neither like a position nor like a number.
+bool nameUsable(const std::string& word);

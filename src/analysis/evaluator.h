@@ -1,0 +1,34 @@
+// Rows of the circuit now in the store, by whichever way gives them: the
+// compiled function where no LED depends on a loop, the editor's own
+// evaluation passes everywhere else.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/compiled.h"
+#include "analysis/settle.h"
+
+class RowEvaluator {
+public:
+    // `passesOnly` keeps to the evaluation passes whatever the circuit.
+    RowEvaluator(Circuit& circuit, const Ports& ports, bool passesOnly = false);
+
+    // Up to 64 rows at once. inputs[i]: bit r is S(i+1) in row r, for r
+    // below `rows`. lit[j] and oscillating[j]: bit r set when L(j+1) shows 1,
+    // or '~', in row r.
+    void rows(const std::vector<uint64_t>& inputs, int rows, std::vector<uint64_t>& lit,
+              std::vector<uint64_t>& oscillating);
+
+    // One row: inputs[i] 0 or 1 is S(i+1); outputs[j] '0', '1' or '~'.
+    void row(const std::vector<char>& inputs, std::vector<char>& outputs);
+
+    bool compiled() const { return useCompiled; }
+
+private:
+    Ports ports;
+    Settler settler;
+    CompiledCircuit compiledForm;
+    bool useCompiled;
+    std::vector<char> one, found;
+};

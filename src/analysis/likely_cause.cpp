@@ -1,0 +1,93 @@
+#include "analysis/likely_cause.h"
+
+#include <utility>
+
+#include "analysis/vector_check.h"
+
+namespace {
+
+// The candidates change the columns of the vectors in place and put them
+// back, so nothing is copied, and all are checked by the evaluator that
+// checked the rows first.
+class Search {
+public:
+    Search(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const std::vector<std::size_t>& failing)
+        : ports(ports), v(vectors), evaluator(evaluator), failing(failing) {}
+
+    std::string run() {
+        const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
+        for (std::size_t a = 0; a < outs; ++a)
+            for (std::size_t b = a + 1; b < outs; ++b)
+                if (passesSwapped(v.outputs, a, b))
+                    return "with " + word(ins + a) + " and " + word(ins + b) + " swapped";
+        for (std::size_t a = 0; a < outs; ++a)
+            if (passesInverted(a)) return "with " + word(ins + a) + " inverted";
+        for (std::size_t a = 0; a < ins; ++a)
+            for (std::size_t b = a + 1; b < ins; ++b)
+                if (passesSwapped(v.inputs, a, b)) return "with " + word(a) + " and " + word(b) + " swapped";
+        std::string shift = extra(true);
+        return shift.empty() ? extra(false) : shift;
+    }
+
+private:
+    std::string word(std::size_t column) const { return v.words[column]; }
+
+    // The rows that failed first: most candidates fail one of them at once.
+    bool passes() { return everyRowPasses(evaluator, ports.inputs.size(), v, failing); }
+
+    bool passesSwapped(std::vector<std::size_t>& columns, std::size_t a, std::size_t b) {
+        std::swap(columns[a], columns[b]);
+        const bool ok = passes();
+        std::swap(columns[a], columns[b]);
+        return ok;
+    }
+
+    void invert(std::size_t column) {
+        for (VectorRow& row : v.rows) {
+            char& c = row.outputs[column];
+            if (c == '0' || c == '1') c = c == '0' ? '1' : '0';
+        }
+    }
+
+    bool passesInverted(std::size_t column) {
+        invert(column);
+        const bool ok = passes();
+        invert(column);
+        return ok;
+    }
+
+    // The circuit's port at `position` taken as one too many: every column
+    // on that side naming it or a later one names the next port instead.
+    std::string extra(bool inputs) {
+        const std::size_t count = inputs ? ports.inputs.size() : ports.outputs.size();
+        std::vector<std::size_t>& columns = inputs ? v.inputs : v.outputs;
+        const std::vector<std::size_t> kept = columns;
+        for (std::size_t position = 0; position < count; ++position) {
+            bool fits = true, moved = false;
+            for (std::size_t& index : columns) {
+                if (index < position) continue;
+                moved = true;
+                fits = fits && ++index < count;
+            }
+            const bool ok = fits && moved && passes();
+            columns = kept;
+            if (!ok) continue;
+            const std::string name = inputs ? inputName(position) : outputName(position);
+            return "with the circuit's " + name + " left out as an extra " + (inputs ? "switch" : "LED");
+        }
+        return "";
+    }
+
+    const Ports& ports;
+    Vectors& v;
+    RowEvaluator& evaluator;
+    const std::vector<std::size_t>& failing;
+};
+
+}  // namespace
+
+std::string likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome) {
+    if (outcome.failed < 2) return "";
+    const std::string how = Search(evaluator, ports, vectors, outcome.failing).run();
+    return how.empty() ? "" : "they all pass " + how;
+}

@@ -1,0 +1,21 @@
+// What simple slip explains every failing row of a circuit: two outputs
+// swapped, an output inverted, two inputs swapped, or the ports shifted by
+// an extra switch or LED. Each candidate is tried by checking the same
+// rows again with the columns of the vectors changed to match it, so a
+// cause is named only when every row then passes.
+#pragma once
+
+#include <string>
+
+#include "analysis/ports.h"
+#include "analysis/vector_check.h"
+#include "analysis/vectors.h"
+
+// "they all pass with L1 and L2 swapped", or empty when no candidate makes
+// every row pass; `outcome` is what checkVectors found with the vectors as
+// they are. Nothing is named for fewer than two failing rows: any one
+// wrong value is "explained" by inverting its output, and the row itself
+// says more.
+// The vectors' columns and values are changed while the candidates are
+// tried, and put back.
+std::string likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome);

@@ -1,0 +1,46 @@
+// Checking the circuit now in the store against test vectors, as test and
+// grade both do: each row's inputs set (an input x standing for both
+// values), the row settled as table settles it, and every output the row
+// names compared (an output x is not checked; ~ matches only an LED that
+// keeps changing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "analysis/evaluator.h"
+#include "analysis/ports.h"
+#include "analysis/vectors.h"
+
+// One combination of a row that did not give what the row expects.
+struct RowFailure {
+    int line = 0;
+    std::string inputs;    // '0' or '1' per input column of the vectors
+    std::string expected;  // per output column, as the row has it
+    std::string found;     // per output column: '0', '1' or '~'
+};
+
+struct VectorOutcome {
+    int passed = 0, failed = 0;        // rows of the vectors
+    std::vector<RowFailure> failures;  // the first of them, in row order
+    std::vector<std::size_t> failing;  // the index in vectors.rows of each failing row
+};
+
+// Why the vectors are too much to check (a row with too many inputs x), or
+// empty.
+std::string vectorsTooWide(const Vectors& vectors);
+
+// Checks every row with the evaluator made for the circuit, which has
+// `switches` switches, keeping at most `kept` failures.
+VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept);
+
+// Whether every row passes, stopping at the first that does not; the rows
+// at `first` (indexes into vectors.rows) are tried before all of them. The
+// evaluator, made for the circuit, serves many such checks.
+bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
+                    const std::vector<std::size_t>& first);
+
+// "line 3: S1=1 S2=1 expected L1=1 found L1=0", the ports named as the
+// vectors' header names them, without a line break.
+std::string failureText(const Vectors& vectors, const RowFailure& failure);

@@ -1,0 +1,157 @@
+#include "circuit/circuit.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+
+namespace {
+
+// Closes the gap at position `at` of a side list and renumbers the side
+// index of every remaining entry of that kind that sat above it.
+template <typename T>
+void removeFromList(Circuit& c, T** list, int& count, int* index, int at, int kind) {
+    for (int k = at; k + 1 < count; ++k) list[k] = list[k + 1];
+    --count;
+    for (int k = 0; k < c.cktcount; ++k)
+        if (c.cktStore[k]->type == kind && index[k] > at) --index[k];
+}
+
+// Whether entry `at` of a side list is `g`.
+template <typename T>
+[[maybe_unused]] bool namesEntry(T* const* list, int count, int at, const Gate* g) {
+    return at >= 0 && at < count && list[at] == g;
+}
+
+bool sameRecord(const Gate& a, const Gate& b) {
+    if (a.type != b.type || a.ox != b.ox || a.oy != b.oy || a.n != b.n || a.name != b.name) return false;
+    return a.type != kindConnector ||
+           (a.startx == b.startx && a.starty == b.starty && a.endx == b.endx && a.endy == b.endy);
+}
+
+}  // namespace
+
+std::string inputsAllowed() {
+    return "Number of Inputs must be " + std::to_string(minInputs) + " to " + std::to_string(maxInputs);
+}
+
+Circuit::~Circuit() { release(); }
+
+Circuit::Circuit(const Circuit& other) { copyFrom(other); }
+
+Circuit& Circuit::operator=(const Circuit& other) {
+    if (this != &other) {
+        release();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+Circuit::Circuit(Circuit&& other) noexcept { takeFrom(other); }
+
+Circuit& Circuit::operator=(Circuit&& other) noexcept {
+    if (this != &other) {
+        release();
+        takeFrom(other);
+    }
+    return *this;
+}
+
+void Circuit::copyFrom(const Circuit& other) {
+    std::map<const Gate*, Gate*> copyOf;
+    for (int k = 0; k < other.cktcount; ++k) {
+        Gate* g = copyGate(*other.cktStore[k]);
+        copyOf[other.cktStore[k]] = g;
+        append(g);
+    }
+    for (int k = 0; k < cktcount; ++k) {
+        const Gate& from = *other.cktStore[k];
+        Gate& to = *cktStore[k];
+        to.resetConn();
+        for (int i = 0; i < from.count; ++i) to.setInput(copyOf.at(from.input[i]));
+    }
+}
+
+void Circuit::takeFrom(Circuit& other) {
+    std::copy(other.cktStore, other.cktStore + other.cktcount, cktStore);
+    std::copy(other.ledStore, other.ledStore + other.ledcount, ledStore);
+    std::copy(other.switchStore, other.switchStore + other.switchcount, switchStore);
+    std::copy(other.ledindex, other.ledindex + other.cktcount, ledindex);
+    std::copy(other.switchindex, other.switchindex + other.cktcount, switchindex);
+    cktcount = other.cktcount;
+    ledcount = other.ledcount;
+    switchcount = other.switchcount;
+    // The elements are ours now; the emptied circuit releases nothing.
+    other.cktcount = other.ledcount = other.switchcount = 0;
+}
+
+bool Circuit::operator==(const Circuit& other) const {
+    if (cktcount != other.cktcount) return false;
+    for (int k = 0; k < cktcount; ++k)
+        if (!sameRecord(*cktStore[k], *other.cktStore[k])) return false;
+    return true;
+}
+
+bool Circuit::hasRoom(int kind) const {
+    if (cktcount >= maxElements) return false;
+    if (kind == kindLed && ledcount >= maxLeds) return false;
+    if (kind == kindSwitch && switchcount >= maxSwitches) return false;
+    return true;
+}
+
+void Circuit::append(Gate* e) {
+    // The arrays have no room beyond their capacities; every caller asks
+    // hasRoom first and tells the user when it is full.
+    assert(e && hasRoom(e->type) && "append called without room left");
+    if (e->type == kindLed) {
+        ledindex[cktcount] = ledcount;
+        ledStore[ledcount++] = static_cast<Led*>(e);
+    } else if (e->type == kindSwitch) {
+        switchindex[cktcount] = switchcount;
+        switchStore[switchcount++] = static_cast<Switch*>(e);
+    }
+    cktStore[cktcount++] = e;
+}
+
+void Circuit::cktdelete(int n) {
+    // The selection is -1 or a store index: every press clears it, and only
+    // a press on an element sets it.
+    assert(n >= -1 && n < cktcount && "cktdelete given an index outside the store");
+    if (n < 0 || n >= cktcount) return;
+    Gate* gone = cktStore[n];
+    int kind = gone->type;
+    int listPos = kind == kindLed ? ledindex[n] : kind == kindSwitch ? switchindex[n] : -1;
+    assert((kind != kindLed || namesEntry(ledStore, ledcount, listPos, gone)) && "ledindex names the LED's own entry");
+    assert((kind != kindSwitch || namesEntry(switchStore, switchcount, listPos, gone)) &&
+           "switchindex names the switch's own entry");
+    delete gone;
+    for (int k = n; k + 1 < cktcount; ++k) {
+        cktStore[k] = cktStore[k + 1];
+        ledindex[k] = ledindex[k + 1];
+        switchindex[k] = switchindex[k + 1];
+    }
+    --cktcount;
+    if (kind == kindLed) removeFromList(*this, ledStore, ledcount, ledindex, listPos, kindLed);
+    if (kind == kindSwitch) removeFromList(*this, switchStore, switchcount, switchindex, listPos, kindSwitch);
+}
+
+void Circuit::release() {
+    for (int k = 0; k < cktcount; ++k) delete cktStore[k];
+    cktcount = 0;
+    ledcount = 0;
+    switchcount = 0;
+}
+
+void Circuit::connect(const std::function<void(Point)>& connected) {
+    for (int i = 0; i < cktcount; ++i) {
+        Gate* in = cktStore[i];
+        in->resetConn();
+        for (int j = 0; j < cktcount; ++j) {
+            if (j == i) continue;
+            Gate* out = cktStore[j];
+            Point p = out->getO();
+            if (!in->isInput(p)) continue;
+            in->setInput(out);
+            if (connected) connected(p);
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// The editor's state, all in one place: the circuit, the mode, the
+// selection, the current file name, the safety net and the undo history.
+//
+// resetEditor() gives a fresh editor, so every test can start from nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "editor/history.h"
+#include "safety/safety.h"
+
+struct Editor {
+    // The placed circuit, which the editor owns.
+    Circuit circuit;
+
+    int run_flag = 0;   // 0 edit mode, 1 run mode
+    int currGate = -1;  // the selected store index, or -1
+    // The elements a selection rectangle, Ctrl+A or a paste picked out,
+    // store indices in ascending order; empty when there is no such group.
+    // While it is not empty currGate is -1.
+    std::vector<int> selected;
+    // Elements Ctrl+C copied, for Ctrl+V.
+    Circuit clipboard;
+    int open_flag = 0;  // 1 while the command-line files are loaded
+    // The current circuit file name; empty means none. A name typed into the
+    // file dialog holds at most 8 characters, but a command-line argument is
+    // a path and is kept whole.
+    std::string filename;
+
+    SafetyNet safety;
+    History history;
+};
+
+Editor& editor();
+
+// Starts over with a fresh editor and an empty circuit.
+void resetEditor();

@@ -1,0 +1,183 @@
+#include "editor/file_actions.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "circuit/circuit_text.h"
+#include "dia/dia.h"
+#include "editor/editing.h"
+#include "editor/editor.h"
+#include "files/atomic_write.h"
+#include "mouse/mouse.h"
+#include "platform/platform.h"
+#include "safety/recovery.h"
+#include "safety/replaced.h"
+
+namespace {
+
+// A file bigger than this is not replaced by a Save: the fullest circuit
+// the store holds is under 12 KB of records, so such a file is something
+// else named by mistake, and its bytes are not worth the time and the
+// room of a copy in the state folder.
+constexpr off_t largestReplaced = 1 << 20;
+
+// A file that could not be opened for writing is not replaced by a rename
+// either: the rename needs only the folder's permission, and would otherwise
+// overwrite a file its owner made read-only. The open does not wait, should
+// the name have become a FIFO since it was looked at.
+bool mayWrite(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    ::close(fd);
+    return true;
+}
+
+bool tooBigToReplace(const std::string& target, const struct stat& st) {
+    if (st.st_size <= largestReplaced) return false;
+    std::fprintf(stderr,
+                 "logicpad: %s is not replaced: at %lld bytes it is too big to be a circuit file (%lld at most)\n",
+                 target.c_str(), (long long)st.st_size, (long long)largestReplaced);
+    return true;
+}
+
+// The new file takes the owner, group and mode of the one it replaces (the
+// owner first: a change of owner clears the set-id bits). False when they
+// cannot be set, as for a file of another user saved by its group.
+bool takeOwnership(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The careful write in place, for a file that a rename would part from its
+// other names or its owner: room for the new bytes is made sure of first,
+// and should the write fail all the same the old bytes are put back.
+bool writeInPlace(const std::string& target, const struct stat& old, const std::string& bytes) {
+    int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat now;
+    std::string before(std::size_t(old.st_size), '\0');
+    bool same = ::fstat(fd, &now) == 0 && now.st_ino == old.st_ino && now.st_dev == old.st_dev &&
+                ::pread(fd, before.data(), before.size(), 0) == ssize_t(before.size());
+    int room = same ? ::posix_fallocate(fd, 0, off_t(bytes.size())) : 0;
+    bool ok = same && (room == 0 || room == EOPNOTSUPP || room == EINVAL);
+    auto put = [fd](const std::string& text) {
+        return ::pwrite(fd, text.data(), text.size(), 0) == ssize_t(text.size()) &&
+               ::ftruncate(fd, off_t(text.size())) == 0 && ::fsync(fd) == 0;
+    };
+    if (ok && !put(bytes)) {
+        int why = errno;
+        put(before);
+        errno = why;
+        ok = false;
+    }
+    ::close(fd);
+    if (!same) errno = EBUSY;
+    return ok;
+}
+
+// Replaces `target` (that exists as `old` says, or not at all) with `bytes`
+// once its old bytes are kept where they need keeping; nothing is kept for
+// a write that cannot go ahead, and the copy goes again when the write
+// fails after all.
+bool replaceKeeping(const std::string& target, bool exists, const struct stat& old, const std::string& bytes) {
+    AtomicWrite write(target);
+    if (!write.prepare(bytes, modeForReplacing(target))) return false;
+    // A rename would leave the file's other names with the old bytes, and
+    // give the file this user for its owner.
+    bool inPlace = exists && (old.st_nlink > 1 || !takeOwnership(write.fd(), old));
+    std::string kept;
+    if (!keepOldContents(editor().safety, target, kept)) return false;
+    if (inPlace ? !writeInPlace(target, old, bytes) : !write.commit()) {
+        if (!kept.empty()) ::unlink(kept.c_str());
+        return false;
+    }
+    if (inPlace) platformFileWritten(target.c_str());
+    tellKept(target, kept);
+    return true;
+}
+
+}  // namespace
+
+int fOpen() {
+    Editor& ed = editor();
+    if (ed.open_flag == 0) ed.filename = getfile().name;
+    if (ed.filename.empty()) return 1;
+    std::FILE* in = openForReading(ed.filename);
+    if (!in) {
+        // A name for a file yet to be made stays for the next Save; a folder
+        // or a file that cannot be read would only make that Save fail.
+        if (errno != ENOENT) ed.filename.clear();
+        dia("File could not be Opened");
+        return 1;
+    }
+    bool wasUnsaved = circuitUnsaved(ed.safety, circuitRecords(ed.circuit));
+    hidemouse();
+    LoadReport report;
+    int first = ed.circuit.cktcount;
+    readCircuit(in, ed.circuit, report);
+    // Each element shows as it comes, as the whole circuit will after rewire.
+    for (int k = first; k < ed.circuit.cktcount; ++k) ed.circuit.cktStore[k]->draw(1);
+    rewire();
+    showmouse();
+    bool whole = report.warnings.empty();
+    noteRead(ed.safety, ed.filename, in, whole);
+    std::fclose(in);
+    if (!wasUnsaved) setBaseline(ed.safety, circuitRecords(ed.circuit));
+    ed.filename.clear();
+    if (report.full)
+        dia("Circuit is full");
+    else if (!whole)
+        dia("Parts of the File could not be Read");
+    return 1;
+}
+
+bool mayReplace(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    return mayWrite(target);
+}
+
+bool writeCircuit(const std::string& path) {
+    std::string target = resolvedPath(path);
+    return mayReplace(target) &&
+           writeFileAtomically(target, circuitRecords(editor().circuit), modeForReplacing(target));
+}
+
+bool saveCircuit(const std::string& path) {
+    std::string target = resolvedPath(path);
+    struct stat old;
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!mayReplace(target) || (exists && tooBigToReplace(target, old))) return false;
+    std::string text = circuitRecords(editor().circuit);
+    if (!replaceKeeping(target, exists, old, text)) return false;
+    noteWritten(editor().safety, target, text);
+    circuitSaved(editor().safety, text);
+    return true;
+}
+
+int fSave() {
+    Editor& ed = editor();
+    if (ed.circuit.cktcount == 0) {
+        dia("No circuit to Save");
+        return 1;
+    }
+    bool asked = false;
+    if (ed.filename.empty()) {
+        ed.filename = getfile().name;
+        asked = true;
+    }
+    if (ed.filename.empty()) return 1;
+    if (!saveCircuit(ed.filename)) {
+        // The next Save asks for a name rather than fail the same way again.
+        ed.filename.clear();
+        dia("File could not be Saved");
+        return asked ? 1 : 0;
+    }
+    char msg[100];
+    std::snprintf(msg, sizeof msg, "Circuit saved in File \"%s\".", ed.filename.c_str());
+    dia(msg);
+    return 1;
+}

@@ -1,0 +1,198 @@
+#include "editor/shell.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "circuit/circuit_text.h"
+#include "dia/dia.h"
+#include "editor/button.h"
+#include "editor/edit_keys.h"
+#include "editor/editing.h"
+#include "editor/editor.h"
+#include "editor/file_actions.h"
+#include "editor/offer.h"
+#include "editor/palette.h"
+#include "editor/runmode.h"
+#include "editor/screen_layout.h"
+#include "editor/selection.h"
+#include "files/atomic_write.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "safety/recovery.h"
+
+namespace {
+
+std::function<void()> passHook;
+
+// On screen once a session, for a person who started the editor from a
+// menu and never sees standard error.
+const char* folderTroubleMessage = "Unsaved Work cannot be Kept";
+
+struct Shell {
+    Button buttons[commandButtonCount];
+    Gate* m_gate[paletteSize] = {};
+    int cur = 0, prev = 1;
+
+    // Shutdown releases the samples; this covers a run cut short by an
+    // exception (a replay that is stopped).
+    ~Shell() { releaseSamples(m_gate); }
+};
+
+void createButtons(Shell& s) {
+    const char* labels[commandButtonCount] = {"Clear", "Open", "Save", "Run", "Stop"};
+    int (*actions[commandButtonCount])() = {fClear, fOpen, fSave, fRun, fStop};
+    const ScreenLayout at = screenLayout();
+    for (int i = 0; i < commandButtonCount; ++i) {
+        s.buttons[i] =
+            Button(at.buttonLeft(i), at.buttonTop(), commandButtonWidth, commandButtonHeight, commandButtonColour);
+        s.buttons[i].setText(labels[i]);
+        s.buttons[i].setFunction(actions[i]);
+        s.buttons[i].show(0);
+    }
+}
+
+void drawFixedScreen() {
+    const ScreenLayout at = screenLayout();
+    const LayoutBox column = at.paletteColumn();
+    setcolor(darkGrey);
+    rectangle(column.left, column.top, column.right, column.bottom);
+    setcolor(yellow);
+    outtextxy(at.paletteHeading().x, at.paletteHeading().y, "GATES");
+    drawFrameAndGrid();
+    setcolor(darkGrey);
+}
+
+void loadCommandLine(int argc, char** argv) {
+    Editor& ed = editor();
+    ed.open_flag = 1;
+    for (int i = 1; i < argc; ++i) {
+        ed.filename = argv[i];
+        fOpen();
+    }
+    ed.filename.clear();
+    ed.open_flag = 0;
+}
+
+// False when there is no screen to work on; the program then ends at once
+// rather than run blind.
+bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
+    int gd = 0, gm = 0;
+    initgraph(&gd, &gm, ".");
+    if (graphresult() != 0) return false;
+    createButtons(s);
+    drawFixedScreen();
+    createSamples(s.m_gate);
+    setcolor(brown);
+    const Point label = screenLayout().statusLabel();
+    outtextxy(label.x, label.y, "Status");
+    fStop();
+    loadCommandLine(argc, argv);
+    if (use == StateFolderUse::keepWork)
+        startRecovery(editor().safety, circuitRecords(editor().circuit));
+    else
+        setBaseline(editor().safety, circuitRecords(editor().circuit));
+    if (use == StateFolderUse::keepWork && argc <= 1) offerKeptWork();
+    editor().history.start(editor().circuit);
+    setWorkAreaViewport(0);
+    s.prev = 1;
+    s.cur = 0;
+    showmouse();
+    return true;
+}
+
+void handleMaskChange(Shell& s) {
+    Editor& ed = editor();
+    int mx = mousex(), my = mousey();
+    // Every press ends a group selection; one on an element of the group
+    // drags them all.
+    std::vector<int> group = s.cur != 0 ? dropSelection() : std::vector<int>();
+    for (Button& b : s.buttons) b.isClicked(mx, my);
+    paletteScan(s.m_gate, mx, my, s.cur);
+    if (s.cur == 0) return;
+    ed.currGate = -1;
+    // The press scan over the placed elements, newest first: the first hit
+    // is selected and dragged.
+    if (ed.run_flag == 0) pressInWorkArea(mx, my, group);
+    if (ed.run_flag == 1) toggleSwitches(mx, my);
+}
+
+// The trouble with the state folder is told between passes, never from
+// inside the poll that met it, where a drag or another dialog may be open.
+void showFolderTrouble() {
+    SafetyNet& net = editor().safety;
+    if (!net.folderTroubleToShow) return;
+    net.folderTroubleToShow = false;
+    dia(folderTroubleMessage);
+}
+
+// One pass of the event loop; false once Esc has been read.
+bool pass(Shell& s) {
+    Editor& ed = editor();
+    int in = 0;
+    const Selected before = currentSelection();
+    pollEvents();
+    s.cur = mousebtn();
+    if (s.cur != s.prev) handleMaskChange(s);
+    const bool maskChanged = s.cur != s.prev;
+    s.prev = s.cur;
+    if (kbhit()) in = getch();
+    if (in == keyEsc) return false;
+    if (ed.run_flag == 0) editKey(in);
+    // Whatever the press or the key changed, the button actions in run mode
+    // included, is one step to undo.
+    if (maskChanged || in != 0) noteStep(before);
+    if (ed.run_flag == 1) evaluationPass();
+    showFolderTrouble();
+    if (passHook) passHook();
+    return true;
+}
+
+// The poll hook that keeps the recovery file of the editor's circuit up
+// to date; the records are made only when the check is due.
+void keepEditorRecoveryFresh() {
+    keepRecoveryFresh(editor().safety, [] { return circuitRecords(editor().circuit); });
+}
+
+void shutDown(Shell& s, StateFolderUse use) {
+    // From here on the store is released; no poll may take that for a
+    // circuit with nothing unsaved and remove the file just named.
+    setPollHook(nullptr);
+    if (use == StateFolderUse::keepWork) finishRecovery(editor().safety, circuitRecords(editor().circuit));
+    releaseSamples(s.m_gate);
+    editor().circuit.release();
+    closegraph();
+}
+
+}  // namespace
+
+void setPassHook(std::function<void()> hook) { passHook = std::move(hook); }
+
+int editorMain(int argc, char** argv, StateFolderUse use) {
+    writeFailuresAreErrors();
+    resetEditor();
+    Shell s;
+    // Unsaved work is kept fresh from every input loop's poll, drags and
+    // dialogs included; no poll outlives this run of the editor.
+    if (use == StateFolderUse::keepWork) setPollHook(keepEditorRecoveryFresh);
+    struct Unhook {
+        ~Unhook() { setPollHook(nullptr); }
+    } unhook;
+    if (!startUp(s, argc, argv, use)) {
+        std::fputs("logicpad: graphics mode could not be entered\n", stderr);
+        return 1;
+    }
+    while (pass(s)) {}
+    shutDown(s, use);
+    return 0;
+}
+
+int editorMain(const std::vector<std::string>& files, StateFolderUse use) {
+    std::vector<std::string> args = {"logicpad"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return editorMain(int(args.size()), argv.data(), use);
+}

@@ -1,0 +1,233 @@
+// The circuit check on one small fixture per finding, and its silence on
+// circuits drawn right.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "analysis/circuit_check.h"
+#include "circuit/circuit_text.h"
+#include "support/load_text.h"
+#include "tool/circuits.h"
+
+namespace {
+
+Circuit loaded(const Sketch& s) {
+    Circuit c;
+    const LoadReport report = loadText(s.text(), c);
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
+    c.connect();
+    return c;
+}
+
+struct Finding {
+    CheckWarning::Kind kind;
+    int x, y;
+    const char* text;
+};
+
+struct Fixture {
+    const char* what;
+    Sketch (*circuit)();
+    std::vector<Finding> findings;  // all of them, in order
+};
+
+// A switch into an LED: nothing to say.
+Sketch lamp() {
+    Sketch s;
+    Point a = s.sw(300, 100).out;
+    s.led(a.x, a.y);
+    return s;
+}
+
+Sketch andWithOpenPin() {
+    Sketch s;
+    Point a = s.sw(300, 100).out;
+    Pins g = s.gate(kindAnd, 200, 100);
+    s.wire(a, g.in[0]);
+    s.led(g.out.x, g.out.y);
+    return s;
+}
+
+Sketch norFedByNothing() {
+    Sketch s;
+    Pins g = s.gate(kindNor, 200, 100, 3);
+    s.led(g.out.x, g.out.y);
+    return s;
+}
+
+Sketch looseWire() {
+    Sketch s;
+    Point a = s.sw(300, 100).out;
+    s.led(a.x, a.y);
+    s.wire(Point{250, 200}, Point{200, 200});
+    return s;
+}
+
+Sketch twoOutputsJoined() {
+    Sketch s;
+    Point a = s.sw(300, 100).out, b = s.sw(300, 150).out;
+    s.led(a.x, a.y);
+    s.led(b.x, b.y);
+    s.wire(a, b);
+    return s;
+}
+
+Sketch twoInputsJoined() {
+    Sketch s;
+    s.led(150, 150);
+    s.wire(Point{150, 150}, Point{100, 150});
+    s.led(100, 150);
+    return s;
+}
+
+Sketch unusedGate() {
+    Sketch s = lamp();
+    s.gate(kindNot, 200, 300);
+    return s;
+}
+
+Sketch lonelySwitch() {
+    Sketch s;
+    Point a = s.sw(300, 100).out;
+    s.led(a.x, a.y);
+    s.sw(300, 200);
+    return s;
+}
+
+Sketch stacked() {
+    Sketch s;
+    Point a = s.sw(300, 100).out;
+    s.led(a.x, a.y);
+    s.sw(300, 100);
+    Point b = s.sw(300, 200).out;
+    s.wire(b, Point{150, 300});
+    s.wire(b, Point{150, 300});
+    s.led(150, 300);
+    return s;
+}
+
+Sketch namesClash() {
+    Sketch s;
+    Point a = s.sw(300, 100).out;
+    s.led(a.x, a.y);
+    Point b = s.sw(300, 200).out;
+    s.led(b.x, b.y);
+    s.name(1, "A");
+    s.name(2, "A");
+    s.name(3, "S2");
+    s.name(4, "12");
+    return s;
+}
+
+Sketch ring() { return notRing(); }
+
+Sketch latch() { return norLatch(true); }
+
+Sketch latchWithInverter() {
+    // A NOT gate added to one side of the latch makes the loop odd.
+    Sketch s;
+    Point set = s.sw(540, 100).out, reset = s.sw(540, 200).out;
+    Pins q = s.gate(kindNor, 300, 100), notQ = s.gate(kindNor, 300, 200), inv = s.gate(kindNot, 400, 150);
+    s.wire(reset, q.in[0]);
+    s.wire(notQ.out, inv.in[0]);
+    s.wire(inv.out, q.in[1]);
+    s.wire(set, notQ.in[0]);
+    s.wire(q.out, notQ.in[1]);
+    s.led(q.out.x, q.out.y);
+    s.led(notQ.out.x, notQ.out.y);
+    return s;
+}
+
+using K = CheckWarning;
+
+TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
+    const Fixture fixtures[] = {
+        {"a lamp", lamp, {}},
+        {"an AND with an open pin",
+         andWithOpenPin,
+         {{K::undrivenInput, 210, 105,
+           "nothing drives the input at (210, 105) of the AND gate at (200, 100): the gate works on its other inputs "
+           "alone, as if this one were not there"}}},
+        {"a NOR fed by nothing",
+         norFedByNothing,
+         {{K::undrivenInput, 210, 90,
+           "nothing drives any input of the NOR gate at (200, 100): with no input it "
+           "always gives 1"}}},
+        {"a wire on no pin",
+         looseWire,
+         {{K::looseWireEnd, 250, 200,
+           "the start of the wire from (250, 200) to (200, 200) touches no pin: nothing drives the wire, so it "
+           "passes on 1"},
+          {K::looseWireEnd, 200, 200,
+           "the end of the wire from (250, 200) to (200, 200) touches no pin: it drives "
+           "nothing"}}},
+        {"two switches joined",
+         twoOutputsJoined,
+         {{K::outputsJoined, 285, 150,
+           "the wire from (285, 100) to (285, 150) joins two outputs, of the switch at (300, 100) and of the switch "
+           "at (300, 150): a signal flows only from an output into an input"}}},
+        {"two LED pins joined",
+         twoInputsJoined,
+         {{K::undrivenInput, 150, 150, "nothing drives the LED at (150, 150): it stays off"},
+          {K::inputsJoined, 150, 150,
+           "the wire from (150, 150) to (100, 150) joins two inputs and nothing drives it: it passes on 1 to the "
+           "input at its end"}}},
+        {"a NOT whose output is used by nothing",
+         unusedGate,
+         {{K::undrivenInput, 215, 300,
+           "nothing drives any input of the NOT gate at (200, 300): with no input it "
+           "always gives 0"},
+          {K::unusedOutput, 190, 300, "the output of the NOT gate at (200, 300) drives nothing"}}},
+        {"a switch on its own",
+         lonelySwitch,
+         {{K::unusedSwitch, 285, 200, "the switch at (300, 200) drives nothing: its output touches no input"}}},
+        {"a switch and a wire twice",
+         stacked,
+         {{K::overlapping, 300, 100,
+           "the switch at (300, 100) lies on top of the switch at (300, 100), at the same "
+           "place"},
+          {K::overlapping, 285, 200,
+           "the wire from (285, 200) to (150, 300) lies on top of another wire just like "
+           "it"}}},
+        {"names",
+         namesClash,
+         {{K::sameName, 285, 100,
+           "the LED A at (285, 100) has the name of the switch A at (300, 100): "
+           "logicpad-tool can tell them apart only by position"},
+          {K::misreadName, 300, 200,
+           "the switch S2 at (300, 200) has a name that reads as a position: "
+           "logicpad-tool goes by its position instead"},
+          {K::misreadName, 285, 200,
+           "the LED 12 at (285, 200) has a name that reads as a number: logicpad-tool "
+           "goes by its position instead"}}},
+        {"a ring of three NOTs",
+         ring,
+         {{K::oscillatingLoop, 200, 100,
+           "the NOT gate at (200, 100) is in a loop that inverts the signal an odd number of times: it can keep "
+           "changing, and table shows ~ for the LEDs it reaches"}}},
+        {"a NOR latch, which holds", latch, {}},
+        {"a latch with an odd loop",
+         latchWithInverter,
+         {{K::oscillatingLoop, 300, 100,
+           "the NOR gate at (300, 100) is in a loop that inverts the signal an odd "
+           "number of times: it can keep changing, and table shows ~ for the LEDs it "
+           "reaches"}}},
+    };
+    for (const Fixture& f : fixtures) {
+        const std::vector<CheckWarning> found = checkCircuit(loaded(f.circuit()));
+        ASSERT_EQ(found.size(), f.findings.size()) << f.what << (found.empty() ? "" : ": " + found[0].text);
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            EXPECT_EQ(found[k].kind, f.findings[k].kind) << f.what << " " << k;
+            EXPECT_EQ(found[k].at.x, f.findings[k].x) << f.what << " " << k;
+            EXPECT_EQ(found[k].at.y, f.findings[k].y) << f.what << " " << k;
+            EXPECT_EQ(found[k].text, f.findings[k].text) << f.what << " " << k;
+        }
+    }
+}
+
+TEST(CircuitCheck, CircuitsDrawnRightGiveNothing) {
+    for (const Sketch& s : {halfAdder(), rippleAdder(4), norLatch(false)})
+        EXPECT_TRUE(checkCircuit(loaded(s)).empty()) << checkCircuit(loaded(s)).front().text;
+}
+
+}  // namespace
