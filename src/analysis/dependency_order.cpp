@@ -48,7 +48,7 @@ private:
 DependencyOrder dependencyOrder(const Ports& ports) {
     DependencyOrder result;
     Walk walk(result);
-    for (const Led* led : ports.outputs)
-        if (!walk.visit(led)) break;
+    for (const OutputPort& o : ports.outputs)
+        if (!walk.visit(o.element)) break;
     return result;
 }

@@ -26,6 +26,14 @@ std::vector<std::string> tokens(const std::string& line) {
     return out;
 }
 
+// A port's name: a switch's or an LED's, or a display's and a segment's
+// letter, which may make it one character longer.
+bool couldNameAPort(const std::string& word) {
+    if (isValidName(word)) return true;
+    const char last = word.empty() ? 0 : word.back();
+    return word.size() == maxNameLength + 1 && last >= 'a' && last <= 'g' && isValidName(word.substr(0, maxNameLength));
+}
+
 // What a header word stands for: a switch or an LED at `index`, a name
 // whose side only a circuit can tell (before any circuit is known), or
 // nothing the circuit has.
@@ -41,7 +49,7 @@ public:
     VectorReader(const Ports* ports, Vectors& out)
         : ports(ports),
           switches(ports ? ports->inputs.size() : maxSwitches),
-          leds(ports ? ports->outputs.size() : maxLeds),
+          leds(ports ? ports->outputs.size() : maxOutputColumns),
           out(out) {}
 
     bool line(int number, const std::vector<std::string>& words) {
@@ -90,7 +98,7 @@ private:
         for (std::size_t i = 0; i < ports->inputs.size(); ++i)
             if (ports->inputs[i]->name == word) found.push_back({Port::input, i});
         for (std::size_t j = 0; j < ports->outputs.size(); ++j)
-            if (ports->outputs[j]->name == word) found.push_back({Port::output, j});
+            if (ports->outputs[j].name() == word) found.push_back({Port::output, j});
         return found;
     }
 
@@ -102,7 +110,7 @@ private:
         if (numbered(word, 'L', leds, port.index)) port.side = Port::output;
         if (port.side != Port::none || !nameUsable(word)) return true;
         if (!ports) {
-            if (isValidName(word)) port.side = Port::either;
+            if (couldNameAPort(word)) port.side = Port::either;
             return true;
         }
         const std::vector<Port> found = named(word);

@@ -140,11 +140,13 @@ bool pass(Shell& s) {
     if (kbhit()) in = getch();
     if (in == keyEsc) return false;
     // Tab turns the palette's page, which the shell holds; the keys that
-    // edit the circuit are the table's.
+    // edit the circuit are the table's, and run mode has keys of its own.
     if (ed.run_flag == 0 && in == keyTab)
         flipPage(s.palette);
     else if (ed.run_flag == 0)
         editKey(in);
+    else
+        runKey(in);
     // Whatever the press or the key changed, the button actions in run mode
     // included, is one step to undo.
     if (maskChanged || in != 0) noteStep(before);

@@ -29,6 +29,7 @@ int evalCommand(const Args& args) {
     const bool csv = line.has("--csv");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("eval", line.files, ports)) >= 0) return status;
+    if ((status = refuseFlipFlops("eval", line.files, circuit)) >= 0) return status;
     std::vector<char> inputs, outputs;
     std::string error;
     if (!readBits(line.value("--set"), ports.inputs.size(), inputs, error)) return usageError("eval", error);

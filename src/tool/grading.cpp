@@ -18,7 +18,8 @@ std::vector<std::string> warningsOf(const FileLoad& load) {
 // The reason the circuit cannot be graded, or empty. The vectors are read
 // again for each circuit, since the ports their header names by name are
 // each circuit's own.
-std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource& source, Vectors& vectors) {
+std::string refusal(const FileLoad& load, const Circuit& circuit, const Ports& ports, const VectorSource& source,
+                    Vectors& vectors) {
     if (!load.opened) return "cannot be opened (" + load.openError + ")";
     const std::vector<std::string>& w = load.report.warnings;
     if (!w.empty()) {
@@ -28,6 +29,7 @@ std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource
     }
     std::string why = portlessReason(ports), lacking;
     if (!why.empty()) return why;
+    if (why = flipFlopReason(circuit); !why.empty()) return why;
     if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
     return vectorsTooWide(vectors);
@@ -48,7 +50,7 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
         for (const CheckWarning& w : checkCircuit(circuit))
             result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
     Vectors vectors;
-    result.reason = refusal(loads.back(), ports, source, vectors);
+    result.reason = refusal(loads.back(), circuit, ports, source, vectors);
     if (result.reason.empty()) {
         RowEvaluator evaluator(circuit, ports);
         VectorOutcome outcome = checkVectors(evaluator, ports.inputs.size(), vectors, failuresKept);

@@ -105,6 +105,7 @@ int tableCommand(const Args& args) {
     const bool csv = line.has("--csv");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("table", line.files, ports)) >= 0) return status;
+    if ((status = refuseFlipFlops("table", line.files, circuit)) >= 0) return status;
     const std::size_t n = ports.inputs.size();
     if (n > maxTableSwitches) {
         std::fprintf(stderr, "logicpad-tool table: the circuit has %zu switches; a table takes at most %zu\n", n,

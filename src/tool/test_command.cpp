@@ -43,6 +43,7 @@ int testCommand(const Args& args) {
     if (!line.has("--vectors")) return usageError("test", "--vectors VEC is required");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("test", line.files, ports)) >= 0) return status;
+    if ((status = refuseFlipFlops("test", line.files, circuit)) >= 0) return status;
     const std::string& path = line.value("--vectors");
     std::string text, error;
     if (!readVectorFile(path, text, error)) return vectorFileError("test", path, error);

@@ -212,9 +212,13 @@ public:
         for (const Gate* g : ordered)
             if (g->kind().role != Role::input && g->kind().role != Role::output)
                 out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
-        for (std::size_t i = 0; i < ports.outputs.size(); ++i)
-            out += "    // " + describe(ports.outputs[i]) + "\n    assign " + verilogName(ports.outputLabels[i]) +
-                   " = " + expression(ports.outputs[i]) + ";\n";
+        for (std::size_t i = 0; i < ports.outputs.size(); ++i) {
+            const OutputPort& o = ports.outputs[i];
+            const std::string segment =
+                o.segment < 0 ? "" : std::string(", segment ") + o.element->kind().pinLetters[o.segment];
+            out += "    // " + describe(o.element) + segment + "\n    assign " + verilogName(ports.outputLabels[i]) +
+                   " = " + expression(o.element, o.segment) + ";\n";
+        }
         return out + "endmodule\n";
     }
 
@@ -237,8 +241,12 @@ private:
         return prefix + std::to_string(storeIndex.at(g));
     }
 
-    // The receiver's combining rule over its input list.
-    std::string expression(const Gate* g) const {
+    // The receiver's rule over its input list: its combining rule, the
+    // parity of its pins, or with `pin` what arrives on that pin alone (a
+    // display's segment).
+    std::string expression(const Gate* g, int pin = -1) const {
+        if (pin >= 0) return pinTerm(g, pin, "1'b0");
+        if (g->kind().computes == Computes::parity) return parity(g);
         const auto [andCombining, inverting] = combiningOf(g->type);
         if (g->count == 0) return (andCombining != inverting) ? "1'b1" : "1'b0";
         std::string e;
@@ -247,6 +255,31 @@ private:
             e += netName(g->input[i]);
         }
         return inverting ? "~(" + e + ")" : e;
+    }
+
+    // What arrives on one pin: the OR of its sources, or `none`.
+    std::string pinTerm(const Gate* g, int pin, const char* none) const {
+        std::vector<std::string> names;
+        for (int i = 0; i < g->count; ++i)
+            if (g->inputPin[i] == pin) names.push_back(netName(g->input[i]));
+        if (names.empty()) return none;
+        std::string e = names[0];
+        for (std::size_t i = 1; i < names.size(); ++i) e += " | " + names[i];
+        return names.size() > 1 ? "(" + e + ")" : e;
+    }
+
+    // An XOR is ^ over its driven pins, an XNOR the reduction ~^ of them
+    // (which, unlike a chain of the binary ~^, inverts the parity of any
+    // number of pins).
+    std::string parity(const Gate* g) const {
+        std::vector<std::string> terms;
+        for (int pin = 0; pin < g->n; ++pin)
+            if (std::string t = pinTerm(g, pin, ""); !t.empty()) terms.push_back(t);
+        const bool xnor = g->kind().inverting;
+        if (terms.empty()) return xnor ? "1'b1" : "1'b0";
+        std::string e = terms[0];
+        for (std::size_t i = 1; i < terms.size(); ++i) e += (xnor ? ", " : " ^ ") + terms[i];
+        return xnor ? "~^{" + e + "}" : e;
     }
 
     const Ports& ports;
@@ -266,6 +299,10 @@ int verilogCommand(const Args& args) {
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
     if (keywords.count(name)) return usageError("verilog", "--module \"" + name + "\" is a Verilog keyword");
     if (!isIdentifier(name)) return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
+    if (const std::string why = flipFlopReason(circuit); !why.empty()) {
+        std::fprintf(stderr, "logicpad-tool verilog: %s\n", why.c_str());
+        return 2;
+    }
     Ports ports = namePorts(circuit);
     DependencyOrder order = dependencyOrder(ports);
     if (order.loopElement) {

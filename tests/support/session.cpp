@@ -146,6 +146,8 @@ public:
         if (options.fileWritten) options.fileWritten(path);
     }
     void textInputChanged(const TextInput& wanted) override { inner.textInputChanged(wanted); }
+    long long milliseconds() override { return inner.milliseconds(); }
+    void timedWorkAt(long long at) override { inner.timedWorkAt(at); }
 
 private:
     HeadlessBackend& inner;
