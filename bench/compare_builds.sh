@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Two builds of logicpad-tool side by side, in the same run, taking turns:
+# `table` of a generated circuit of 16 switches (65,536 rows) and of 20
+# switches (1,048,576 rows) written to a file, `--version` (start-up), and
+# `grade` of a class of 1,000 ripple adders against 512 rows. Each figure is
+# the minimum, median and maximum wall time of RUNS runs (RUNS=9; start-up
+# is timed as a loop of 200 starts). The two builds' outputs must agree
+# byte for byte. Not a test: the figures depend on the machine.
+#
+# usage: bench/compare_builds.sh OLD_BUILD_DIR NEW_BUILD_DIR
+set -euo pipefail
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+[ $# -eq 2 ] || { echo "usage: $0 OLD_BUILD_DIR NEW_BUILD_DIR" >&2; exit 2; }
+old=$(cd "$1" && pwd)/logicpad-tool
+new=$(cd "$2" && pwd)/logicpad-tool
+runs=${RUNS:-9}
+for t in "$old" "$new"; do [ -x "$t" ] || { echo "no $t; build first" >&2; exit 1; }; done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# N switches down the right; gate i, of a kind that cycles through AND,
+# NAND, OR and NOR, takes switches i and i + 1 by wires and lights an LED on
+# its output pin.
+chain() {
+    awk -v n="$1" 'BEGIN {
+        for (i = 0; i < n; i++) print 6, 540, 15 + 20 * i, 0
+        for (i = 0; i + 1 < n; i++) {
+            y = 15 + 20 * i; kind = i % 4
+            print kind, 400, y + 10, 2
+            print "7 0 0 1"; print 525, y, 410, y + 5
+            print "7 0 0 1"; print 525, y + 20, 410, y + 15
+            t = int((86 * 20 - 1) / 100); r = (400 - t) % 10
+            p = r <= 2 ? 400 - t - r : r <= 7 ? 400 - t - r + 5 : 400 - t - r + 10
+            out = kind == 0 ? 385 : kind == 1 ? 380 : kind == 2 ? p - 5 : p - 10
+            print 5, out, y + 10, 1
+        }
+    }' > "chain$1"
+}
+chain 16
+chain 20
+
+# The class of grade_vs_test.sh: the adder, and copies with one gate of
+# another kind.
+awk 'BEGIN {
+    print "S1 S2 S3 S4 S5 S6 S7 S8 S9 | L1 L2 L3 L4 L5"
+    for (r = 0; r < 512; r++) {
+        a = 0; b = 0; line = ""
+        for (i = 1; i <= 9; i++) { v[i] = int(r / 2 ^ (9 - i)) % 2; line = line v[i] " " }
+        for (k = 0; k < 4; k++) { a += v[2 + 2 * k] * 2 ^ k; b += v[3 + 2 * k] * 2 ^ k }
+        s = a + b + v[1]
+        line = line "|"
+        for (k = 0; k < 5; k++) line = line " " int(s / 2 ^ k) % 2
+        print line
+    }
+}' > adder.vec
+mkdir class
+awk -v seed=10 '
+function rnd(n) { seed = (seed * 1103515245 + 12345) % 2147483648; return int(seed / 65536) % n }
+{ line[NR] = $0; kind[NR] = $1 }
+END {
+    for (k = 1; k <= NR; k++) { if (kind[k] <= 3) gates[++ng] = k; if (kind[k] == 7) k++ }
+    for (c = 1; c <= 1000; c++) {
+        f = sprintf("class/adder-%04d.txt", c)
+        pick = rnd(4) ? gates[1 + rnd(ng)] : 0
+        for (k = 1; k <= NR; k++) {
+            if (k == pick) { split(line[k], w, " "); print (w[1] + 2) % 4, w[2], w[3], w[4] > f }
+            else print line[k] > f
+        }
+        close(f)
+    }
+}' "$repo_root/examples/ripple-adder-4"
+
+now() { date +%s%N; }
+# Runs the command, output to OUT, and prints its wall time in ms.
+timed() {
+    local out=$1 t0
+    shift
+    t0=$(now)
+    "$@" > "$out" 2>/dev/null || true
+    awk -v ns=$(($(now) - t0)) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
+}
+starts() {
+    local t0 i
+    t0=$(now)
+    for ((i = 0; i < 200; i++)); do "$1" --version > /dev/null; done
+    awk -v ns=$(($(now) - t0)) 'BEGIN { printf "%.3f\n", ns / 200 / 1e6 }'
+}
+stats() { grep . | sort -n | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
+
+declare -A times
+for ((r = 0; r < runs; r++)); do
+    for which in old new; do
+        tool=${!which}
+        times[$which table16]+="$(timed "$which.t16" "$tool" table chain16)"$'\n'
+        times[$which table20]+="$(timed "$which.t20" "$tool" table chain20)"$'\n'
+        times[$which start]+="$(starts "$tool")"$'\n'
+        times[$which grade]+="$(timed "$which.grade" "$tool" grade -j 2 --vectors adder.vec class/*.txt)"$'\n'
+    done
+done
+for f in t16 t20 grade; do
+    cmp -s "old.$f" "new.$f" || { echo "the two builds disagree on $f" >&2; exit 1; }
+done
+
+printf '%-36s %-26s %-26s\n' "ms, min / median / max of $runs" "old" "new"
+for what in "table16:table, 16 switches, to a file" "table20:table, 20 switches, to a file" \
+    "start:--version (one start)" "grade:grade -j 2, 1,000 adders"; do
+    key=${what%%:*}
+    printf '%-36s %-26s %-26s\n' "${what#*:}" "$(stats <<<"${times[old $key]}")" "$(stats <<<"${times[new $key]}")"
+done
