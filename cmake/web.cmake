@@ -17,16 +17,23 @@ set_target_properties(logicpad_web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 # The back end's JavaScript (backend.js) is an emscripten library; storage.js
 # runs before main. The editor's input loops block, so every poll may yield
-# to the browser (Asyncify) through the back end's functions that wait,
-# which Asyncify must be told of by name; its deepest nesting needs more than
-# the default unwind stack. The page starts the program itself, once its
-# files are fetched.
+# to the browser (Asyncify) through the back end's functions that wait:
+# those marked NAME__async there, which Asyncify must be told of by name.
+# Its deepest nesting needs more than the default unwind stack. The page
+# starts the program itself, once its files are fetched.
 set(WEB_BACKEND_JS ${CMAKE_SOURCE_DIR}/src/platform/web/backend.js)
 set(WEB_STORAGE_JS ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_BACKEND_JS})
+file(STRINGS ${WEB_BACKEND_JS} WEB_WAITING REGEX "^ *[A-Za-z0-9_]+__async: *true")
+list(TRANSFORM WEB_WAITING REPLACE "^ *([A-Za-z0-9_]+)__async:.*$" "\\1")
+if(NOT WEB_WAITING)
+  message(FATAL_ERROR "backend.js marks no function that waits (NAME__async: true)")
+endif()
+list(JOIN WEB_WAITING "," WEB_WAITING)
 target_link_options(logicpad_web PRIVATE
   -fexceptions
   -sASYNCIFY
-  -sASYNCIFY_IMPORTS=[web_wait,web_load_storage,web_save_storage]
+  -sASYNCIFY_IMPORTS=[${WEB_WAITING}]
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web

@@ -10,7 +10,8 @@
 // Emscripten copies each function below into the program by its source
 // text, so none of them may use anything defined beside it in this file:
 // what they share lives on Module.lpWeb. The ones that wait hand a promise
-// to Asyncify and are named in the link's ASYNCIFY_IMPORTS.
+// to Asyncify and are marked NAME__async: cmake/web.cmake names those to
+// Asyncify, which must know every function that may unwind the program.
 mergeInto(LibraryManager.library, {
   // Attaches the canvas as graphics mode starts, making the listeners and
   // Module.lpWeb the first time. The event kinds and the key-name size come
@@ -164,6 +165,7 @@ mergeInto(LibraryManager.library, {
   // now instead of on an event. What the page asked for while the program
   // was busy elsewhere (an event, the end, a test's failure) ends the wait
   // at once.
+  web_wait__async: true,
   web_wait: function(ms, frames) {
     return Asyncify.handleAsync(async function() {
       var w = Module.lpWeb;
@@ -228,6 +230,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Waits until the storage is read into the folders (storage.js started it).
+  web_load_storage__async: true,
   web_load_storage: function() {
     return Asyncify.handleAsync(async function() {
       await Module.lpStorageLoaded;
@@ -245,6 +248,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Writes every change of the folders back to the browser's storage.
+  web_save_storage__async: true,
   web_save_storage: function() {
     return Asyncify.handleAsync(async function() {
       await Module.lpSaveStorage();
