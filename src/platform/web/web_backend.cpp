@@ -77,7 +77,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key_code_count() { return int(domKeyCode
 // with the page (Module.lpWeb, Module.lpKey, Module.onTextInput, ...) are
 // declared, with what each carries, in web/contract.js. The three that wait
 // (web_wait, web_load_storage, web_save_storage) yield to the browser
-// through Asyncify, which cmake/web.cmake is told of.
+// through Asyncify: backend.js marks them so, and cmake/web.cmake tells
+// Asyncify of what is marked.
 extern "C" {
 // Attaches the canvas, making its listeners the first time; the event kinds
 // and the key-name size are the C++ side's, which reads the events back.
