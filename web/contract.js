@@ -7,12 +7,13 @@
 // and hand their callbacks to offerToProgram. On the program's side they
 // are spelled in src/platform/web/ (backend.js, the back end's JavaScript,
 // and storage.js, which runs before main). tests/style/web_contract_check.sh
-// fails when either side uses a name that is not declared here, when a
-// declared name is used by neither, or when another page module spells one.
+// fails when either side uses a name that is not declared here, when the
+// program's side no longer uses a declared one, or when another page module
+// touches Module.
 //
 // Each declaration: the name, who sets it and who uses it, then what it
-// carries. "The program" is the back end's JavaScript; "the runtime" is
-// emscripten's own code, for the names it defines.
+// carries. "The back end" is backend.js; "the runtime" is emscripten's own
+// code, for the names it defines.
 //
 // ---- set by the program, used by the page ------------------------------
 //
