@@ -135,16 +135,18 @@ void Circuit::release() {
 }
 
 void Circuit::connect(const std::function<void(Point)>& connected) {
+    // Every pair is tried, so each output pin is found once, not once a pair.
+    Point outputPin[maxElements];
+    for (int j = 0; j < cktcount; ++j) outputPin[j] = cktStore[j]->getO();
     for (int i = 0; i < cktcount; ++i) {
         Gate* in = cktStore[i];
         in->resetConn();
         for (int j = 0; j < cktcount; ++j) {
             if (j == i) continue;
-            Gate* out = cktStore[j];
-            Point p = out->getO();
+            const Point p = outputPin[j];
             const int pin = in->inputPinAt(p);
             if (pin < 0) continue;
-            in->setInput(out, pin);
+            in->setInput(cktStore[j], pin);
             if (connected) connected(p);
         }
     }

@@ -1,7 +1,6 @@
 #include "digital/kinds.h"
 
 #include <algorithm>
-#include <cassert>
 #include <iterator>
 
 #include "platform/vga_palette.h"
@@ -18,9 +17,11 @@ constexpr NumberAsked gateInputs{
 constexpr NumberAsked halfPeriod{"Enter Half Period:-", "Half Period", "a clock with half period ", "", 0,
                                  maxHalfPeriod};
 
+}  // namespace
+
 // In code order, so that a code is its index. Constant data, so that it is
 // there before any other file's static data asks for it.
-constexpr KindInfo kinds[] = {
+constexpr KindInfo kindTable[] = {
     {.code = kindAnd,
      .word = "AND gate",
      .title = "And",
@@ -377,28 +378,20 @@ constexpr KindInfo kinds[] = {
      .colour = green},
 };
 
-static_assert(std::size(kinds) == kindDisplay + 1, "a row for every kind");
+constexpr int kindCount = int(std::size(kindTable));
+static_assert(kindCount == kindDisplay + 1, "a row for every kind");
 
-}  // namespace
-
-bool isKind(int code) { return code >= 0 && code < int(std::size(kinds)); }
-
-const KindInfo& kindOf(int code) {
-    assert(isKind(code) && "kindOf given a code that is no kind");
-    return kinds[std::size_t(code)];
-}
-
-std::span<const KindInfo> allKinds() { return kinds; }
+std::span<const KindInfo> allKinds() { return {kindTable, std::size_t(kindCount)}; }
 
 int palettePages() {
     int pages = 1;
-    for (const KindInfo& k : kinds) pages = std::max(pages, k.page + 1);
+    for (const KindInfo& k : allKinds()) pages = std::max(pages, k.page + 1);
     return pages;
 }
 
 std::vector<Kind> paletteKinds(int page) {
     std::vector<const KindInfo*> on;
-    for (const KindInfo& k : kinds)
+    for (const KindInfo& k : allKinds())
         if (k.page == page || k.page == everyPage) on.push_back(&k);
     std::stable_sort(on.begin(), on.end(), [](const KindInfo* a, const KindInfo* b) { return a->row < b->row; });
     std::vector<Kind> codes;
