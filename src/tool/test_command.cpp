@@ -31,7 +31,7 @@ const char* testHelp =
     "likely cause when one simple slip explains two or more failing rows: two\n"
     "outputs or two inputs swapped, an output inverted, an extra switch or LED.\n"
     "Exit status: 0 when none failed, 1 otherwise or when the circuit has no\n"
-    "switches and no LEDs, 2 when VEC cannot be read.\n";
+    "switches and no LEDs or has a flip-flop, 2 when VEC cannot be read.\n";
 
 }  // namespace
 
