@@ -14,19 +14,35 @@ const {
     uploadFiles, listedNames
 } = require('./suite');
 
-test('?open= paths that leave the folder of index.html fetch nothing and are named in Messages', async () => {
-    // The site one folder down on this server, a file above it.
+// Links that would lead outside the site's folder, for a site at SITEURL
+// on the server at ABOVEURL that holds secret.txt above it.
+function hostileLinks(aboveUrl) {
+    const port = new URL(aboveUrl).port;
+    return ['../secret.txt', '%2e%2e/secret.txt', '%2E%2E%2Fsecret.txt', 'examples/../../secret.txt', '/secret.txt',
+        `//127.0.0.1:${port}/secret.txt`, 'javascript:alert(1)', 'data:text/plain,6%2030%2030%200', `${aboveUrl}secret.txt`,
+        '..\\secret.txt'];
+}
+
+// The site one folder down on a server, a file above it: FN(server, siteUrl).
+async function withSiteBelowASecret(fn) {
     fs.writeFileSync(path.join(work, 'secret.txt'), '6 30 30 0\n');
     const above = await h.serve(work);
-    const url = above.url + 'site/';
-    const port = new URL(above.url).port;
-    const hostile = ['../secret.txt', '%2e%2e/secret.txt', '%2E%2E%2Fsecret.txt', 'examples/../../secret.txt', '/secret.txt',
-        `//127.0.0.1:${port}/secret.txt`, 'javascript:alert(1)', 'data:text/plain,6%2030%2030%200', `${above.url}secret.txt`, '..\\secret.txt'];
     try {
+        await fn(above, above.url + 'site/');
+    } finally {
+        above.stop();
+    }
+}
+
+const linkQuery = (links) => '?' + links.map((p) => 'open=' + encodeURIComponent(p)).join('&');
+
+test('?open= paths that leave the folder of index.html fetch nothing and are named in Messages', async () => {
+    await withSiteBelowASecret(async (above, url) => {
+        const hostile = hostileLinks(above.url);
         await withBrowser(async (page) => {
             const fetched = [];
             page.on('request', (r) => fetched.push(r.url()));
-            await h.openEditor(page, url, '?' + hostile.map((p) => 'open=' + encodeURIComponent(p)).join('&'));
+            await h.openEditor(page, url, linkQuery(hostile));
             const steps = ['expect'];
             for (let i = 1; i < hostile.length; ++i) steps.push('key 32', 'expect');
             await play(page, 'hostile-links', steps, { args: hostile.map(() => 'no-such-file') });
@@ -34,9 +50,30 @@ test('?open= paths that leave the folder of index.html fetch nothing and are nam
             const messages = await page.innerText('#message-lines');
             for (const p of hostile) assert.ok(messages.includes(`could not open "${p}"`), `Messages names ${p}: ${messages}`);
         });
-    } finally {
-        above.stop();
-    }
+    });
+});
+
+test('?open= paths with a tab, a line feed, a carriage return or a NUL anywhere in them fetch nothing outside the folder', async () => {
+    // Messages spells such a character as the link does.
+    const controls = { '\t': '%09', '\n': '%0A', '\r': '%0D', '\0': '%00' };
+    await withSiteBelowASecret(async (above, url) => {
+        for (const link of hostileLinks(above.url)) {
+            const spliced = [];
+            for (const [c, spelt] of Object.entries(controls))
+                for (let i = 0; i <= link.length; ++i) spliced.push({ link: link.slice(0, i) + c + link.slice(i), shown: link.slice(0, i) + spelt + link.slice(i) });
+            await withBrowser(async (page) => {
+                const fetched = [];
+                page.on('request', (r) => fetched.push(r.url()));
+                above.requests.length = 0;
+                await h.openEditor(page, url, linkQuery(spliced.map((s) => s.link)));
+                const outside = above.requests.filter((r) => !r.startsWith('/site/'));
+                assert.deepEqual(outside, [], `the server was asked for nothing outside the site for ${link}`);
+                assert.deepEqual(fetched.filter((u) => !u.startsWith(url)), [], `the page asked for nothing outside the site for ${link}`);
+                const messages = await page.innerText('#message-lines');
+                for (const s of spliced) assert.ok(messages.includes(`could not open "${s.shown}"`), `Messages names ${s.shown}`);
+            });
+        }
+    });
 });
 
 test('"Use it here" in a second tab ends the first with its unsaved work kept, and starts the second', async () => {
