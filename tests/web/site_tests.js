@@ -113,6 +113,27 @@ test('"Use it here" in a second tab ends the first with its unsaved work kept, a
     });
 });
 
+test('a tab whose program has ended lets go of the files at once: a second tab waiting for them starts, with what the first stored', async () => {
+    await withBrowser(async (first, b) => {
+        await h.openEditor(first, site.url);
+        await uploadFiles(first, [{ name: 'mine', mimeType: 'text/plain', buffer: Buffer.from('6 30 30 0\n') }]);
+        await first.waitForSelector('#files li[data-name="mine"]');
+        await play(first, 'ended-first', [`click ${switchSample}`, 'drag 30 30 200 100', 'expect']);
+        const second = await b.context.newPage();
+        await second.goto(site.url + 'index.html');
+        await second.waitForSelector('#elsewhere:visible', { timeout: 5000 });
+        await first.focus('#screen');
+        await first.keyboard.press('Escape');
+        await first.waitForFunction(() => window.logicpad.state === 'ended');
+        // The first tab is still open: the second starts all the same.
+        await h.waitForRunning(second);
+        assert.ok(await second.isHidden('#elsewhere'));
+        await second.waitForSelector('#files li[data-name="mine"]');
+        await second.waitForSelector('#files li.state', { timeout: 5000 });
+        assert.deepEqual(await listedNames(first), [], 'the ended tab lists no files it could write over');
+    });
+});
+
 // ---- The published folder ----------------------------------------------------
 
 // Every file under DIR, by its path relative to DIR.

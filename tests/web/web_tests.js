@@ -7,6 +7,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const h = require('./harness');
 const {
     work, andSample, ledSample, switchSample, wireSample, openButton, saveButton, runButton, workedExampleFile, site,
@@ -78,6 +79,63 @@ test('a file saved is in storage once the confirmation shows: a reload at once s
         await h.waitForRunning(page);
         assert.equal((await downloadBytes(page, 'kept')).toString('latin1'), '6 30 30 0\n');
     });
+});
+
+// A folder on a tmpfs of SIZE in the work folder, for FN(folder), unmounted
+// after it; null (and FN is not run) where this process cannot mount one.
+async function onSmallDisk(size, fn) {
+    const dir = fs.mkdtempSync(path.join(work, 'small-disk-'));
+    try {
+        execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${size}`, 'tmpfs', dir], { stdio: 'ignore' });
+    } catch {
+        return null;
+    }
+    try {
+        return await fn(dir);
+    } finally {
+        execFileSync('umount', ['-l', dir]);
+    }
+}
+
+// Writes into DIR until its disk is full; the file written.
+function fillDisk(dir) {
+    const filler = path.join(dir, 'filler');
+    const chunk = Buffer.alloc(1 << 20);
+    const fd = fs.openSync(filler, 'w');
+    try {
+        for (;;) fs.writeSync(fd, chunk);
+    } catch (err) {
+        if (err.code !== 'ENOSPC') throw err;
+    } finally {
+        fs.closeSync(fd);
+    }
+    return filler;
+}
+
+test('a browser storage that fills up while the page runs: the editor goes on, Messages says so, and the work is stored once there is room', async (t) => {
+    const ran = await onSmallDisk('64m', async (disk) => {
+        const b = await h.launchBrowser(disk);
+        try {
+            const page = b.page;
+            await h.openEditor(page, site.url);
+            const filler = fillDisk(disk);
+            const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
+                `click ${switchSample}`, 'expect'];
+            await play(page, 'storage-full', steps);
+            await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText));
+            fs.unlinkSync(filler);
+            await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
+                timeout: 20000,
+            });
+            await page.reload();
+            await h.waitForRunning(page);
+            assert.equal((await downloadBytes(page, 'full')).toString('latin1'), '6 200 100 0\n');
+        } finally {
+            await b.context.close();
+        }
+        return true;
+    });
+    if (!ran) t.skip('this process cannot mount a tmpfs for a small browser profile');
 });
 
 test('a quick click and a quick drag land as by a slow hand', async () => {
