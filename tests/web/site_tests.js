@@ -7,7 +7,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const h = require('./harness');
 const {
     siteDir, work, switchSample, openButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
@@ -209,22 +209,27 @@ async function waitForOfflineCopy(page, version) {
 
 const servedVersion = (dir) => /^const version = '([0-9a-z]+)';/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
 
-// A new build on the server: the page's files changed (marked with MARK) and
-// the worker's version with them. Each build's files are dated a minute
-// after the one before: the server answers "not modified" to a browser that
-// saw a file dated within the same second.
+// A new build on the server: the page's files changed (marked with MARK)
+// and the worker written for them as the build writes it. A build published
+// only in part has the files WITHOUT missing and those in LAST still the
+// build's before. Each build's files are dated a minute after the one
+// before: the server answers "not modified" to a browser that saw a file
+// dated within the same second.
 let buildsMade = 0;
-function newBuild(dir, mark, { without = [] } = {}) {
+const repo = path.join(__dirname, '..', '..');
+function newBuild(dir, mark, { without = [], last = [] } = {}) {
     const when = new Date(Date.now() + ++buildsMade * 60000);
-    const change = (f, text) => {
-        fs.writeFileSync(path.join(dir, f), text);
+    const change = (f, bytes) => {
+        fs.writeFileSync(path.join(dir, f), bytes);
         fs.utimesSync(path.join(dir, f), when, when);
     };
+    const before = Object.fromEntries(last.map((f) => [f, fs.readFileSync(path.join(dir, f))]));
     for (const f of ['page.css', 'page.js', 'logicpad.js']) change(f, fs.readFileSync(path.join(dir, f), 'utf8') + `\n/* ${mark} */\n`);
-    const version = servedVersion(dir) + mark.replace(/\W/g, '');
-    change('sw.js', fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(/^const version = '[0-9a-z]+';/, `const version = '${version}';`));
+    execFileSync('cmake', [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(repo, 'web', 'sw.js')}`, '-P', path.join(repo, 'cmake', 'service_worker.cmake')]);
+    fs.utimesSync(path.join(dir, 'sw.js'), when, when);
+    for (const [f, bytes] of Object.entries(before)) change(f, bytes);
     for (const f of without) fs.unlinkSync(path.join(dir, f));
-    return version;
+    return servedVersion(dir);
 }
 
 // Has the browser look for a new build at once, as it does now and then on
@@ -266,34 +271,42 @@ test('after one visit the page starts with no network, lists the files, opens th
     });
 });
 
-test('a newer build served afterwards is taken whole, and one the server cannot give whole is not taken', async () => {
-    const dir = path.join(work, 'rebuilt-site');
-    fs.cpSync(siteDir, dir, { recursive: true });
-    const server = await h.serve(dir);
-    try {
-        await withBrowser(async (page, b) => {
+// Builds that reached the server only in part: not one of them is taken.
+const halfBuilds = [
+    { what: 'without its program', without: ['logicpad.wasm'] },
+    { what: "with the build before's program beside its page", last: ['logicpad.js'] },
+];
+
+for (const half of halfBuilds) {
+    test(`a newer build served afterwards is taken whole, and one ${half.what} is not taken`, async () => {
+        const dir = fs.mkdtempSync(path.join(work, 'rebuilt-site-'));
+        fs.cpSync(siteDir, dir, { recursive: true });
+        const server = await h.serve(dir);
+        try {
+            await withBrowser(async (page, b) => {
                 await h.openEditor(page, server.url);
-            await waitForOfflineCopy(page, servedVersion(dir));
-            const second = newBuild(dir, 'build 2');
-            await lookForUpdate(page); // the new worker takes over once it has every file
-            await waitForOfflineCopy(page, second);
-            const third = newBuild(dir, 'build 3', { without: ['logicpad.wasm'] });
-            await page.reload();
-            await h.waitForRunning(page);
-            await lookForUpdate(page);
-            await b.context.setOffline(true);
-            await startAgain(page);
-            const shown = await page.evaluate(async () => {
-                const text = async (f) => (await fetch(f)).text();
-                return { keys: await caches.keys(), css: await text('page.css'), js: await text('page.js'), program: await text('logicpad.js') };
+                await waitForOfflineCopy(page, servedVersion(dir));
+                const second = newBuild(dir, 'build 2');
+                await lookForUpdate(page); // the new worker takes over once it has every file
+                await waitForOfflineCopy(page, second);
+                const third = newBuild(dir, 'build 3', half);
+                await page.reload();
+                await h.waitForRunning(page);
+                await lookForUpdate(page);
+                await b.context.setOffline(true);
+                await startAgain(page);
+                const shown = await page.evaluate(async () => {
+                    const text = async (f) => (await fetch(f)).text();
+                    return { keys: await caches.keys(), css: await text('page.css'), js: await text('page.js'), program: await text('logicpad.js') };
+                });
+                for (const f of ['css', 'js', 'program']) {
+                    assert.match(shown[f], /build 2/, f);
+                    assert.doesNotMatch(shown[f], /build 3/, f);
+                }
+                assert.ok(!shown.keys.includes('logicpad-build-' + third), `the build ${half.what} was not kept`);
             });
-            for (const f of ['css', 'js', 'program']) {
-                assert.match(shown[f], /build 2/, f);
-                assert.doesNotMatch(shown[f], /build 3/, f);
-            }
-            assert.ok(!shown.keys.includes('logicpad-build-' + third), 'the build without its program was not kept');
-        });
-    } finally {
-        server.stop();
-    }
-});
+        } finally {
+            server.stop();
+        }
+    });
+}
