@@ -81,22 +81,6 @@ test('a file saved is in storage once the confirmation shows: a reload at once s
     });
 });
 
-// A folder on a tmpfs of SIZE in the work folder, for FN(folder), unmounted
-// after it; null (and FN is not run) where this process cannot mount one.
-async function onSmallDisk(size, fn) {
-    const dir = fs.mkdtempSync(path.join(work, 'small-disk-'));
-    try {
-        execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${size}`, 'tmpfs', dir], { stdio: 'ignore' });
-    } catch {
-        return null;
-    }
-    try {
-        return await fn(dir);
-    } finally {
-        execFileSync('umount', ['-l', dir]);
-    }
-}
-
 // Writes into DIR until its disk is full; the file written.
 function fillDisk(dir) {
     const filler = path.join(dir, 'filler');
@@ -112,30 +96,71 @@ function fillDisk(dir) {
     return filler;
 }
 
-test('a browser storage that fills up while the page runs: the editor goes on, Messages says so, and the work is stored once there is room', async (t) => {
-    const ran = await onSmallDisk('64m', async (disk) => {
+// A browser whose profile lies on a 64 MB tmpfs in the work folder, for
+// FN(browser, { fill, free }): fill() fills that disk, free() makes room
+// again. Null where this process cannot mount one.
+async function onSmallDisk(fn) {
+    const disk = fs.mkdtempSync(path.join(work, 'small-disk-'));
+    try {
+        execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=64m', 'tmpfs', disk], { stdio: 'ignore' });
+    } catch {
+        return null;
+    }
+    let filler = null;
+    try {
         const b = await h.launchBrowser(disk);
         try {
-            const page = b.page;
-            await h.openEditor(page, site.url);
-            const filler = fillDisk(disk);
-            const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
-                `click ${switchSample}`, 'expect'];
-            await play(page, 'storage-full', steps);
-            await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText));
-            fs.unlinkSync(filler);
-            await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
-                timeout: 20000,
-            });
-            await page.reload();
-            await h.waitForRunning(page);
-            assert.equal((await downloadBytes(page, 'full')).toString('latin1'), '6 200 100 0\n');
+            await fn(b, { fill: async () => (filler = fillDisk(disk)), free: async () => fs.unlinkSync(filler) });
         } finally {
             await b.context.close();
         }
-        return true;
-    });
-    if (!ran) t.skip('this process cannot mount a tmpfs for a small browser profile');
+    } finally {
+        execFileSync('umount', ['-l', disk]);
+    }
+    return true;
+}
+
+// Elsewhere, what Chromium does with the page's IndexedDB once its disk is
+// full, done in the page: a write is never answered, and its transaction
+// never ends.
+function unansweredWritesWhileFull() {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+        if (!(window.diskFull && mode === 'readwrite')) return transaction.call(this, stores, mode, ...rest);
+        const unanswered = () => ({});
+        return { objectStore: () => ({ put: unanswered, delete: unanswered }) };
+    };
+}
+
+async function withEmulatedFullDisk(fn) {
+    const b = await h.launchBrowser(work);
+    try {
+        await b.context.addInitScript(unansweredWritesWhileFull);
+        const full = (on) => () => b.page.evaluate((v) => (window.diskFull = v), on);
+        await fn(b, { fill: full(true), free: full(false) });
+    } finally {
+        await b.context.close();
+    }
+}
+
+test('a browser storage that fills up while the page runs: the editor goes on, Messages says so, and the work is stored once there is room', async () => {
+    const check = async (b, disk) => {
+        const page = b.page;
+        await h.openEditor(page, site.url);
+        await disk.fill();
+        const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
+            `click ${switchSample}`, 'expect'];
+        await play(page, 'storage-full', steps);
+        await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText));
+        await disk.free();
+        await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
+            timeout: 20000,
+        });
+        await page.reload();
+        await h.waitForRunning(page);
+        assert.equal((await downloadBytes(page, 'full')).toString('latin1'), '6 200 100 0\n');
+    };
+    if (!(await onSmallDisk(check))) await withEmulatedFullDisk(check);
 });
 
 test('a quick click and a quick drag land as by a slow hand', async () => {
