@@ -110,9 +110,15 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   // from this machine.)
   var letGo = null;
   var leaving = false, gone = false;
+  // Called after each write-back that succeeded: a change made while it was
+  // under way is written first.
   var letGoOnceStored = function() {
-    if (!leaving || !letGo || behind || signature() != synced) return;
-    letGo();
+    if (!leaving || gone) return;
+    if (signature() != synced) {
+      queue();
+      return;
+    }
+    if (letGo) letGo();
     letGo = null;
     gone = true;
   };
@@ -151,6 +157,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
     return behind || gone ? Promise.resolve() : queue();
   };
   Module.lpReleaseStorage = function() {
+    if (leaving) return;
     leaving = true;
     queue();
   };
