@@ -1,6 +1,10 @@
 #include "tool/args.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "analysis/row_text.h"
 
 bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& out, std::string& error) {
     out = CommandLine();
@@ -55,6 +59,13 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
 int vectorFileError(const char* command, const std::string& path, const std::string& why) {
     std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", command, path.c_str(), why.c_str());
     return 2;
+}
+
+int answer(const char* command, const std::string& text) {
+    if (writeOut(text)) return 0;
+    std::fprintf(stderr, "logicpad-tool%s%s: standard output could not be written (%s)\n", *command ? " " : "", command,
+                 std::strerror(errno));
+    return 1;
 }
 
 int usageError(const char* command, const std::string& error) {

@@ -82,10 +82,7 @@ int checkCommand(const Args& args) {
     CommandLine line;
     std::string error;
     if (!parseCommandLine(args, OptionTable{{"--json"}, {}}, line, error)) return usageError("check", error);
-    if (line.help) {
-        std::fputs(checkHelp, stdout);
-        return 0;
-    }
+    if (line.help) return answer("check", checkHelp);
     if (line.files.empty()) return usageError("check", "no circuit FILE given");
     const bool json = line.has("--json");
     std::string out = json ? "{\"files\": [\n" : "";

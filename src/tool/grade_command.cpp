@@ -176,8 +176,9 @@ int gradeCommand(const Args& args) {
     if (!parseCommandLine(args, OptionTable{{}, {"--vectors", "--report", "--junit", "-j"}}, line, error))
         return usageError("grade", error);
     if (line.help) {
-        std::printf(gradeHelp, failuresKept);
-        return 0;
+        std::vector<char> text(std::strlen(gradeHelp) + 32);
+        std::snprintf(text.data(), text.size(), gradeHelp, failuresKept);
+        return answer("grade", text.data());
     }
     if (!line.has("--vectors")) return usageError("grade", "--vectors VEC is required");
     if (line.files.empty()) return usageError("grade", "no circuit FILE given");

@@ -4,6 +4,7 @@
 #include "files/regular_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "tool/args.h"
 #include "tool/commands.h"
 #include "tool/replay_script.h"
 
@@ -27,10 +28,11 @@ constexpr std::size_t largestScript = std::size_t(64) << 20;
 }  // namespace
 
 int replayCommand(const Args& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::fputs(replayHelp, args.empty() ? stderr : stdout);
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        std::fputs(replayHelp, stderr);
+        return 2;
     }
+    if (args[0] == "--help" || args[0] == "-h") return answer("replay", replayHelp);
     std::string text, error;
     if (!readRegularFile(args[0], largestScript, text, error)) {
         std::fprintf(stderr, "logicpad-tool replay: cannot read script %s (%s)\n", args[0].c_str(), error.c_str());

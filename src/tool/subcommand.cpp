@@ -8,10 +8,7 @@ int startSubcommand(const char* name, const char* help, const Args& args, const 
                     Circuit& circuit, int* overflowing) {
     std::string error;
     if (!parseCommandLine(args, table, line, error)) return usageError(name, error);
-    if (line.help) {
-        std::fputs(help, stdout);
-        return 0;
-    }
+    if (line.help) return answer(name, help);
     if (line.files.empty()) return usageError(name, "no circuit FILE given");
     return loadCircuit(line.files, circuit, overflowing) ? -1 : 1;
 }
