@@ -275,8 +275,8 @@ TEST(TableAndEval, NumbersOutOfTheSixteenBitRangeAreNamed) {
 // error: a script must not take a full disk's silence for an answer.
 TEST(Tool, AHelpOrVersionThatCannotBeWrittenFails) {
     TempDir dir;
-    const std::vector<std::string> asks[] = {{"--help"},          {"--version"},     {"help"},
-                                             {"help", "help"},    {"help", "table"}, {"table", "--help"},
+    const std::vector<std::string> asks[] = {{"--help"},          {"--version"},       {"help"},
+                                             {"help", "help"},    {"help", "table"},   {"table", "--help"},
                                              {"grade", "--help"}, {"check", "--help"}, {"replay", "--help"}};
     for (const std::vector<std::string>& ask : asks) {
         std::string command = std::string("'") + LOGICPAD_TOOL + "'";
