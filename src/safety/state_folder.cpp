@@ -23,6 +23,10 @@ namespace {
 
 constexpr long long maxAgeSeconds = 30LL * 24 * 60 * 60;
 constexpr std::size_t maxFiles = 200;
+// A copy is removed for room only once it is older than this: the file
+// just replaced or cleared by mistake is the one its owner comes back for,
+// and a burst of Saves must not sweep it away.
+constexpr long long leastAgeForRoom = 24LL * 60 * 60;
 // A write in progress takes milliseconds; a temporary file this old was
 // left by an editor that died in the middle of one.
 constexpr long long staleTemporarySeconds = 60;
@@ -114,9 +118,9 @@ bool mayRemove(const std::string& folder, const Entry& e) {
 }
 
 // Removes what is too old; then, while there is no room, the oldest copies
-// of cleared and replaced circuits, which were saved or cleared on purpose,
-// before any recovery file, which holds work nobody chose to leave. Returns
-// the kept files that are left, oldest first.
+// of cleared and replaced circuits older than a day, which were saved or
+// cleared on purpose, before any recovery file, which holds work nobody
+// chose to leave. Returns the kept files that are left, oldest first.
 std::vector<Entry> prune(const std::string& folder) {
     std::time_t now = std::time(nullptr);
     std::vector<Entry> left;
@@ -132,7 +136,7 @@ std::vector<Entry> prune(const std::string& folder) {
     std::vector<Entry> kept;
     std::size_t count = left.size();
     for (const Entry& e : left) {
-        if (count >= maxFiles && !isRecoveryFile(e.name)) {
+        if (count >= maxFiles && !isRecoveryFile(e.name) && now - e.mtime > leastAgeForRoom) {
             ::unlink((folder + "/" + e.name).c_str());
             --count;
         } else {

@@ -45,8 +45,9 @@ void tellStateFolderTrouble(SafetyNet& net, const std::string& why);
 
 // At start-up: removes the folder's files older than 30 days (never a
 // recovery file of an editor still running), then, while 200 or more are
-// left, the oldest kept copies of cleared circuits and replaced files; a
-// recovery file of a gone editor younger than that stays. Then names on
+// left, the oldest kept copies of cleared circuits and replaced files that
+// are older than a day; a recovery file of a gone editor younger than a
+// month stays, and so does every copy younger than a day. Then names on
 // stderr the recovery files of editors that are gone, newest first.
 void tidyStateFolder();
 

@@ -137,7 +137,7 @@ TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsave
         writeFile(folder + "/" + name, "4 100 100 1\n");
         setAge(folder + "/" + name, age);
     };
-    for (int i = 0; i < 205; ++i) make("cleared-2026-01-01-000000-" + std::to_string(i), 60L * (300 - i));
+    for (int i = 0; i < 205; ++i) make("cleared-2026-01-01-000000-" + std::to_string(i), day + 60L * (300 - i));
     make("replaced-c-2026-01-01-000000", 31 * day);
     // older than all the copies, younger than a month: a gone editor's work
     make("unsaved-2026-01-01-000000-99999998", 29 * day);
@@ -161,6 +161,32 @@ TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsave
     EXPECT_EQ(left, want);
     EXPECT_EQ(err.find("99999999"), std::string::npos) << "a running editor's file is not named: " << err;
     EXPECT_NE(err.find("99999998"), std::string::npos) << err;
+}
+
+// However many copies there are, none younger than a day goes for room:
+// the one just made is the one its owner may come back for.
+TEST(StateFolder, NoCopyYoungerThanADayIsRemovedForRoom) {
+    StateHome state;
+    TempDir dir;
+    const std::string folder = state.folder();
+    fs::create_directories(folder);
+    std::vector<std::string> made;
+    auto make = [&](const std::string& name, long age) {
+        writeFile(folder + "/" + name, "4 100 100 1\n");
+        setAge(folder + "/" + name, age);
+        made.push_back(name);
+    };
+    // 270 copies: the 20 older than a day go for room, none of the others.
+    for (int i = 0; i < 20; ++i) make("replaced-x-2026-01-01-000000-" + std::to_string(i), day + 60L * (100 - i));
+    std::vector<std::string> young;
+    for (int i = 0; i < 250; ++i) {
+        const std::string kind = i % 2 ? "cleared-2026-01-02-000000-" : "replaced-x-2026-01-02-000000-";
+        make(kind + std::to_string(i), day - 60 - 60L * i);
+        young.push_back(made.back());
+    }
+    runCapturingStderr(escape, {});
+    std::sort(young.begin(), young.end());
+    EXPECT_EQ(state.files(), young);
 }
 
 TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGoneWhateverTheirProcessIds) {
