@@ -19,11 +19,10 @@
 
 namespace {
 
-// A file bigger than this is not replaced by a Save: the fullest circuit
-// the store holds is under 12 KB of records, so such a file is something
-// else named by mistake, and its bytes are not worth the time and the
-// room of a copy in the state folder.
-constexpr off_t largestReplaced = 1 << 20;
+// A file bigger than a circuit can be is not replaced by a Save: it is
+// something else named by mistake, and its bytes are not worth the time and
+// the room of a copy in the state folder.
+constexpr off_t largestReplaced = off_t(largestCircuitFile);
 
 // A file that could not be opened for writing is not replaced by a rename
 // either: the rename needs only the folder's permission, and would otherwise

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,34 +28,48 @@ int openRegularFile(const std::string& path, std::string& why) {
     return -1;
 }
 
+namespace {
+
+// Reads `fd` from where it stands into `text`, up to `most` bytes; false
+// with the reason in `why` on a read error.
+bool readUpTo(int fd, std::size_t most, std::string& text, std::string& why) {
+    text.clear();
+    char buffer[65536];
+    while (text.size() < most) {
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = std::strerror(errno);
+        if (n <= 0) return n == 0;
+        text.append(buffer, std::size_t(n));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool readRegularFile(const std::string& path, std::size_t limit, std::string& text, std::string& why) {
     int fd = openRegularFile(path, why);
     if (fd < 0) return false;
     text.clear();
-    // A file that says it is too large is refused before a byte is read.
+    // A file that says it is too large is refused before a byte is read;
+    // one that grows past its size as it is read is refused at the limit.
     struct stat st;
-    if (::fstat(fd, &st) == 0 && std::size_t(st.st_size) > limit) {
+    bool ok = false;
+    if (::fstat(fd, &st) != 0)
+        why = std::strerror(errno);
+    else if (std::size_t(st.st_size) > limit)
         why = tooLarge(limit);
-        ::close(fd);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) why = std::strerror(errno);
-            ok = n == 0;
-            break;
-        }
-        if (text.size() + std::size_t(n) > limit) {
-            why = tooLarge(limit);
-            ok = false;
-            break;
-        }
-        text.append(buffer, std::size_t(n));
-    }
+    else if (readUpTo(fd, limit + 1, text, why) && !(ok = text.size() <= limit))
+        why = tooLarge(limit);
+    ::close(fd);
+    if (!ok) text.clear();
+    return ok;
+}
+
+bool readRegularFileStart(const std::string& path, std::size_t limit, std::string& text, std::string& why) {
+    int fd = openRegularFile(path, why);
+    if (fd < 0) return false;
+    bool ok = readUpTo(fd, limit, text, why);
     ::close(fd);
     if (!ok) text.clear();
     return ok;

@@ -20,5 +20,11 @@ int openRegularFile(const std::string& path, std::string& why);
 // (then nothing beyond the limit is read).
 bool readRegularFile(const std::string& path, std::size_t limit, std::string& text, std::string& why);
 
+// Reads at most the first `limit` bytes of the regular file `path`; true
+// with what it read even when the file goes on, false with the reason in
+// `why` when it cannot be opened or read. For a look at a file of any size
+// that costs no more than the limit.
+bool readRegularFileStart(const std::string& path, std::size_t limit, std::string& text, std::string& why);
+
 // "larger than 64 MiB", as a reason a file is refused.
 std::string tooLarge(std::size_t limit);

@@ -18,6 +18,7 @@
 
 #include "circuit/circuit_text.h"
 #include "files/atomic_write.h"
+#include "files/regular_file.h"
 
 namespace {
 
@@ -146,29 +147,49 @@ std::vector<Entry> prune(const std::string& folder) {
     return kept;
 }
 
-int elementsIn(const std::string& path) {
-    std::FILE* in = openForReading(path);
-    if (!in) return 0;
-    int n = countElements(in);
-    std::fclose(in);
-    return n;
+// The elements in the kept file at `path`, counted in no more of it than a
+// circuit file can hold, so that a huge file costs start-up nothing; false
+// with the reason in `why` when it cannot be read.
+bool elementsIn(const std::string& path, int& count, std::string& why) {
+    std::string start;
+    if (!readRegularFileStart(path, largestCircuitFile, start, why)) return false;
+    std::FILE* in = ::fmemopen(start.data(), start.size(), "r");
+    count = in ? countElements(in) : 0;
+    if (in) std::fclose(in);
+    return true;
 }
 
+// Whether the recovery file at `path` can be read at all, so that it is
+// worth offering.
+bool readable(const std::string& path) {
+    std::string why;
+    int fd = openRegularFile(path, why);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+// Names the gone editors' recovery files, the newest few with their
+// element counts; every one that cannot be read is named with the reason,
+// as it will not be offered.
 void nameEarlierRecoveryFiles(const std::string& folder, const std::vector<Entry>& kept) {
-    std::vector<std::string> gone;
+    std::size_t named = 0, more = 0;
     for (auto e = kept.rbegin(); e != kept.rend(); ++e) {
-        std::string path = folder + "/" + e->name;
-        if (isRecoveryFile(e->name) && !heldByRunningEditor(path)) gone.push_back(path);
+        const std::string path = folder + "/" + e->name;
+        if (!isRecoveryFile(e->name) || heldByRunningEditor(path)) continue;
+        int n = 0;
+        std::string why;
+        if (!elementsIn(path, n, why))
+            std::fprintf(stderr, "logicpad: an earlier unsaved circuit in %s cannot be read (%s)\n", path.c_str(),
+                         why.c_str());
+        else if (named++ < recoveryFilesNamed)
+            std::fprintf(stderr,
+                         "logicpad: an earlier unsaved circuit of %d element%s is kept in %s (open it with: logicpad "
+                         "%s)\n",
+                         n, n == 1 ? "" : "s", path.c_str(), path.c_str());
+        else
+            ++more;
     }
-    for (std::size_t i = 0; i < gone.size() && i < recoveryFilesNamed; ++i) {
-        int n = elementsIn(gone[i]);
-        std::fprintf(stderr,
-                     "logicpad: an earlier unsaved circuit of %d element%s is kept in %s (open it with: logicpad %s)\n",
-                     n, n == 1 ? "" : "s", gone[i].c_str(), gone[i].c_str());
-    }
-    if (gone.size() > recoveryFilesNamed)
-        std::fprintf(stderr, "logicpad: and %zu more earlier unsaved circuits in %s\n",
-                     gone.size() - recoveryFilesNamed, folder.c_str());
+    if (more) std::fprintf(stderr, "logicpad: and %zu more earlier unsaved circuits in %s\n", more, folder.c_str());
 }
 
 }  // namespace
@@ -241,7 +262,7 @@ std::string recoveryFileToOffer() {
         const bool offered =
             e->name.size() > suffix && e->name.compare(e->name.size() - suffix, std::string::npos, offeredSuffix) == 0;
         const std::string path = folder + "/" + e->name;
-        if (isRecoveryFile(e->name) && !offered && !heldByRunningEditor(path)) return path;
+        if (isRecoveryFile(e->name) && !offered && !heldByRunningEditor(path) && readable(path)) return path;
     }
     return "";
 }
