@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "circuit/circuit_text.h"
+#include "circuit/shown_name.h"
 #include "dia/dia.h"
 #include "editor/editing.h"
 #include "editor/editor.h"
@@ -39,7 +40,7 @@ bool tooBigToReplace(const std::string& target, const struct stat& st) {
     if (st.st_size <= largestReplaced) return false;
     std::fprintf(stderr,
                  "logicpad: %s is not replaced: at %lld bytes it is too big to be a circuit file (%lld at most)\n",
-                 target.c_str(), (long long)st.st_size, (long long)largestReplaced);
+                 shownName(target).c_str(), (long long)st.st_size, (long long)largestReplaced);
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "files/regular_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -170,6 +172,18 @@ bool AtomicWrite::commitNew() {
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
     AtomicWrite write(path);
     return write.prepare(bytes, mode) && write.commit();
+}
+
+bool writeOutputFile(const std::string& path, const std::string& bytes, std::string& why) {
+    const std::string target = resolvedPath(path);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularFile;
+        return false;
+    }
+    if (writeFileAtomically(target, bytes, modeForReplacing(target))) return true;
+    why = std::strerror(errno);
+    return false;
 }
 
 std::string resolvedPath(const std::string& path) {

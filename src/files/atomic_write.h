@@ -64,6 +64,14 @@ private:
 // no temporary file left and any old file untouched, on error.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode);
 
+// Writes `bytes` as the whole new contents of `path` (through a link, of the
+// file it points to), as writeFileAtomically does, with the mode of the file
+// it replaces. A FIFO, a device, a socket or a folder of that name is
+// refused, "not a regular file", never opened, waited on or replaced. False
+// with the reason in `why`. The one way the programs write an output file a
+// person named (a picture, a report).
+bool writeOutputFile(const std::string& path, const std::string& bytes, std::string& why);
+
 // The file a write to `path` reaches: the one a link points to, else `path`.
 // Saving through a link replaces the file it points to, not the link, and
 // one file named two ways is one file.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "circuit/circuit_text.h"
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
 #include "files/regular_file.h"
 
@@ -179,17 +180,19 @@ void nameEarlierRecoveryFiles(const std::string& folder, const std::vector<Entry
         int n = 0;
         std::string why;
         if (!elementsIn(path, n, why))
-            std::fprintf(stderr, "logicpad: an earlier unsaved circuit in %s cannot be read (%s)\n", path.c_str(),
-                         why.c_str());
+            std::fprintf(stderr, "logicpad: an earlier unsaved circuit in %s cannot be read (%s)\n",
+                         shownName(path).c_str(), why.c_str());
         else if (named++ < recoveryFilesNamed)
             std::fprintf(stderr,
                          "logicpad: an earlier unsaved circuit of %d element%s is kept in %s (open it with: logicpad "
                          "%s)\n",
-                         n, n == 1 ? "" : "s", path.c_str(), path.c_str());
+                         n, n == 1 ? "" : "s", shownName(path).c_str(), shownName(path).c_str());
         else
             ++more;
     }
-    if (more) std::fprintf(stderr, "logicpad: and %zu more earlier unsaved circuits in %s\n", more, folder.c_str());
+    if (more)
+        std::fprintf(stderr, "logicpad: and %zu more earlier unsaved circuits in %s\n", more,
+                     shownName(folder).c_str());
 }
 
 }  // namespace
@@ -232,7 +235,8 @@ void tellStateFolderTrouble(SafetyNet& net, const std::string& why) {
     if (net.folderTroubleTold) return;
     net.folderTroubleTold = true;
     net.folderTroubleToShow = true;
-    std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", stateFolder().c_str(), why.c_str());
+    std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", shownName(stateFolder()).c_str(),
+                 why.c_str());
 }
 
 void tidyStateFolder() {

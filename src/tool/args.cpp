@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "analysis/row_text.h"
+#include "circuit/shown_name.h"
 
 bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& out, std::string& error) {
     out = CommandLine();
@@ -36,7 +37,7 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
             continue;
         }
         if (!table.valued.count(name)) {
-            error = "unknown option " + a;
+            error = "unknown option " + shownName(a);
             return false;
         }
         // A second value would silently win over the first; the user meant one.
@@ -57,7 +58,7 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
 }
 
 int vectorFileError(const char* command, const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", command, path.c_str(), why.c_str());
+    std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", command, shownName(path).c_str(), why.c_str());
     return 2;
 }
 

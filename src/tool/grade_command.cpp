@@ -8,6 +8,7 @@
 
 #include "analysis/row_text.h"
 #include "analysis/vector_check.h"
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
 #include "platform/whole_number.h"
 #include "tool/args.h"
@@ -56,40 +57,6 @@ constexpr int maxJobs = 256;
 
 bool readJobs(const std::string& text, int& jobs) { return readWholeNumberIn(text, 1, maxJobs, jobs); }
 
-// A name as a result line shows it: as it is, unless a control character
-// in it could break the line or forge another (or it starts with a double
-// quote, as a quoted name does); then in double quotes, with \n, \t, \r,
-// \", \\ and \xHH for the other control characters.
-const char* escapeOf(unsigned char c) {
-    switch (c) {
-    case '\n': return "\\n";
-    case '\t': return "\\t";
-    case '\r': return "\\r";
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    default: return nullptr;
-    }
-}
-
-std::string shownName(const std::string& name) {
-    bool plain = name.empty() || name[0] != '"';
-    for (unsigned char c : name) plain = plain && c >= 0x20 && c != 0x7f;
-    if (plain) return name;
-    std::string out = "\"";
-    for (unsigned char c : name) {
-        if (const char* escape = escapeOf(c)) {
-            out += escape;
-        } else if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
 // The file `path` names, if it exists.
 bool identify(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
@@ -115,13 +82,16 @@ bool sameTarget(const std::string& a, const std::string& b) {
 // replaces it once grading is done. Nothing is created by the check.
 std::string reportRefusal(const std::string& path, const Args& inputs, const Args& reports) {
     for (const std::string& in : inputs)
-        if (sameTarget(path, in)) return path + ": the report would overwrite " + in + ", which grade reads";
+        if (sameTarget(path, in))
+            return shownName(path) + ": the report would overwrite " + shownName(in) + ", which grade reads";
     for (const std::string& other : reports)
-        if (sameTarget(path, other)) return path + ": the report would overwrite " + other + ", which grade writes";
+        if (sameTarget(path, other))
+            return shownName(path) + ": the report would overwrite " + shownName(other) + ", which grade writes";
     struct stat report;
-    if (identify(path, report) && !S_ISREG(report.st_mode)) return path + ": cannot be written (not a regular file)";
+    if (identify(path, report) && !S_ISREG(report.st_mode))
+        return shownName(path) + ": cannot be written (not a regular file)";
     AtomicWrite probe(resolvedPath(path));
-    if (!probe.prepare("", 0600)) return path + ": cannot be written (" + std::strerror(errno) + ")";
+    if (!probe.prepare("", 0600)) return shownName(path) + ": cannot be written (" + std::strerror(errno) + ")";
     return "";
 }
 
@@ -162,7 +132,8 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
         const std::string& path = line.value(option);
         const std::string text = option[2] == 'r' ? jsonReport(run) : junitReport(run);
         if (writeReport(path, text)) continue;
-        std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", shownName(path).c_str(),
+                     std::strerror(errno));
         ok = false;
     }
     return ok;

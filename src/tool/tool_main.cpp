@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
 #include "tool/args.h"
 #include "tool/commands.h"
@@ -52,7 +53,7 @@ const Command* find(const char* name) {
 }
 
 int unknown(const char* name) {
-    std::fprintf(stderr, "logicpad-tool: unknown command %s\n", name);
+    std::fprintf(stderr, "logicpad-tool: unknown command %s\n", shownName(name).c_str());
     return usage(stderr);
 }
 

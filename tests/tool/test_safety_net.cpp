@@ -111,15 +111,19 @@ TEST(SafetyNet, AFileSizeLimitFailsWritesAndEndsNothing) {
     EXPECT_EQ(state.files(), std::vector<std::string>{});
 }
 
-// A FIFO that nobody writes to, a device, a socket: nothing waits on them,
-// and each is refused as what it is not.
+// A FIFO that nobody reads or writes, a device, a socket: nothing waits on
+// them, reads them or writes them, and each is refused as what it is not.
 TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
     StateHome state;
     TempDir dir;
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    ASSERT_EQ(::mkfifo("fifo.png", 0600), 0);
     writeFile("v.txt", "S1 | L1\n0 | 0\n");
     writeFile("c", "6 200 100 0\n5 185 100 1\n");
     writeFile("quit.replay", idle());
+    writeFile("snap.replay", idle() + snapStep("fifo.png") + idle());
+    writeFile("device.replay", idle() + snapStep("/dev/null") + idle());
+    ASSERT_EQ(::symlink("/dev/null", "null.png"), 0);  // the device under a picture's name
     struct Case {
         const char* command;
         int status;
@@ -140,6 +144,10 @@ TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
         {"grade --vectors v.txt c --junit /dev/null", 2, "/dev/null: cannot be written (not a regular file)"},
         {"replay fifo", 2, "cannot read script fifo (not a regular file)"},
         {"replay /dev/zero", 2, "cannot read script /dev/zero (not a regular file)"},
+        {"render c -o fifo.png", 1, "fifo.png: cannot be written (not a regular file)"},
+        {"render c -o null.png", 1, "null.png: cannot be written (not a regular file)"},
+        {"replay snap.replay", 1, "line 2: could not write fifo.png (not a regular file)"},
+        {"replay device.replay", 1, "line 2: could not write /dev/null (not a regular file)"},
     };
     for (const Case& c : cases) {
         const Outcome o = run("\"$TOOL\" " + std::string(c.command), 10);
@@ -147,6 +155,9 @@ TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
         EXPECT_NE((o.out + o.err).find(c.said), std::string::npos) << c.command << ": " << o.out << o.err;
     }
     EXPECT_EQ(readFile("v.txt"), "S1 | L1\n0 | 0\n");
+    struct stat st;
+    EXPECT_TRUE(::lstat("fifo.png", &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
+    EXPECT_TRUE(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
 }
 
 // The editor refuses a FIFO named on its command line or in the Open dialog
