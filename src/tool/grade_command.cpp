@@ -109,13 +109,6 @@ std::string reportsRefusal(const CommandLine& line) {
     return "";
 }
 
-// Reports are written whole once grading is done: a run stopped before
-// then leaves the old report as it was, or none.
-bool writeReport(const std::string& path, const std::string& text) {
-    std::string target = resolvedPath(path);
-    return writeFileAtomically(target, text, modeForReplacing(target));
-}
-
 std::string lineFor(const GradeResult& r) {
     const std::string name = shownName(r.path);
     if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
@@ -131,9 +124,11 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
         if (!line.has(option)) continue;
         const std::string& path = line.value(option);
         const std::string text = option[2] == 'r' ? jsonReport(run) : junitReport(run);
-        if (writeReport(path, text)) continue;
-        std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", shownName(path).c_str(),
-                     std::strerror(errno));
+        // Written whole once grading is done: a run stopped before then
+        // leaves the old report as it was, or none.
+        std::string why;
+        if (writeOutputFile(path, text, why)) continue;
+        std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", shownName(path).c_str(), why.c_str());
         ok = false;
     }
     return ok;
