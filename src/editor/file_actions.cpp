@@ -13,6 +13,7 @@
 #include "editor/editing.h"
 #include "editor/editor.h"
 #include "files/atomic_write.h"
+#include "files/replace_lock.h"
 #include "mouse/mouse.h"
 #include "platform/platform.h"
 #include "safety/recovery.h"
@@ -78,25 +79,41 @@ bool writeInPlace(const std::string& target, const struct stat& old, const std::
     return ok;
 }
 
-// Replaces `target` (that exists as `old` says, or not at all) with `bytes`
-// once its old bytes are kept where they need keeping; nothing is kept for
-// a write that cannot go ahead, and the copy goes again when the write
-// fails after all.
-bool replaceKeeping(const std::string& target, bool exists, const struct stat& old, const std::string& bytes) {
+enum class Replaced { done, failed, madeMeanwhile };
+
+// Replaces `target`, the file `lock` holds (or none), with `bytes` once its
+// old bytes are kept where they need keeping; nothing is kept for a write
+// that cannot go ahead, and the copy goes again when the write fails after
+// all. Where there was no file, the new one takes the name only if no other
+// Save has made one meanwhile (madeMeanwhile), so that file is not lost.
+Replaced replaceKeeping(const std::string& target, const ReplaceLock& lock, const std::string& bytes) {
     AtomicWrite write(target);
-    if (!write.prepare(bytes, modeForReplacing(target))) return false;
+    if (!write.prepare(bytes, modeForReplacing(target))) return Replaced::failed;
+    const struct stat& old = lock.file();
     // A rename would leave the file's other names with the old bytes, and
     // give the file this user for its owner.
-    bool inPlace = exists && (old.st_nlink > 1 || !takeOwnership(write.fd(), old));
+    bool inPlace = lock.exists() && (old.st_nlink > 1 || !takeOwnership(write.fd(), old));
     std::string kept;
-    if (!keepOldContents(editor().safety, target, kept)) return false;
-    if (inPlace ? !writeInPlace(target, old, bytes) : !write.commit()) {
+    if (!keepOldContents(editor().safety, target, kept)) return Replaced::failed;
+    bool ok = inPlace ? writeInPlace(target, old, bytes) : lock.exists() ? write.commit() : write.commitNew();
+    if (!ok) {
         if (!kept.empty()) ::unlink(kept.c_str());
-        return false;
+        return !lock.exists() && errno == EEXIST ? Replaced::madeMeanwhile : Replaced::failed;
     }
     if (inPlace) platformFileWritten(target.c_str());
     tellKept(target, kept);
-    return true;
+    return Replaced::done;
+}
+
+// The lock on the file a Save replaces is held from the look at it to the
+// rename. One that stays locked (another program holding it for seconds) is
+// not waited on for ever.
+bool lockForSave(const std::string& target, ReplaceLock& lock) {
+    if (lock.take(target)) return true;
+    if (errno == EWOULDBLOCK)
+        std::fprintf(stderr, "logicpad: %s is not replaced: another program holds a lock on it\n",
+                     shownName(target).c_str());
+    return false;
 }
 
 }  // namespace
@@ -147,15 +164,23 @@ bool writeCircuit(const std::string& path) {
 }
 
 bool saveCircuit(const std::string& path) {
-    std::string target = resolvedPath(path);
-    struct stat old;
-    bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!mayReplace(target) || (exists && tooBigToReplace(target, old))) return false;
-    std::string text = circuitRecords(editor().circuit);
-    if (!replaceKeeping(target, exists, old, text)) return false;
-    noteWritten(editor().safety, target, text);
-    circuitSaved(editor().safety, text);
-    return true;
+    const std::string target = resolvedPath(path);
+    const std::string text = circuitRecords(editor().circuit);
+    // A file another Save made where there was none is locked and kept like
+    // any other on the next round.
+    for (int round = 0; round < 10; ++round) {
+        ReplaceLock lock;
+        if (!mayReplace(target) || !lockForSave(target, lock) ||
+            (lock.exists() && tooBigToReplace(target, lock.file())))
+            return false;
+        const Replaced r = replaceKeeping(target, lock, text);
+        if (r == Replaced::madeMeanwhile) continue;
+        if (r == Replaced::failed) return false;
+        noteWritten(editor().safety, target, text);
+        circuitSaved(editor().safety, text);
+        return true;
+    }
+    return false;
 }
 
 int fSave() {

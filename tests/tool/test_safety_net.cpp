@@ -90,6 +90,39 @@ void everyOldContentsKept(int editors) {
 TEST(SafetyNet, TenEditorsSavingAtOnceEachKeepTheirOwnOldContents) { everyOldContentsKept(10); }
 TEST(SafetyNet, ThirtyEditorsSavingAtOnceEachKeepTheirOwnOldContents) { everyOldContentsKept(30); }
 
+// `editors` editors in one folder save a circuit of their own over the one
+// file x at the same moment, sharing one state folder. They take turns, so
+// every content x ever held survives: the last in x, each other in the
+// state folder, none twice.
+void everyContentSurvives(int editors, bool xExists) {
+    StateHome state;
+    TempDir dir;
+    std::multiset<std::string> contents;
+    if (xExists) {
+        writeFile("x", "6 400 400 0\n");
+        contents.insert(readFile("x"));
+    }
+    for (int i = 0; i < editors; ++i) {
+        const int at = 100 + 5 * i;
+        writeFile("e" + std::to_string(i) + ".replay",
+                  place(kindSwitch) + drag(30, 30, at, 100) + button(2) + typeLine("x") + anyKey() + idle());
+        contents.insert("6 " + std::to_string(at) + " 100 0\n");
+    }
+    const Outcome o = run("for i in $(seq 0 " + std::to_string(editors - 1) +
+                          "); do \"$TOOL\" replay e$i.replay 2> err$i & done; wait");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::multiset<std::string> survived = {readFile("x")};
+    for (const std::string& f : state.files()) survived.insert(readFile(state.folder() + "/" + f));
+    EXPECT_EQ(survived, contents);
+    for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.rfind(".logicpad-save-", 0), std::string::npos) << "a temporary file left: " << name;
+    }
+}
+
+TEST(SafetyNet, ThirtyEditorsSavingOverOneFileLoseNoContents) { everyContentSurvives(30, true); }
+TEST(SafetyNet, ThirtyEditorsMakingOneNewFileLoseNoContents) { everyContentSurvives(30, false); }
+
 // 1,284 bytes of circuit against a limit of 1,024: the recovery file cannot
 // be written, nor can a Save; the editor says so and goes on to the end.
 TEST(SafetyNet, AFileSizeLimitFailsWritesAndEndsNothing) {
