@@ -90,9 +90,12 @@ Replaced replaceKeeping(const std::string& target, const ReplaceLock& lock, cons
     AtomicWrite write(target);
     if (!write.prepare(bytes, modeForReplacing(target))) return Replaced::failed;
     const struct stat& old = lock.file();
-    // A rename would leave the file's other names with the old bytes, and
-    // give the file this user for its owner.
-    bool inPlace = lock.exists() && (old.st_nlink > 1 || !takeOwnership(write.fd(), old));
+    // A rename would leave the file's other names with the old bytes, give
+    // the file this user for its owner, or drop what the new file cannot be
+    // given of the old one's extended attributes (its access control list,
+    // the person's own attributes).
+    bool inPlace = lock.exists() && (old.st_nlink > 1 || !takeOwnership(write.fd(), old) ||
+                                     !copyExtendedAttributes(lock.descriptor(), write.fd()));
     std::string kept;
     if (!keepOldContents(editor().safety, target, kept)) return Replaced::failed;
     bool ok = inPlace ? writeInPlace(target, old, bytes) : lock.exists() ? write.commit() : write.commitNew();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "files/regular_file.h"
 #include "platform/platform.h"
@@ -200,6 +202,68 @@ mode_t modeForReplacing(const std::string& path) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+namespace {
+
+// The names of the extended attributes of `fd`, each ended by a NUL; false
+// when they cannot be listed, except on a file system that has none.
+bool attributeNames(int fd, std::vector<char>& names) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            names.clear();
+            return errno == ENOTSUP;
+        }
+        names.resize(std::size_t(size));
+        const ssize_t got = size ? ::flistxattr(fd, names.data(), names.size()) : 0;
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // ERANGE: one was added meanwhile
+    }
+}
+
+template <typename Each>
+bool forEachName(const std::vector<char>& names, Each each) {
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1)
+        if (!each(names.data() + at)) return false;
+    return true;
+}
+
+// The value of attribute `name` of `fd`; false when it has none.
+bool attributeValue(int fd, const char* name, std::string& value) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(std::size_t(size));
+        const ssize_t got = size ? ::fgetxattr(fd, name, value.data(), value.size()) : 0;
+        if (got >= 0) {
+            value.resize(std::size_t(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+}  // namespace
+
+bool copyExtendedAttributes(int from, int to) {
+    std::vector<char> names, theirs;
+    if (!attributeNames(from, names) || !attributeNames(to, theirs)) return false;
+    std::string value, now;
+    // What the new file got from its folder and the old one lacks (a
+    // default access control list) goes; what it got alike (a security
+    // label) is left as it is, since setting it may need a right that
+    // keeping it does not.
+    const bool removed = forEachName(
+        theirs, [&](const char* name) { return attributeValue(from, name, value) || ::fremovexattr(to, name) == 0; });
+    return removed && forEachName(names, [&](const char* name) {
+               if (!attributeValue(from, name, value)) return false;
+               if (attributeValue(to, name, now) && now == value) return true;
+               return ::fsetxattr(to, name, value.data(), value.size(), 0) == 0;
+           });
 }
 
 std::string folderOf(const std::string& path) {

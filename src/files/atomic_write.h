@@ -81,6 +81,14 @@ std::string resolvedPath(const std::string& path);
 // the usual one for a new file (0666 less the umask).
 mode_t modeForReplacing(const std::string& path);
 
+// Gives the file `to` every extended attribute of the file `from`: the
+// person's own (user.*), the access control list (system.posix_acl_access)
+// and whatever else the file carries. False, with errno set, when one of
+// them cannot be read or set (a namespace only the system may write, a file
+// system that takes no such attribute): then a new file cannot stand in
+// for the old one without losing something.
+bool copyExtendedAttributes(int from, int to);
+
 // The folder that holds `path` ("." for a bare name).
 std::string folderOf(const std::string& path);
 

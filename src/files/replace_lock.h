@@ -28,6 +28,8 @@ public:
     void release();
 
     bool exists() const { return fd >= 0; }
+    // The locked file, open for reading; -1 when there is none.
+    int descriptor() const { return fd; }
     // The locked file as it was when locked.
     const struct stat& file() const { return st; }
 
