@@ -1,15 +1,18 @@
 #include "files/atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "files/regular_file.h"
@@ -128,7 +131,7 @@ bool AtomicWrite::begin() {
     // A folder that refuses the unnamed file for want of room or permission
     // refuses a named one alike.
     if (outOfRoom(errno) || errno == EACCES || errno == EROFS) return false;
-    temporary = folder + "/" + temporaryPrefix + "XXXXXX";
+    temporary = folder + "/" + temporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
     file = ::mkstemp(temporary.data());
     if (file < 0) temporary.clear();
     return file >= 0;
@@ -186,6 +189,34 @@ bool writeOutputFile(const std::string& path, const std::string& bytes, std::str
     if (writeFileAtomically(target, bytes, modeForReplacing(target))) return true;
     why = std::strerror(errno);
     return false;
+}
+
+bool isLeftoverTemporary(const std::string& name, time_t mtime) {
+    // A write in progress takes milliseconds; a temporary file this old was
+    // left by a writer that died in the middle of one.
+    constexpr time_t staleSeconds = 60;
+    const std::size_t prefix = std::strlen(temporaryPrefix);
+    if (name.compare(0, prefix, temporaryPrefix) != 0) return false;
+    std::size_t at = prefix;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == prefix || at - prefix > 9 || at + 1 >= name.size() || name[at] != '-') return false;
+    for (std::size_t k = at + 1; k < name.size(); ++k)
+        if (!std::isalnum(static_cast<unsigned char>(name[k]))) return false;
+    const pid_t writer = pid_t(std::stol(name.substr(prefix, at - prefix)));
+    const bool gone = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+    return gone || std::time(nullptr) - mtime > staleSeconds;
+}
+
+void removeLeftoverTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            isLeftoverTemporary(e->d_name, st.st_mtime))
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 std::string resolvedPath(const std::string& path) {

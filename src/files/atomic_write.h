@@ -7,8 +7,19 @@
 #include <string>
 
 // Temporary files of a write in progress start with this, in the folder of
-// the file they will replace.
+// the file they will replace, followed by the writer's process id, "-" and
+// a count or random letters.
 inline constexpr const char* temporaryPrefix = ".logicpad-save-";
+
+// Whether the file called `name`, last changed at `mtime`, is the temporary
+// file of a write whose writer is gone (killed in the middle of it): one of
+// the program's own temporary names, whose process no longer runs, or
+// older than a minute, which no write in progress ever is.
+bool isLeftoverTemporary(const std::string& name, time_t mtime);
+
+// Removes from `folder` the regular files isLeftoverTemporary names, and
+// nothing else.
+void removeLeftoverTemporaries(const std::string& folder);
 
 // Writes all of `bytes` to `fd`, going on after an interrupted write.
 bool writeAll(int fd, const std::string& bytes);

@@ -29,9 +29,6 @@ constexpr std::size_t maxFiles = 200;
 // just replaced or cleared by mistake is the one its owner comes back for,
 // and a burst of Saves must not sweep it away.
 constexpr long long leastAgeForRoom = 24LL * 60 * 60;
-// A write in progress takes milliseconds; a temporary file this old was
-// left by an editor that died in the middle of one.
-constexpr long long staleTemporarySeconds = 60;
 constexpr int recoveryFilesNamed = 5;
 // Past this many files of one name in one second something is wrong with
 // the folder, not busy.
@@ -129,7 +126,7 @@ std::vector<Entry> prune(const std::string& folder) {
     for (const Entry& e : entriesOf(folder)) {
         long long age = now - e.mtime;
         bool temporary = startsWith(e.name, temporaryPrefix);
-        bool tooOld = temporary ? age > staleTemporarySeconds : age > maxAgeSeconds;
+        bool tooOld = temporary ? isLeftoverTemporary(e.name, e.mtime) : age > maxAgeSeconds;
         if (tooOld && mayRemove(folder, e))
             ::unlink((folder + "/" + e.name).c_str());
         else if (!temporary)
