@@ -1,12 +1,40 @@
 #include "files/regular_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+namespace {
+
+// The kernel's files (/proc, /sys and their kind) say they hold nothing and
+// are read as they are made; some of them, such as /proc/kmsg, wait for
+// what they have yet to say. None is a circuit, a script or a list of
+// vectors.
+bool isKernelFile(int fd, const struct stat& st) {
+    if (st.st_size != 0) return false;
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
 
 int openRegularFile(const std::string& path, std::string& why) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -16,7 +44,7 @@ int openRegularFile(const std::string& path, std::string& why) {
     }
     struct stat st;
     int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (error == 0 && !S_ISREG(st.st_mode)) {
+    if (error == 0 && (!S_ISREG(st.st_mode) || isKernelFile(fd, st))) {
         why = notRegularFile;
     } else if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
         return fd;

@@ -10,7 +10,8 @@
 inline constexpr const char* notRegularFile = "not a regular file";
 
 // Opens `path` for reading without blocking (a FIFO is not waited for) and
-// checks that it is a regular file. Returns the descriptor, in blocking
+// checks that it is a regular file: not one of the kernel's files (/proc,
+// /sys, ...) that say they hold nothing, which may wait for ever when read. Returns the descriptor, in blocking
 // mode again, or -1 with the reason in `why`: the system's, "Is a
 // directory" for a folder, or "not a regular file".
 int openRegularFile(const std::string& path, std::string& why);

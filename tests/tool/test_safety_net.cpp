@@ -177,6 +177,13 @@ TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
         {"grade --vectors v.txt c --junit /dev/null", 2, "/dev/null: cannot be written (not a regular file)"},
         {"replay fifo", 2, "cannot read script fifo (not a regular file)"},
         {"replay /dev/zero", 2, "cannot read script /dev/zero (not a regular file)"},
+        // The kernel's files that say they hold nothing: /proc/kmsg waits
+        // for the next message when read (root may open it; others are
+        // refused its opening).
+        {"grade --vectors /proc/kmsg c", 2, "/proc/kmsg: "},
+        {"replay /proc/kmsg", 2, "cannot read script /proc/kmsg ("},
+        {"test c --vectors /proc/self/status", 2, "/proc/self/status: not a regular file"},
+        {"table /proc/self/status", 1, "/proc/self/status: cannot be opened (not a regular file)"},
         {"render c -o fifo.png", 1, "fifo.png: cannot be written (not a regular file)"},
         {"render c -o null.png", 1, "null.png: cannot be written (not a regular file)"},
         {"replay snap.replay", 1, "line 2: could not write fifo.png (not a regular file)"},
