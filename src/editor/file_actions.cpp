@@ -88,14 +88,20 @@ enum class Replaced { done, failed, madeMeanwhile };
 // Save has made one meanwhile (madeMeanwhile), so that file is not lost.
 Replaced replaceKeeping(const std::string& target, const ReplaceLock& lock, const std::string& bytes) {
     AtomicWrite write(target);
-    if (!write.prepare(bytes, modeForReplacing(target))) return Replaced::failed;
+    const bool prepared = write.prepare(bytes, modeForReplacing(target));
+    // A disk with no room for the new file beside the old may still have
+    // room for the new bytes over the old ones.
+    if (!prepared && !(lock.exists() && isOutOfRoom(errno))) return Replaced::failed;
     const struct stat& old = lock.file();
     // A rename would leave the file's other names with the old bytes, give
     // the file this user for its owner, or drop what the new file cannot be
     // given of the old one's extended attributes (its access control list,
     // the person's own attributes).
-    bool inPlace = lock.exists() && (old.st_nlink > 1 || !takeOwnership(write.fd(), old) ||
-                                     !copyExtendedAttributes(lock.descriptor(), write.fd()));
+    const bool inPlace = lock.exists() && (!prepared || old.st_nlink > 1 || !takeOwnership(write.fd(), old) ||
+                                           !copyExtendedAttributes(lock.descriptor(), write.fd()));
+    // Written in place, the file needs room for the new bytes once, not for
+    // a second copy beside it as well.
+    if (inPlace) write.abandon();
     std::string kept;
     if (!keepOldContents(editor().safety, target, kept)) return Replaced::failed;
     bool ok = inPlace ? writeInPlace(target, old, bytes) : lock.exists() ? write.commit() : write.commitNew();

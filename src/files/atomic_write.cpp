@@ -87,10 +87,10 @@ bool linkNamedTemporary(const std::string& temp, const std::string& name) {
     return false;
 }
 
-// A full disk or a size limit fails the same way by either road.
-bool outOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
-
 }  // namespace
+
+// A full disk or a size limit fails the same way by either road.
+bool isOutOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -130,7 +130,7 @@ bool AtomicWrite::begin() {
     if (file >= 0) return true;
     // A folder that refuses the unnamed file for want of room or permission
     // refuses a named one alike.
-    if (outOfRoom(errno) || errno == EACCES || errno == EROFS) return false;
+    if (isOutOfRoom(errno) || errno == EACCES || errno == EROFS) return false;
     temporary = folder + "/" + temporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
     file = ::mkstemp(temporary.data());
     if (file < 0) temporary.clear();

@@ -48,6 +48,8 @@ public:
     int fd() const { return file; }
     // The open file is the caller's from now on, to close.
     int release();
+    // Gives up the prepared file now, freeing its room on the disk.
+    void abandon() { discard(); }
 
     // Renames the prepared file over `path`, flushes the folder and tells
     // the back end (platformFileWritten).
@@ -74,6 +76,10 @@ private:
 // old contents or all of `bytes`. A new file gets `mode`. Returns false, with
 // no temporary file left and any old file untouched, on error.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode);
+
+// Whether a failure with `error` is for want of room: a full disk, a quota,
+// a file-size limit.
+bool isOutOfRoom(int error);
 
 // Writes `bytes` as the whole new contents of `path` (through a link, of the
 // file it points to), as writeFileAtomically does, with the mode of the file

@@ -290,4 +290,37 @@ TEST(SafetyNet, AFileWhoseOwnerCannotBeSetAgainIsWrittenInPlace) {
     EXPECT_EQ(readFile(m[1]), "6 200 100 0\n");
 }
 
+// A disk with room for the new bytes once, but not for a second copy beside
+// the old file (a shim fails every write of a file being made in the
+// folder): the Save writes the file in place, as it does a file with other
+// names, and keeps the old bytes first all the same. A new file cannot be
+// made there at all, and its Save fails as on any full disk.
+TEST(SafetyNet, ASaveNeedsRoomForTheNewBytesOnceNotForASecondCopy) {
+    StateHome state;
+    TempDir dir;
+    writeFile("x", "6 200 100 0\n");
+    ASSERT_EQ(::link("x", "y"), 0);
+    writeFile("z", "6 200 100 0\n");
+    fs::create_directory("pics");
+    for (const char* name : {"x", "z", "new"})
+        writeFile(std::string("save-") + name + ".replay", place(kindSwitch) + button(2) + typeLine(name) +
+                                                               snapStep("pics/" + std::string(name) + ".png") +
+                                                               anyKey() + idle());
+    const std::string shim = "LD_PRELOAD='" + std::string(LOGICPAD_NO_ROOM_SHIM) +
+                             "' ASAN_OPTIONS=verify_asan_link_order=0 LOGICPAD_NO_ROOM_IN=\"$PWD\" ";
+    for (const char* name : {"x", "z", "new"}) {
+        const Outcome o = run(shim + "\"$TOOL\" replay save-" + name + ".replay");
+        EXPECT_EQ(o.status, 0) << o.err;
+    }
+    EXPECT_EQ(messageBoxDifference(snapped("pics/x.png"), "Circuit saved in File \"x\"."), "");
+    for (const char* name : {"x", "y", "z"}) EXPECT_EQ(readFile(name), "6 30 30 0\n") << name;
+    EXPECT_FALSE(fs::exists("new"));
+    EXPECT_EQ(messageBoxDifference(snapped("pics/new.png"), "File could not be Saved"), "");
+    std::vector<std::string> kept;  // x's and z's old bytes, and the unsaved circuit of the failed Save
+    for (const std::string& name : state.files())
+        if (name.rfind("replaced-", 0) == 0) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 2u);
+    for (const std::string& name : kept) EXPECT_EQ(readFile(state.folder() + "/" + name), "6 200 100 0\n");
+}
+
 }  // namespace
