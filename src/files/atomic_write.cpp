@@ -237,6 +237,8 @@ mode_t modeForReplacing(const std::string& path) {
 
 namespace {
 
+#ifndef LOGICPAD_NO_EXTENDED_ATTRIBUTES
+
 // The names of the extended attributes of `fd`, each ended by a NUL; false
 // when they cannot be listed, except on a file system that has none.
 bool attributeNames(int fd, std::vector<char>& names) {
@@ -278,9 +280,14 @@ bool attributeValue(int fd, const char* name, std::string& value) {
     }
 }
 
+#endif
+
 }  // namespace
 
-bool copyExtendedAttributes(int from, int to) {
+bool copyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) {
+#ifdef LOGICPAD_NO_EXTENDED_ATTRIBUTES
+    return true;
+#else
     std::vector<char> names, theirs;
     if (!attributeNames(from, names) || !attributeNames(to, theirs)) return false;
     std::string value, now;
@@ -295,6 +302,7 @@ bool copyExtendedAttributes(int from, int to) {
                if (attributeValue(to, name, now) && now == value) return true;
                return ::fsetxattr(to, name, value.data(), value.size(), 0) == 0;
            });
+#endif
 }
 
 std::string folderOf(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "files/regular_file.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -10,14 +9,23 @@
 #include <cerrno>
 #include <cstring>
 
+// The browser's file system has no kernel files, nor the header naming them.
+#if __has_include(<linux/magic.h>)
+#include <linux/magic.h>
+#define LOGICPAD_KERNEL_FILES 1
+#endif
+
 namespace {
 
 // The kernel's files (/proc, /sys and their kind) say they hold nothing and
 // are read as they are made; some of them, such as /proc/kmsg, wait for
 // what they have yet to say. None is a circuit, a script or a list of
 // vectors.
-bool isKernelFile(int fd, const struct stat& st) {
+bool isKernelFile([[maybe_unused]] int fd, const struct stat& st) {
     if (st.st_size != 0) return false;
+#ifndef LOGICPAD_KERNEL_FILES
+    return false;
+#else
     struct statfs fs;
     if (::fstatfs(fd, &fs) != 0) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -32,6 +40,7 @@ bool isKernelFile(int fd, const struct stat& st) {
     case EFIVARFS_MAGIC: return true;
     default: return false;
     }
+#endif
 }
 
 }  // namespace
