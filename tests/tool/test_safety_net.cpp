@@ -306,8 +306,9 @@ TEST(SafetyNet, ASaveNeedsRoomForTheNewBytesOnceNotForASecondCopy) {
         writeFile(std::string("save-") + name + ".replay", place(kindSwitch) + button(2) + typeLine(name) +
                                                                snapStep("pics/" + std::string(name) + ".png") +
                                                                anyKey() + idle());
-    const std::string shim = "LD_PRELOAD='" + std::string(LOGICPAD_NO_ROOM_SHIM) +
-                             "' ASAN_OPTIONS=verify_asan_link_order=0 LOGICPAD_NO_ROOM_IN=\"$PWD\" ";
+    const std::string shim =
+        "LD_PRELOAD='" + std::string(LOGICPAD_NO_ROOM_SHIM) +
+        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" LOGICPAD_NO_ROOM_IN=\"$PWD\" ";
     for (const char* name : {"x", "z", "new"}) {
         const Outcome o = run(shim + "\"$TOOL\" replay save-" + name + ".replay");
         EXPECT_EQ(o.status, 0) << o.err;
