@@ -106,8 +106,9 @@ Replaced replaceKeeping(const std::string& target, const ReplaceLock& lock, cons
     if (!keepOldContents(editor().safety, target, kept)) return Replaced::failed;
     bool ok = inPlace ? writeInPlace(target, old, bytes) : lock.exists() ? write.commit() : write.commitNew();
     if (!ok) {
+        const bool madeMeanwhile = !lock.exists() && errno == EEXIST;
         if (!kept.empty()) ::unlink(kept.c_str());
-        return !lock.exists() && errno == EEXIST ? Replaced::madeMeanwhile : Replaced::failed;
+        return madeMeanwhile ? Replaced::madeMeanwhile : Replaced::failed;
     }
     if (inPlace) platformFileWritten(target.c_str());
     tellKept(target, kept);

@@ -28,18 +28,17 @@ bool ReplaceLock::take(const std::string& path, double seconds) {
         std::string why;
         fd = openRegularFile(path, why);
         if (fd < 0) return errno == ENOENT;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat named;
-            if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(st, named)) return true;
-            // Replaced while this waited: the lock belongs on the new file.
-            continue;
-        }
-        const int error = errno;
+        // 0 once locked: the file named may still have been replaced while
+        // this waited, and the lock then belongs on the new one, at once.
+        const int error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        struct stat named;
+        if (error == 0 && ::fstat(fd, &st) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(st, named))
+            return true;
         release();
-        if (error != EWOULDBLOCK || Clock::now() >= deadline) {
-            errno = error;
+        if ((error != 0 && error != EWOULDBLOCK) || Clock::now() >= deadline) {
+            errno = error ? error : EWOULDBLOCK;
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (error) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

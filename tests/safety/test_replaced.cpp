@@ -1,7 +1,9 @@
 // A Save that replaces a file keeps its old bytes first, unless this session
 // knows them: it wrote them there, or read them in a load that passed over
 // nothing. A load that passes over records says so once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -286,6 +288,27 @@ TEST(ReplaceOnSave, TheFileKeepsItsAccessListAndExtendedAttributes) {
     EXPECT_EQ(attribute("x", "security.logicpad"), "1");
     EXPECT_EQ(attribute("x", "user.course"), "cs101");
     EXPECT_EQ(attribute("x", "system.posix_acl_access"), acl);
+}
+
+// A file another program keeps locked is not waited on for ever: after a
+// few seconds the Save fails, says why, and neither the file nor the state
+// folder is changed.
+TEST(ReplaceOnSave, AFileKeptLockedByAnotherProgramIsNotReplaced) {
+    StateHome state;
+    TempDir dir;
+    writeFile("x", "6 200 100 0\n");
+    const int held = ::open("x", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ::testing::internal::CaptureStderr();
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + snapStep("refused.png") + anyKey());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ::close(held);
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
+    EXPECT_NE(err.find("another program holds a lock on it"), std::string::npos) << err;
+    EXPECT_EQ(readFile("x"), "6 200 100 0\n");
+    EXPECT_EQ(state.only("replaced-"), "");
 }
 
 // --- A load that passes over records -------------------------------------
