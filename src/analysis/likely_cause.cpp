@@ -12,7 +12,11 @@ namespace {
 class Search {
 public:
     Search(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const std::vector<std::size_t>& failing)
-        : ports(ports), v(vectors), evaluator(evaluator), failing(failing) {}
+        : ports(ports), v(vectors), evaluator(evaluator), failing(failing) {
+        budget.left = causeSearchLimit;
+    }
+
+    bool stopped() const { return budget.ranOut; }
 
     std::string run() {
         const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
@@ -33,7 +37,9 @@ private:
     std::string word(std::size_t column) const { return v.words[column]; }
 
     // The rows that failed first: most candidates fail one of them at once.
-    bool passes() { return everyRowPasses(evaluator, ports.inputs.size(), v, failing); }
+    // Once the budget is spent no candidate passes, so the search ends with
+    // none named.
+    bool passes() { return !budget.ranOut && everyRowPasses(evaluator, ports.inputs.size(), v, failing, budget); }
 
     bool passesSwapped(std::vector<std::size_t>& columns, std::size_t a, std::size_t b) {
         std::swap(columns[a], columns[b]);
@@ -82,12 +88,23 @@ private:
     Vectors& v;
     RowEvaluator& evaluator;
     const std::vector<std::size_t>& failing;
+    CheckBudget budget;
 };
 
 }  // namespace
 
-std::string likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome) {
-    if (outcome.failed < 2) return "";
-    const std::string how = Search(evaluator, ports, vectors, outcome.failing).run();
-    return how.empty() ? "" : "they all pass " + how;
+CauseSearch likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome) {
+    CauseSearch result;
+    if (outcome.failed < 2) return result;
+    Search search(evaluator, ports, vectors, outcome.failing);
+    const std::string how = search.run();
+    result.stopped = search.stopped();
+    if (!how.empty()) result.cause = "they all pass " + how;
+    return result;
+}
+
+std::string causeNote(const std::string& cause, bool stopped) {
+    if (!stopped) return cause;
+    return "no likely cause: the search was stopped at its limit of " + std::to_string(causeSearchLimit) +
+           " row checks";
 }

@@ -3,6 +3,10 @@
 // values), the row settled as table settles it, and every output the row
 // names compared (an output x is not checked; ~ matches only an LED that
 // keeps changing).
+//
+// The combinations of inputs the rows stand for are checked 64 at a time,
+// one per bit of the evaluator's words, in row order; a circuit with a loop
+// still has them settled one at a time by the evaluator.
 #pragma once
 
 #include <cstddef>
@@ -27,19 +31,37 @@ struct VectorOutcome {
     std::vector<std::size_t> failing;  // the index in vectors.rows of each failing row
 };
 
-// Why the vectors are too much to check (a row with too many inputs x), or
-// empty.
+// An input x in a row doubles the combinations that row stands for. One
+// vector file may stand for at most this many in all (16 times a complete
+// table of 20 switches), and one row may hold at most `maxOpenInputs` x's:
+// past either, the file is refused before anything is checked, since even
+// the evaluation passes alone would take hours.
+constexpr std::size_t maxOpenInputs = 20;
+constexpr unsigned long long maxCombinations = 1ull << 24;
+
+// Why the vectors are too much to check (a row with too many inputs x, or
+// more combinations in all than maxCombinations), or empty.
 std::string vectorsTooWide(const Vectors& vectors);
 
 // Checks every row with the evaluator made for the circuit, which has
 // `switches` switches, keeping at most `kept` failures.
 VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept);
 
+// The combinations a search may still check (one per input combination of
+// a row, however often the row is checked); `ranOut` once a check would
+// have needed more.
+struct CheckBudget {
+    unsigned long long left = 0;
+    bool ranOut = false;
+};
+
 // Whether every row passes, stopping at the first that does not; the rows
 // at `first` (indexes into vectors.rows) are tried before all of them. The
-// evaluator, made for the circuit, serves many such checks.
+// evaluator, made for the circuit, serves many such checks. Each
+// combination checked is taken from `budget`; false, with budget.ranOut
+// set, when it runs out before the answer is known.
 bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
-                    const std::vector<std::size_t>& first);
+                    const std::vector<std::size_t>& first, CheckBudget& budget);
 
 // "line 3: S1=1 S2=1 expected L1=1 found L1=0", the ports named as the
 // vectors' header names them, without a line break.

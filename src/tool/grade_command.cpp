@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/likely_cause.h"
 #include "analysis/row_text.h"
 #include "analysis/vector_check.h"
 #include "files/atomic_write.h"
@@ -149,8 +150,9 @@ bool writeReport(const std::string& path, const std::string& text) {
 std::string lineFor(const GradeResult& r) {
     const std::string name = shownName(r.path);
     if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
+    const std::string note = causeNote(r.cause, r.causeStopped);
     return name + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
-           (r.cause.empty() ? "" : " (" + r.cause + ")") + "\n";
+           (note.empty() ? "" : " (" + note + ")") + "\n";
 }
 
 // Writes the reports asked for; false after saying on standard error which

@@ -56,7 +56,9 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
         result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
-        result.cause = likelyCause(evaluator, ports, vectors, outcome);
+        CauseSearch search = likelyCause(evaluator, ports, vectors, outcome);
+        result.cause = std::move(search.cause);
+        result.causeStopped = search.stopped;
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;

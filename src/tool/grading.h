@@ -16,6 +16,7 @@ struct GradeResult {
     int rowsPassed = 0, rowsFailed = 0;
     std::string reason;                 // why it was not graded
     std::string cause;                  // what simple slip explains its failing rows, if any
+    bool causeStopped = false;          // the search for it reached its limit
     std::vector<RowFailure> failures;   // the first failing rows
     std::vector<std::string> warnings;  // what the loader passed over, "line N: ..."
     std::vector<std::string> checks;    // what check finds in it, "(X, Y): ..."

@@ -88,9 +88,7 @@ private:
 // Bit r of the word for the input `fromLowest` places above the lowest, in
 // the 64 rows from `base` (a multiple of 64).
 uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
-    static constexpr uint64_t lowest[6] = {0xaaaaaaaaaaaaaaaa, 0xcccccccccccccccc, 0xf0f0f0f0f0f0f0f0,
-                                           0xff00ff00ff00ff00, 0xffff0000ffff0000, 0xffffffff00000000};
-    if (fromLowest < 6) return lowest[fromLowest];
+    if (fromLowest < 6) return countingLanes(int(fromLowest));
     return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
 }
 

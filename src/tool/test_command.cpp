@@ -54,9 +54,10 @@ int testCommand(const Args& args) {
         checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const std::string cause = likelyCause(evaluator, ports, vectors, outcome);
+    const CauseSearch search = likelyCause(evaluator, ports, vectors, outcome);
+    const std::string note = causeNote(search.cause, search.stopped);
     report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
-              (cause.empty() ? "" : " (" + cause + ")") + "\n";
+              (note.empty() ? "" : " (" + note + ")") + "\n";
     if (!writeOut(report)) {
         std::fputs("logicpad-tool test: the report could not be written\n", stderr);
         return 1;
