@@ -208,10 +208,10 @@ bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors
                     const std::vector<std::size_t>& first, CheckBudget& budget) {
     BatchCheck check(evaluator, switches, vectors);
     check.stopAtFirst(budget);
-    // The rows that failed before go in a batch of their own, since most
-    // candidates are turned down by one of them.
-    for (std::size_t k : first)
-        if (!check.add(k)) return false;
+    // The rows that failed before go first, the first of them alone: most
+    // candidates are turned down by it, and the rest by one of the others.
+    for (std::size_t n = 0; n < first.size(); ++n)
+        if (!check.add(first[n]) || (n == 0 && !check.flush())) return false;
     if (!check.flush()) return false;
     for (std::size_t k = 0; k < vectors.rows.size(); ++k)
         if (!check.add(k)) return false;
