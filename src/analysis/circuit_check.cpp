@@ -15,21 +15,19 @@ std::string pointText(Point p) { return "(" + std::to_string(p.x) + ", " + std::
 
 Point anchorOf(const Gate& g) { return Point{g.ox, g.oy}; }
 
-const char* kindWords(int type) {
-    static const char* words[] = {"AND gate", "NAND gate", "OR gate", "NOR gate", "NOT gate", "LED", "switch", "wire"};
-    return type >= kindAnd && type <= kindConnector ? words[type] : "element";
-}
-
-bool isGate(const Gate& g) { return g.type >= kindAnd && g.type <= kindNot; }
-bool isInverting(const Gate& g) { return g.type == kindNand || g.type == kindNor || g.type == kindNot; }
+bool isGate(const Gate& g) { return g.kind().role == Role::logic; }
+bool isLamp(const Gate& g) { return g.kind().role == Role::output; }
+bool isSwitch(const Gate& g) { return g.kind().role == Role::input; }
+bool isWire(const Gate& g) { return g.type == kindConnector; }
+bool isInverting(const Gate& g) { return g.kind().inverting; }
 
 // "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
 // from (285, 100) to (210, 95)": how a person finds the element.
 std::string describe(const Gate& g) {
-    if (g.type == kindConnector)
+    if (isWire(g))
         return "the wire from " + pointText(Point{g.startx, g.starty}) + " to " + pointText(Point{g.endx, g.endy});
     const std::string named = g.name.empty() ? "" : " " + g.name;
-    return std::string("the ") + kindWords(g.type) + named + " at " + pointText(anchorOf(g));
+    return std::string("the ") + g.kind().word + named + " at " + pointText(anchorOf(g));
 }
 
 // The output pins and the input pins of the circuit by place, each with
@@ -40,7 +38,7 @@ public:
     explicit PinMap(const Circuit& c) : circuit(c) {
         for (int k = 0; k < c.cktcount; ++k) {
             Gate* g = c.cktStore[k];
-            if (g->type != kindLed) outputs.push_back({keyOf(g->getO()), k});
+            if (!isLamp(*g)) outputs.push_back({keyOf(g->getO()), k});
             for (Point p : g->inputPins()) inputs.push_back({keyOf(p), k});
         }
         std::sort(outputs.begin(), outputs.end());
@@ -59,8 +57,7 @@ private:
         const Key key = keyOf(p);
         for (auto at = std::lower_bound(pins.begin(), pins.end(), Pin{key, -1}); at != pins.end() && at->first == key;
              ++at)
-            if (at->second != self && (!pinsOnly || circuit.cktStore[at->second]->type != kindConnector))
-                return at->second;
+            if (at->second != self && (!pinsOnly || !isWire(*circuit.cktStore[at->second]))) return at->second;
         return -1;
     }
 
@@ -93,21 +90,18 @@ private:
 
     // The value the evaluation gives a gate none of whose inputs is driven:
     // the start of its combining rule, inverted for NAND, NOR and NOT.
-    static int emptyValue(const Gate& g) {
-        const bool andCombining = g.type == kindAnd || g.type == kindNand || g.type == kindNot;
-        return andCombining != isInverting(g) ? 1 : 0;
-    }
+    static int emptyValue(const Gate& g) { return g.kind().andCombining != g.kind().inverting ? 1 : 0; }
 
     void undrivenInputs() {
         for (int k = 0; k < circuit.cktcount; ++k) {
             const Gate& g = at(k);
-            if (!isGate(g) && g.type != kindLed) continue;
+            if (!isGate(g) && !isLamp(g)) continue;
             const std::vector<Point> all = g.inputPins();
             std::vector<Point> open;
             for (Point p : all)
                 if (pins.outputAt(p, k) < 0) open.push_back(p);
             if (open.empty()) continue;
-            if (g.type == kindLed) {
+            if (isLamp(g)) {
                 add(CheckWarning::undrivenInput, open[0], "nothing drives " + describe(g) + ": it stays off");
             } else if (open.size() == all.size()) {
                 add(CheckWarning::undrivenInput, open[0],
@@ -143,16 +137,16 @@ private:
 
     void wires() {
         for (int k = 0; k < circuit.cktcount; ++k)
-            if (at(k).type == kindConnector) wire(k);
+            if (isWire(at(k))) wire(k);
     }
 
     void unusedOutputs() {
         for (int k = 0; k < circuit.cktcount; ++k) {
             Gate& g = at(k);
-            if (!isGate(g) && g.type != kindSwitch) continue;
+            if (!isGate(g) && !isSwitch(g)) continue;
             const Point out = g.getO();
             if (pins.inputAt(out, k) >= 0) continue;
-            if (g.type == kindSwitch)
+            if (isSwitch(g))
                 add(CheckWarning::unusedSwitch, out, describe(g) + " drives nothing: its output touches no input");
             else
                 add(CheckWarning::unusedOutput, out, "the output of " + describe(g) + " drives nothing");
@@ -167,11 +161,11 @@ private:
         for (int k = 0; k < circuit.cktcount; ++k)
             for (int j = 0; j < k; ++j) {
                 const Gate &a = at(j), &b = at(k);
-                const bool wires = a.type == kindConnector && b.type == kindConnector;
+                const bool wires = isWire(a) && isWire(b);
                 if (wires && sameWire(a, b))
                     add(CheckWarning::overlapping, Point{b.startx, b.starty},
                         describe(b) + " lies on top of another wire just like it");
-                else if (!wires && a.type != kindConnector && b.type != kindConnector && a.ox == b.ox && a.oy == b.oy)
+                else if (!wires && !isWire(a) && !isWire(b) && a.ox == b.ox && a.oy == b.oy)
                     add(CheckWarning::overlapping, anchorOf(b),
                         describe(b) + " lies on top of " + describe(a) + ", at the same place");
                 else

@@ -13,7 +13,7 @@ bool CompiledCircuit::compile(const Ports& ports) {
     steps.clear();
     sources.clear();
     for (const Gate* g : order.elements) {
-        if (g->type == kindSwitch) continue;
+        if (g->kind().role == Role::input) continue;
         Step s;
         const Combining c = combiningOf(g->type);
         s.andCombining = c.andCombining;

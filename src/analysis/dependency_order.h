@@ -23,6 +23,6 @@ struct Combining {
 };
 
 inline Combining combiningOf(int type) {
-    return Combining{type == kindAnd || type == kindNand || type == kindNot || type == kindConnector,
-                     type == kindNand || type == kindNor || type == kindNot};
+    const KindInfo& k = kindOf(type);
+    return Combining{k.andCombining, k.inverting};
 }

@@ -9,23 +9,17 @@ namespace {
 // Closes the gap at position `at` of a side list and renumbers the side
 // index of every remaining entry of that kind that sat above it.
 template <typename T>
-void removeFromList(Circuit& c, T** list, int& count, int* index, int at, int kind) {
+void removeFromList(Circuit& c, T** list, int& count, int* index, int at, Role role) {
     for (int k = at; k + 1 < count; ++k) list[k] = list[k + 1];
     --count;
     for (int k = 0; k < c.cktcount; ++k)
-        if (c.cktStore[k]->type == kind && index[k] > at) --index[k];
+        if (c.cktStore[k]->kind().role == role && index[k] > at) --index[k];
 }
 
 // Whether entry `at` of a side list is `g`.
 template <typename T>
 [[maybe_unused]] bool namesEntry(T* const* list, int count, int at, const Gate* g) {
     return at >= 0 && at < count && list[at] == g;
-}
-
-bool sameRecord(const Gate& a, const Gate& b) {
-    if (a.type != b.type || a.ox != b.ox || a.oy != b.oy || a.n != b.n || a.name != b.name) return false;
-    return a.type != kindConnector ||
-           (a.startx == b.startx && a.starty == b.starty && a.endx == b.endx && a.endy == b.endy);
 }
 
 }  // namespace
@@ -93,8 +87,9 @@ bool Circuit::operator==(const Circuit& other) const {
 
 bool Circuit::hasRoom(int kind) const {
     if (cktcount >= maxElements) return false;
-    if (kind == kindLed && ledcount >= maxLeds) return false;
-    if (kind == kindSwitch && switchcount >= maxSwitches) return false;
+    const Role role = kindOf(kind).role;
+    if (role == Role::output && ledcount >= maxLeds) return false;
+    if (role == Role::input && switchcount >= maxSwitches) return false;
     return true;
 }
 
@@ -102,10 +97,11 @@ void Circuit::append(Gate* e) {
     // The arrays have no room beyond their capacities; every caller asks
     // hasRoom first and tells the user when it is full.
     assert(e && hasRoom(e->type) && "append called without room left");
-    if (e->type == kindLed) {
+    const Role role = e->kind().role;
+    if (role == Role::output) {
         ledindex[cktcount] = ledcount;
         ledStore[ledcount++] = static_cast<Led*>(e);
-    } else if (e->type == kindSwitch) {
+    } else if (role == Role::input) {
         switchindex[cktcount] = switchcount;
         switchStore[switchcount++] = static_cast<Switch*>(e);
     }
@@ -118,10 +114,11 @@ void Circuit::cktdelete(int n) {
     assert(n >= -1 && n < cktcount && "cktdelete given an index outside the store");
     if (n < 0 || n >= cktcount) return;
     Gate* gone = cktStore[n];
-    int kind = gone->type;
-    int listPos = kind == kindLed ? ledindex[n] : kind == kindSwitch ? switchindex[n] : -1;
-    assert((kind != kindLed || namesEntry(ledStore, ledcount, listPos, gone)) && "ledindex names the LED's own entry");
-    assert((kind != kindSwitch || namesEntry(switchStore, switchcount, listPos, gone)) &&
+    const Role role = gone->kind().role;
+    const bool lamp = role == Role::output, hand = role == Role::input;
+    int listPos = lamp ? ledindex[n] : hand ? switchindex[n] : -1;
+    assert((!lamp || namesEntry(ledStore, ledcount, listPos, gone)) && "ledindex names the LED's own entry");
+    assert((!hand || namesEntry(switchStore, switchcount, listPos, gone)) &&
            "switchindex names the switch's own entry");
     delete gone;
     for (int k = n; k + 1 < cktcount; ++k) {
@@ -130,8 +127,8 @@ void Circuit::cktdelete(int n) {
         switchindex[k] = switchindex[k + 1];
     }
     --cktcount;
-    if (kind == kindLed) removeFromList(*this, ledStore, ledcount, ledindex, listPos, kindLed);
-    if (kind == kindSwitch) removeFromList(*this, switchStore, switchcount, switchindex, listPos, kindSwitch);
+    if (lamp) removeFromList(*this, ledStore, ledcount, ledindex, listPos, role);
+    if (hand) removeFromList(*this, switchStore, switchcount, switchindex, listPos, role);
 }
 
 void Circuit::release() {
@@ -142,15 +139,17 @@ void Circuit::release() {
 }
 
 void Circuit::connect(const std::function<void(Point)>& connected) {
+    // Every pair is tried, so each output pin is found once, not once a pair.
+    Point outputPin[maxElements];
+    for (int j = 0; j < cktcount; ++j) outputPin[j] = cktStore[j]->getO();
     for (int i = 0; i < cktcount; ++i) {
         Gate* in = cktStore[i];
         in->resetConn();
         for (int j = 0; j < cktcount; ++j) {
             if (j == i) continue;
-            Gate* out = cktStore[j];
-            Point p = out->getO();
+            const Point p = outputPin[j];
             if (!in->isInput(p)) continue;
-            in->setInput(out);
+            in->setInput(cktStore[j]);
             if (connected) connected(p);
         }
     }

@@ -126,12 +126,13 @@ std::string outOfRange(const NumberReader& r) {
 
 Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int line, LoadReport& report, bool& stop) {
     int kind = rec[0], n = rec[3];
-    if (kind < 0 || kind > kindConnector) {
+    if (!isKind(kind)) {
         warn(report, line, "skipped a record of unknown kind " + std::to_string(kind));
         return nullptr;
     }
     int ends[4] = {0, 0, 0, 0};
-    if (kind == kindConnector) {
+    const bool wire = kindOf(kind).hasEnds();
+    if (wire) {
         NumberReader::Result res = readNumbers(r, ends, 4);
         if (res != NumberReader::ok) {
             warn(report, res == NumberReader::outOfRange ? r.tokenLine : line,
@@ -142,7 +143,7 @@ Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int li
             return nullptr;
         }
     }
-    if (kind <= kindNor && (n < minInputs || n > maxInputs)) {
+    if (kindOf(kind).asksInputs && (n < minInputs || n > maxInputs)) {
         warn(report, line,
              "skipped a gate with " + std::to_string(n) + " inputs (" + std::to_string(minInputs) + " to " +
                  std::to_string(maxInputs) + " allowed)");
@@ -155,7 +156,7 @@ Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int li
         return nullptr;
     }
     Gate* g = makeGate(kind, n);
-    if (kind == kindConnector) {
+    if (wire) {
         auto* c = static_cast<Connector*>(g);
         c->setIn(ends[0], ends[1]);
         c->setOut(ends[2], ends[3]);
@@ -186,7 +187,7 @@ void nameElement(const std::vector<Gate*>& byRecord, int number, const std::stri
         warn(report, line, "skipped the name " + name + ": the file has no " + which);
         return;
     }
-    if (g->type != kindSwitch && g->type != kindLed) {
+    if (!g->kind().nameable) {
         warn(report, line, "skipped the name " + name + ": " + which + " is not a switch or an LED");
         return;
     }
@@ -279,8 +280,8 @@ int countElements(std::FILE* in) {
     NumberReader r(in);
     int count = 0, rec[4], ends[4];
     while (readNumbers(r, rec, 4) == NumberReader::ok) {
-        if (rec[0] == kindConnector && readNumbers(r, ends, 4) != NumberReader::ok) break;
-        if (rec[0] >= 0 && rec[0] <= kindConnector) ++count;
+        if (isKind(rec[0]) && kindOf(rec[0]).hasEnds() && readNumbers(r, ends, 4) != NumberReader::ok) break;
+        if (isKind(rec[0])) ++count;
     }
     return count;
 }
@@ -289,11 +290,11 @@ std::string circuitRecords(const Circuit& circuit) {
     std::string out;
     char line[64];
     for (int k = 0; k < circuit.cktcount; ++k) {
-        const Gate* g = circuit.cktStore[k];
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->type, g->ox, g->oy, g->n);
+        const Fields f = fieldsOf(*circuit.cktStore[k]);
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", f.type, f.place.ox, f.place.oy, f.n);
         out += line;
-        if (g->type != kindConnector) continue;
-        std::snprintf(line, sizeof line, "%d %d %d %d\n", g->startx, g->starty, g->endx, g->endy);
+        if (!kindOf(f.type).hasEnds()) continue;
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", f.place.startx, f.place.starty, f.place.endx, f.place.endy);
         out += line;
     }
     // The names come last, so that a reader of bare records stops at them

@@ -10,11 +10,6 @@ namespace {
 
 Point pointAt(int x, int y) { return Point{int16_t(x), int16_t(y)}; }
 
-// How far right of the anchor the input pins lie: a gate's column, a NOT's
-// one pin.
-constexpr int columnPinX = 10;
-constexpr int notPinX = 15;
-
 // The state disc of switches and LEDs: yellow when on, black when off.
 void stateDisc(int x, int y, int value) {
     int k = value == 1 ? yellow : black;
@@ -95,34 +90,59 @@ void Gate::drawName(int colour, int x) const {
     outtextxy(x, oy - 4, name.c_str());
 }
 
-int Gate::isColumnInput(Point p) {
-    for (int i = 0; i < n; ++i)
-        if (p.x == ox + columnPinX && p.y == pinRow(i)) return 1;
+int Gate::getOutput() {
+    const KindInfo& k = kind();
+    return evaluate(k.andCombining, k.inverting);
+}
+
+Point Gate::getO() {
+    const KindInfo& k = kind();
+    if (!k.hasOutput) return Point{-1, -1};
+    switch (k.body) {
+    case Body::round: return pointAt(ox - h / 2 - k.outputGap, oy);
+    case Body::pointed: return pointAt(near5(ox - tip()) - k.outputGap, oy);
+    case Body::fixed: return pointAt(ox + k.outputGap, oy);
+    case Body::span: break;
+    }
+    return Point{endx, endy};
+}
+
+int Gate::isInput(Point p) {
+    const KindInfo& k = kind();
+    switch (k.inputs) {
+    case InputPins::column:
+        for (int i = 0; i < n; ++i)
+            if (p.x == ox + k.inputX && p.y == pinRow(i)) return 1;
+        return 0;
+    case InputPins::single: return p.x == ox + k.inputX && p.y == oy;
+    case InputPins::start: return p.x == startx && p.y == starty;
+    case InputPins::none: break;
+    }
     return 0;
 }
 
+int Gate::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
+
 std::vector<Point> Gate::inputPins() const {
-    switch (type) {
-    case kindAnd:
-    case kindNand:
-    case kindOr:
-    case kindNor: {
+    const KindInfo& k = kind();
+    switch (k.inputs) {
+    case InputPins::column: {
         std::vector<Point> pins;
-        for (int i = 0; i < n; ++i) pins.push_back(pointAt(ox + columnPinX, pinRow(i)));
+        for (int i = 0; i < n; ++i) pins.push_back(pointAt(ox + k.inputX, pinRow(i)));
         return pins;
     }
-    case kindNot: return {pointAt(ox + notPinX, oy)};
-    case kindLed: return {pointAt(ox, oy)};
-    case kindConnector: return {pointAt(startx, starty)};
-    default: return {};
+    case InputPins::single: return {pointAt(ox + k.inputX, oy)};
+    case InputPins::start: return {pointAt(startx, starty)};
+    case InputPins::none: break;
     }
+    return {};
 }
 
 // --- And, Nand -------------------------------------------------------------
 
 And::And(int s) : Gate(s) {
     type = kindAnd;
-    color = blue;
+    color = kind().colour;
 }
 
 // All in one colour, so the order of the lines does not change the pixels.
@@ -138,13 +158,9 @@ void And::draw(int c) {
     arc(ox, oy, 90, 270, half);
 }
 
-Point And::getO() { return pointAt(ox - h / 2 - 5, oy); }
-
-int And::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
-
 Nand::Nand(int s) : And(s) {
     type = kindNand;
-    color = magenta;
+    color = kind().colour;
 }
 
 void Nand::draw(int c) {
@@ -155,13 +171,11 @@ void Nand::draw(int c) {
     arc(ox, oy, 90, 270, half);
 }
 
-Point Nand::getO() { return pointAt(ox - h / 2 - 10, oy); }
-
 // --- Or, Nor ---------------------------------------------------------------
 
 Or::Or(int s) : Gate(s) {
     type = kindOr;
-    color = red;
+    color = kind().colour;
 }
 
 void Or::drawArcs() {
@@ -176,13 +190,9 @@ void Or::draw(int c) {
     drawArcs();
 }
 
-Point Or::getO() { return pointAt(near5(ox - tip()) - 5, oy); }
-
-int Or::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
-
 Nor::Nor(int s) : Or(s) {
     type = kindNor;
-    color = lightBlue;
+    color = kind().colour;
 }
 
 void Nor::draw(int c) {
@@ -192,13 +202,11 @@ void Nor::draw(int c) {
     drawArcs();
 }
 
-Point Nor::getO() { return pointAt(near5(ox - tip()) - 10, oy); }
-
 // --- Not -------------------------------------------------------------------
 
 Not::Not() : Gate(1) {
     type = kindNot;
-    color = yellow;
+    color = kind().colour;
 }
 
 void Not::draw(int c) {
@@ -211,17 +219,11 @@ void Not::draw(int c) {
     line(ox - 2, oy, ox - 10, oy);
 }
 
-Point Not::getO() { return pointAt(ox - 10, oy); }
-
-int Not::isInput(Point p) { return p.x == ox + notPinX && p.y == oy; }
-
-int Not::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
-
 // --- Switch ----------------------------------------------------------------
 
 Switch::Switch() : Gate(0) {
     type = kindSwitch;
-    color = brown;
+    color = kind().colour;
     value = 0;
 }
 
@@ -236,17 +238,11 @@ void Switch::draw(int c) {
     if (c == 2) stateDisc(ox, oy, value);
 }
 
-Point Switch::getO() { return pointAt(ox - 15, oy); }
-
-int Switch::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
-
 // --- Led -------------------------------------------------------------------
 
 Led::Led() : Gate(1) {
     type = kindLed;
-    // Brown, as a switch; the figure is drawn in green. Nothing reads the
-    // field: every kind draws in its own fixed colour.
-    color = brown;
+    color = kind().colour;
 }
 
 void Led::draw(int c) {
@@ -259,15 +255,11 @@ void Led::draw(int c) {
     if (c == 2) stateDisc(ox - 10, oy, value);
 }
 
-int Led::isInput(Point p) { return p.x == ox && p.y == oy; }
-
-int Led::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
-
 // --- Connector -------------------------------------------------------------
 
 Connector::Connector() : Gate(1) {
     type = kindConnector;
-    color = lightRed;
+    color = kind().colour;
 }
 
 void Connector::setIn(int x, int y) {
@@ -285,42 +277,66 @@ void Connector::draw(int c) {
     line(startx, starty, endx, endy);
 }
 
-Point Connector::getO() { return Point{endx, endy}; }
-
-int Connector::isInput(Point p) { return p.x == startx && p.y == starty; }
-
-int Connector::isInside(int x, int y) { return hitArea(*this).holds(x, y); }
-
 // ---------------------------------------------------------------------------
 
+namespace {
+
+template <typename T>
+Gate* makeWithInputs(int n) {
+    return new T(n);
+}
+
+template <typename T>
+Gate* makeFixed(int) {
+    return new T();
+}
+
+// The class that draws each kind, by code.
+Gate* (*const makers[])(int) = {makeWithInputs<And>, makeWithInputs<Nand>, makeWithInputs<Or>, makeWithInputs<Nor>,
+                                makeFixed<Not>,      makeFixed<Led>,       makeFixed<Switch>,  makeFixed<Connector>};
+static_assert(sizeof makers / sizeof makers[0] == kindConnector + 1, "a class for every kind");
+
+}  // namespace
+
 Gate* makeGate(int kind, int n) {
+    if (!isKind(kind)) return nullptr;
     // Callers check a gate's number of inputs before they ask for it.
-    assert((kind > kindNor || n >= 1) && "a gate has at least one input");
-    switch (kind) {
-    case kindAnd: return new And(n);
-    case kindNand: return new Nand(n);
-    case kindOr: return new Or(n);
-    case kindNor: return new Nor(n);
-    case kindNot: return new Not();
-    case kindLed: return new Led();
-    case kindSwitch: return new Switch();
-    case kindConnector: return new Connector();
-    default: return nullptr;
-    }
+    assert((!kindOf(kind).asksInputs || n >= 1) && "a gate has at least one input");
+    return makers[kind](n);
+}
+
+Place placeOf(const Gate& g) { return {g.ox, g.oy, g.startx, g.starty, g.endx, g.endy}; }
+
+Fields fieldsOf(const Gate& g) { return {g.type, g.n, placeOf(g), g.value, g.flag}; }
+
+void placeMoved(Gate& g, const Place& from, int dx, int dy) {
+    g.setPosition(from.ox + dx, from.oy + dy);
+    if (!g.kind().hasEnds()) return;
+    g.startx = int16_t(from.startx + dx);
+    g.starty = int16_t(from.starty + dy);
+    g.endx = int16_t(from.endx + dx);
+    g.endy = int16_t(from.endy + dy);
+}
+
+bool sameRecord(const Gate& a, const Gate& b) {
+    if (a.type != b.type || a.n != b.n || a.ox != b.ox || a.oy != b.oy || a.name != b.name) return false;
+    return !a.kind().hasEnds() || placeOf(a) == placeOf(b);
+}
+
+Gate* makeGate(const Fields& f) {
+    Gate* g = makeGate(f.type, f.n);
+    g->setPosition(f.place.ox, f.place.oy);
+    g->startx = f.place.startx;
+    g->starty = f.place.starty;
+    g->endx = f.place.endx;
+    g->endy = f.place.endy;
+    g->value = f.value;
+    g->flag = f.flag;
+    return g;
 }
 
 Gate* copyGate(const Gate& g) {
-    Gate* c = makeGate(g.type, g.n);
-    c->value = g.value;
-    c->flag = g.flag;
-    c->ox = g.ox;
-    c->oy = g.oy;
-    c->h = g.h;
-    c->color = g.color;
-    c->startx = g.startx;
-    c->endx = g.endx;
-    c->starty = g.starty;
-    c->endy = g.endy;
+    Gate* c = makeGate(fieldsOf(g));
     c->name = g.name;
     return c;
 }
@@ -329,15 +345,12 @@ Gate* copyGate(const Gate& g) {
 // across a horizontal or vertical wire so that it can be hit at all.
 HitArea hitArea(const Gate& g) {
     const int ox = g.ox, oy = g.oy, h = g.h;
-    switch (g.type) {
-    case kindAnd:
-    case kindNand: return {ox - h / 2, oy - h / 2, ox + 5, oy + h / 2};
-    case kindOr:
-    case kindNor: return {ox - h, oy - h / 2, ox + 5, oy + h / 2};
-    case kindNot: return {ox - 2, oy - 4, ox + 10, oy + 4};
-    case kindSwitch: return {ox - 7, oy - 7, ox + 7, oy + 7};
-    case kindLed: return {ox - 15, oy - 5, ox - 5, oy + 5};
-    default: break;
+    const KindInfo& k = g.kind();
+    switch (k.body) {
+    case Body::round: return {ox - h / 2, oy - h / 2, ox + 5, oy + h / 2};
+    case Body::pointed: return {ox - h, oy - h / 2, ox + 5, oy + h / 2};
+    case Body::fixed: return {ox + k.box[0], oy + k.box[1], ox + k.box[2], oy + k.box[3]};
+    case Body::span: break;
     }
     HitArea b{std::min(g.startx, g.endx), std::min(g.starty, g.endy), std::max(g.startx, g.endx),
               std::max(g.starty, g.endy)};

@@ -1,5 +1,7 @@
-// The circuit elements: the Gate base and its eight kinds, and the 5-pixel
-// grid snap.
+// The circuit elements: the Gate base and its eight kinds, the fields each
+// element keeps, and the 5-pixel grid snap. What each kind is (its pins, its
+// box, how it computes) stands in the table of kinds (kinds.h); the classes
+// draw.
 //
 // Signals flow right to left: every element has its input pins on its right
 // and its output pin on its left. Connections are found by exact equality of
@@ -11,14 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "digital/kinds.h"
+
 struct Point {
     int16_t x = 0;
     int16_t y = 0;
     bool operator==(const Point&) const = default;
 };
-
-// Kind codes, as stored in circuit files.
-enum Kind : int16_t { kindAnd = 0, kindNand, kindOr, kindNor, kindNot, kindLed, kindSwitch, kindConnector };
 
 // A switch or an LED may carry a name: 1 to 8 letters, digits or '_'.
 constexpr int maxNameLength = 8;
@@ -41,19 +42,17 @@ public:
     void reset() { flag = 0; }
     void resetConn() { count = 0; }
 
-    virtual int getOutput() { return 0; }
+    // The kind's combining rule over the input list; a switch gives its
+    // value.
+    virtual int getOutput();
     // 0 erases, 1 draws, 2 draws and paints a switch's or LED's state disc.
     virtual void draw(int c) { (void)c; }
-    virtual Point getO() { return Point{-1, -1}; }
-    virtual int isInput(Point p) {
-        (void)p;
-        return 0;
-    }
-    virtual int isInside(int x, int y) {
-        (void)x;
-        (void)y;
-        return 0;
-    }
+    // The output pin, or (-1, -1) for a kind without one.
+    virtual Point getO();
+    virtual int isInput(Point p);
+    virtual int isInside(int x, int y);
+
+    const KindInfo& kind() const { return kindOf(type); }
 
     // Every point where isInput gives 1: a gate's column of pins, a NOT's
     // pin, an LED's anchor, a wire's start; none for a switch.
@@ -80,9 +79,10 @@ protected:
     // The shared evaluation: visited marker first, then the inputs in order
     // with the short cut of the combining rule.
     int evaluate(bool andCombining, bool inverting);
-    // Input pin i of the gates with a column of pins on their right.
+    // Input pin i of the kinds with a column of pins on their right.
     int16_t pinRow(int i) const { return int16_t(oy - h / 2 + 10 * i + 5); }
-    int isColumnInput(Point p);
+    // The horizontal distance from the anchor to the point of a pointed body.
+    int tip() const { return (86 * h - 1) / 100; }
     // The top and bottom edges and the input stubs of the gates with a
     // column of pins.
     void drawEdgesAndStubs(int colour);
@@ -94,11 +94,7 @@ protected:
 class And : public Gate {
 public:
     explicit And(int s);
-    int getOutput() override { return evaluate(true, false); }
     void draw(int c) override;
-    Point getO() override;
-    int isInput(Point p) override { return isColumnInput(p); }
-    int isInside(int x, int y) override;
 
 protected:
     void drawBody(int colour);
@@ -107,42 +103,28 @@ protected:
 class Nand : public And {
 public:
     explicit Nand(int s);
-    int getOutput() override { return evaluate(true, true); }
     void draw(int c) override;
-    Point getO() override;
 };
 
 class Or : public Gate {
 public:
     explicit Or(int s);
-    int getOutput() override { return evaluate(false, false); }
     void draw(int c) override;
-    Point getO() override;
-    int isInput(Point p) override { return isColumnInput(p); }
-    int isInside(int x, int y) override;
 
 protected:
-    // The horizontal distance from the anchor to the point of the body.
-    int tip() const { return (86 * h - 1) / 100; }
     void drawArcs();
 };
 
 class Nor : public Or {
 public:
     explicit Nor(int s);
-    int getOutput() override { return evaluate(false, true); }
     void draw(int c) override;
-    Point getO() override;
 };
 
 class Not : public Gate {
 public:
     Not();
-    int getOutput() override { return evaluate(true, true); }
     void draw(int c) override;
-    Point getO() override;
-    int isInput(Point p) override;
-    int isInside(int x, int y) override;
 };
 
 class Switch : public Gate {
@@ -151,20 +133,12 @@ public:
     void toggle() { value = int16_t(1 - value); }
     int getOutput() override { return value; }
     void draw(int c) override;
-    Point getO() override;
-    int isInput(Point) override { return 0; }
-    int isInside(int x, int y) override;
 };
 
 class Led : public Gate {
 public:
     Led();
-    // The value only: run mode paints the state disc after the pass.
-    int getOutput() override { return evaluate(false, false); }
     void draw(int c) override;
-    Point getO() override { return Point{-1, -1}; }
-    int isInput(Point p) override;
-    int isInside(int x, int y) override;
 };
 
 class Connector : public Gate {
@@ -172,11 +146,7 @@ public:
     Connector();
     void setIn(int x, int y);
     void setOut(int x, int y);
-    int getOutput() override { return evaluate(true, false); }
     void draw(int c) override;
-    Point getO() override;
-    int isInput(Point p) override;
-    int isInside(int x, int y) override;
 };
 
 // A rectangle of screen pixels, all four edges included.
@@ -190,11 +160,42 @@ struct HitArea {
 // and a selection rectangle holding it whole picks it out.
 HitArea hitArea(const Gate& g);
 
-// A new element of the given kind with n inputs (n matters for kinds 0 to 3
-// only), or nullptr for a kind outside 0 to 7.
+// Where an element lies: its anchor and, for a wire, its two ends.
+struct Place {
+    int16_t ox = 0, oy = 0, startx = 0, starty = 0, endx = 0, endy = 0;
+    bool operator==(const Place&) const = default;
+};
+
+// An element's own fields, listed here and nowhere else: what a circuit
+// file holds of it (kind, number, place; the name is kept beside them, as
+// few elements have one) and what a run leaves in it (value, visited
+// marker). Its height and colour follow from its kind and number, its input
+// list from the positions. Copying, comparing, the records, the undo
+// history and a drag all go through these.
+struct Fields {
+    int16_t type = 0, n = 0;
+    Place place;
+    int16_t value = 0, flag = 0;
+};
+
+Place placeOf(const Gate& g);
+Fields fieldsOf(const Gate& g);
+
+// Puts g at `from` moved by (dx, dy): its anchor and, for a wire, both ends.
+void placeMoved(Gate& g, const Place& from, int dx, int dy);
+
+// Whether a and b are the same record of a circuit file: kind, number,
+// place and name.
+bool sameRecord(const Gate& a, const Gate& b);
+
+// A new element of the given kind with n inputs (n matters for the kinds
+// that ask for it only), or nullptr for a code that is no kind.
 Gate* makeGate(int kind, int n);
 
-// A new element of g's kind holding all of g's fields: place, size, wire
-// ends, name, value and visited marker. Its input list is empty; a copy of a
-// whole circuit points the inputs at its own elements.
+// A new element with these fields, no name and an empty input list.
+Gate* makeGate(const Fields& f);
+
+// A new element of g's kind holding all of g's fields and its name. Its
+// input list is empty; a copy of a whole circuit points the inputs at its
+// own elements.
 Gate* copyGate(const Gate& g);

@@ -8,25 +8,14 @@ void History::keep(State& s, const Circuit& circuit) {
     s.elements.reserve(std::size_t(circuit.cktcount));
     for (int k = 0; k < circuit.cktcount; ++k) {
         const Gate& g = *circuit.cktStore[k];
-        s.elements.push_back({g.type, g.n, g.value, g.flag, g.ox, g.oy, g.startx, g.endx, g.starty, g.endy});
+        s.elements.push_back(fieldsOf(g));
         if (!g.name.empty()) s.names.emplace_back(k, g.name);
     }
 }
 
 void History::build(const State& s, Circuit& circuit) {
     circuit.release();
-    for (const Element& e : s.elements) {
-        Gate* g = makeGate(e.type, e.n);
-        g->value = e.value;
-        g->flag = e.flag;
-        g->ox = e.ox;
-        g->oy = e.oy;
-        g->startx = e.startx;
-        g->endx = e.endx;
-        g->starty = e.starty;
-        g->endy = e.endy;
-        circuit.append(g);
-    }
+    for (const Fields& f : s.elements) circuit.append(makeGate(f));
     for (const auto& [k, name] : s.names) circuit.cktStore[k]->name = name;
 }
 

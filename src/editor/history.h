@@ -50,13 +50,9 @@ public:
     std::size_t redoable() const { return states.size() - 1 - at; }
 
 private:
-    // What copyGate carries of an element but its height and colour, which
-    // its kind and number of inputs give, and its name, kept apart.
-    struct Element {
-        int16_t type, n, value, flag, ox, oy, startx, endx, starty, endy;
-    };
     struct State {
-        std::vector<Element> elements;
+        // Each element's own fields; its name is kept apart.
+        std::vector<Fields> elements;
         // The names, by store index: few elements have one.
         std::vector<std::pair<int, std::string>> names;
         Selected entered;  // selected right after the step that made it

@@ -8,7 +8,7 @@ void nameSelection() {
     Editor& ed = editor();
     if (ed.currGate < 0 || ed.currGate >= ed.circuit.cktcount) return;
     Gate& g = *ed.circuit.cktStore[ed.currGate];
-    if (g.type != kindSwitch && g.type != kindLed) return;
+    if (!g.kind().nameable) return;
     const NameEntry entry = getName(maxNameLength, isNameCharacter);
     if (entry.cancelled || entry.text == g.name) return;
     g.name = entry.text;

@@ -15,8 +15,6 @@ void highlightFrame(int i, int colour) {
     rectangle(f.left, f.top, f.right, f.bottom);
 }
 
-bool isGateSample(int i) { return i <= kindNor; }
-
 // Asks for a gate's number of inputs; 0 when nothing is to be placed.
 int askInputs() {
     int num = getInt();
@@ -36,18 +34,29 @@ void placeNew(int kind, int num) {
 
 }  // namespace
 
-void createSamples(Gate* m_gate[paletteSize]) {
+// A sample's gate shows two inputs.
+constexpr int sampleInputs = 2;
+
+Gate* makeSample(int kind, const ScreenLayout& at) {
+    Gate* g = makeGate(kind, sampleInputs);
+    if (kind == kindConnector) {
+        auto* c = static_cast<Connector*>(g);
+        c->setIn(at.wireSampleStart().x, at.wireSampleStart().y);
+        c->setOut(at.wireSampleEnd().x, at.wireSampleEnd().y);
+    } else {
+        g->setPosition(at.sampleAnchor(kind).x, at.sampleAnchor(kind).y);
+    }
+    return g;
+}
+
+void createSamples(Gate* m_gate[paletteSize], int page) {
     const ScreenLayout at = screenLayout();
-    for (int i = 0; i < paletteSize; ++i) {
-        m_gate[i] = makeGate(i, 2);
-        if (i == kindConnector) {
-            auto* c = static_cast<Connector*>(m_gate[i]);
-            c->setIn(at.wireSampleStart().x, at.wireSampleStart().y);
-            c->setOut(at.wireSampleEnd().x, at.wireSampleEnd().y);
-        } else {
-            m_gate[i]->setPosition(at.sampleAnchor(i).x, at.sampleAnchor(i).y);
-        }
-        m_gate[i]->draw(1);
+    for (int i = 0; i < paletteSize; ++i) m_gate[i] = nullptr;
+    for (Kind kind : paletteKinds(page)) {
+        Gate*& sample = m_gate[kindOf(kind).row];
+        delete sample;
+        sample = makeSample(kind, at);
+        sample->draw(1);
     }
 }
 
@@ -61,21 +70,23 @@ void releaseSamples(Gate* m_gate[paletteSize]) {
 void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
     for (int i = 0; i < paletteSize; ++i) {
         highlightFrame(i, black);
-        if (!(m_gate[i]->isInside(mx, my) && editor().run_flag == 0 && cur != 0)) continue;
+        if (!m_gate[i] || !(m_gate[i]->isInside(mx, my) && editor().run_flag == 0 && cur != 0)) continue;
         hidemouse();
         highlightFrame(i, highlightColour);
         showmouse();
-        bool room = editor().circuit.hasRoom(i);
+        const int kind = m_gate[i]->type;
+        bool room = editor().circuit.hasRoom(kind);
         if (!room) dia("Circuit is full");
-        if (i == kindConnector) {
+        if (kind == kindConnector) {
             if (room) connector();
             rewire();
             return;
         }
         if (!room) continue;
-        int num = isGateSample(i) ? askInputs() : 1;
-        if (num == 0) continue;
-        placeNew(i, num);
+        const KindInfo& k = kindOf(kind);
+        int num = k.asksInputs ? askInputs() : k.fixedInputs;
+        if (k.asksInputs && num == 0) continue;
+        placeNew(kind, num);
         return;
     }
 }

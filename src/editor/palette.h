@@ -1,4 +1,5 @@
-// The palette column: one sample of each kind, and placing new elements.
+// The palette column: a page of samples, one a row, and placing new
+// elements.
 #pragma once
 
 #include "digital/gate.h"
@@ -6,8 +7,10 @@
 
 constexpr int paletteSize = sampleCount;
 
-// Creates the eight samples down the palette column and draws them.
-void createSamples(Gate* m_gate[paletteSize]);
+// Creates the samples of palette page `page` down the column, one in the
+// row its kind names, and draws them; a row without a sample stays empty
+// (nullptr).
+void createSamples(Gate* m_gate[paletteSize], int page = 0);
 void releaseSamples(Gate* m_gate[paletteSize]);
 
 // One scan of the palette for a change of the button mask: erases the

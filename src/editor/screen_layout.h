@@ -25,7 +25,7 @@ constexpr int commandButtonWidth = 60;
 constexpr int commandButtonHeight = 20;
 constexpr int commandButtonColour = blue;
 constexpr int gridStep = 10;
-constexpr int sampleCount = kindConnector + 1;  // one per kind, in kind order
+constexpr int sampleCount = paletteRows;  // the samples of a palette page, one a row
 constexpr int highlightColour = yellow;
 constexpr int statusLampRadius = 5;
 // Where a new element from the palette is placed: near the work area's top
@@ -60,16 +60,16 @@ struct ScreenLayout {
     // The samples lie one every 50 pixels down the column; the row of
     // sample i runs through y = 75 + 50 i.
     constexpr int sampleRow(int i) const { return 75 + 50 * i; }
-    // Where sample i is anchored. The figures differ in width, so each stands
-    // a little left or right to fit its frame. For the wire sample, which is
-    // placed by its ends, the middle between them.
-    constexpr Point sampleAnchor(int i) const {
-        constexpr int dx[sampleCount] = {-25, -25, -25, -25, -30, -15, -25, -30};
-        return layoutPoint(w + dx[i], sampleRow(i));
+    // Where the sample of a kind is anchored, in its row. The figures differ
+    // in width, so each stands a little left or right to fit its frame. For
+    // the wire sample, which is placed by its ends, the middle between them.
+    Point sampleAnchor(int kind) const {
+        const KindInfo& k = kindOf(kind);
+        return layoutPoint(w + k.sampleX, sampleRow(k.row));
     }
-    constexpr Point wireSampleStart() const { return layoutPoint(w - 45, sampleRow(sampleCount - 1) - 15); }
-    constexpr Point wireSampleEnd() const { return layoutPoint(w - 15, sampleRow(sampleCount - 1) + 15); }
-    // The frame that highlights sample i while it is pressed.
+    Point wireSampleStart() const { return layoutPoint(w - 45, sampleRow(kindOf(kindConnector).row) - 15); }
+    Point wireSampleEnd() const { return layoutPoint(w - 15, sampleRow(kindOf(kindConnector).row) + 15); }
+    // The frame that highlights the sample in row i while it is pressed.
     constexpr LayoutBox sampleFrame(int i) const { return {w - 59, 51 + 50 * i, w - 1, 99 + 50 * i}; }
 
     // The status line: the label, and the lamp that is red in edit mode and

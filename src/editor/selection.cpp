@@ -141,12 +141,6 @@ Moving movingWith(const std::vector<int>& group, bool along) {
     return m;
 }
 
-struct Place {
-    int ox, oy, startx, starty, endx, endy;
-};
-
-Place placeOf(const Gate& g) { return {g.ox, g.oy, g.startx, g.starty, g.endx, g.endy}; }
-
 class GroupDrag {
 public:
     explicit GroupDrag(Moving moving) : m(std::move(moving)) {
@@ -160,16 +154,7 @@ public:
         Circuit& c = editor().circuit;
         for (int k : m.whole) c.cktStore[k]->draw(0);
         for (const Moving::End& e : m.ends) c.cktStore[e.k]->draw(0);
-        for (std::size_t i = 0; i < m.whole.size(); ++i) {
-            Gate& g = *c.cktStore[m.whole[i]];
-            const Place& p = wholeFrom[i];
-            g.setPosition(p.ox + dx, p.oy + dy);
-            if (g.type != kindConnector) continue;
-            g.startx = int16_t(p.startx + dx);
-            g.starty = int16_t(p.starty + dy);
-            g.endx = int16_t(p.endx + dx);
-            g.endy = int16_t(p.endy + dy);
-        }
+        for (std::size_t i = 0; i < m.whole.size(); ++i) placeMoved(*c.cktStore[m.whole[i]], wholeFrom[i], dx, dy);
         for (std::size_t i = 0; i < m.ends.size(); ++i) {
             Gate& w = *c.cktStore[m.ends[i].k];
             const Place& p = endsFrom[i];
@@ -217,14 +202,7 @@ bool fits(const Circuit& into, const Circuit& more) {
            into.switchcount + more.switchcount <= maxSwitches;
 }
 
-void shift(Gate& g, int dx, int dy) {
-    g.setPosition(g.ox + dx, g.oy + dy);
-    if (g.type != kindConnector) return;
-    g.startx = int16_t(g.startx + dx);
-    g.starty = int16_t(g.starty + dy);
-    g.endx = int16_t(g.endx + dx);
-    g.endy = int16_t(g.endy + dy);
-}
+void shift(Gate& g, int dx, int dy) { placeMoved(g, placeOf(g), dx, dy); }
 
 // The selected elements in store order: the group, or the one element.
 std::vector<int> selection() {

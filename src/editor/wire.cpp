@@ -22,7 +22,7 @@ bool takeTwoPoints(int x[2], int y[2]) {
         int btn = mousebtn();
         if (btn == prev) continue;
         if (count == 0) {
-            const LayoutBox f = screenLayout().sampleFrame(kindConnector);
+            const LayoutBox f = screenLayout().sampleFrame(kindOf(kindConnector).row);
             hidemouse();
             setcolor(black);
             rectangle(f.left, f.top, f.right, f.bottom);

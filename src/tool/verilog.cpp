@@ -187,11 +187,6 @@ std::string netPrefix(const Ports& ports) {
     return prefix;
 }
 
-const char* kindName(int type) {
-    static const char* names[] = {"And", "Nand", "Or", "Nor", "Not", "Led", "Switch", "Wire"};
-    return type >= 0 && type <= kindConnector ? names[type] : "Element";
-}
-
 std::string pointText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 // How a user finds the element on the screen: a wire by its ends, since
@@ -199,7 +194,7 @@ std::string pointText(int x, int y) { return "(" + std::to_string(x) + ", " + st
 std::string describe(const Gate* g) {
     if (g->type == kindConnector)
         return std::string("Wire from ") + pointText(g->startx, g->starty) + " to " + pointText(g->endx, g->endy);
-    return std::string(kindName(g->type)) + " at " + pointText(g->ox, g->oy);
+    return std::string(g->kind().title) + " at " + pointText(g->ox, g->oy);
 }
 
 class Exporter {
@@ -215,7 +210,7 @@ public:
         std::string out = "// Exported by logicpad-tool verilog.\nmodule " + name;
         out += portList();
         for (const Gate* g : ordered)
-            if (g->type != kindSwitch && g->type != kindLed)
+            if (g->kind().role != Role::input && g->kind().role != Role::output)
                 out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
         for (std::size_t i = 0; i < ports.outputs.size(); ++i)
             out += "    // " + describe(ports.outputs[i]) + "\n    assign " + verilogName(ports.outputLabels[i]) +
