@@ -22,13 +22,13 @@ struct CauseSearch {
     bool stopped = false;  // the search reached causeSearchLimit first
 };
 
-// What simple slip, if any, makes every row pass; `outcome` is what
-// checkVectors found with the vectors as they are. Nothing is named for
-// fewer than two failing rows: any one wrong value is "explained" by
-// inverting its output, and the row itself says more.
-// The vectors' columns and values are changed while the candidates are
-// tried, and put back.
-CauseSearch likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome);
+// What simple slip, if any, makes every row pass; `outcome` is what the
+// checker, made for these vectors, found with them as they are. Nothing is
+// named for fewer than two failing rows: any one wrong value is
+// "explained" by inverting its output, and the row itself says more.
+// The vectors' columns are changed while the candidates are tried, and put
+// back.
+CauseSearch likelyCause(VectorChecker& checker, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome);
 
 // What a result line says of the search, in parentheses after its counts:
 // the cause, that the search was stopped, or nothing.

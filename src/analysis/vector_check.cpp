@@ -1,5 +1,7 @@
 #include "analysis/vector_check.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int lanes = 64;
@@ -17,6 +19,8 @@ int openInputs(const VectorRow& row) {
     return open;
 }
 
+uint64_t lowLanes(int count) { return count == lanes ? ~uint64_t(0) : (uint64_t(1) << count) - 1; }
+
 // The combinations of one row on consecutive lanes: the whole row when it
 // stands for fewer than 64, else 64 of them, each run on a batch of its own
 // so that its lanes count from a multiple of 64.
@@ -25,30 +29,42 @@ struct Segment {
     int firstLane, count, open;
     unsigned long long firstCombo;
     bool lastOfRow;
+
+    uint64_t mask() const { return lowLanes(count) << firstLane; }
 };
 
-// Gathers the combinations of the rows it is given, in order, into batches
-// of 64 and checks each batch with one call of the evaluator. Nothing is
-// allocated per row: the words, segments and results are kept from batch
-// to batch.
-class BatchCheck {
+char flipped(char expected) { return expected == '0' ? '1' : expected == '1' ? '0' : expected; }
+
+}  // namespace
+
+// One check: the rows it is given, in order, gathered into batches of 64
+// combinations, each batch checked with one call of the evaluator; a block
+// of 64 rows without an input x goes straight from its packed words.
+class VectorChecker::Run {
 public:
-    BatchCheck(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors)
-        : vectors(vectors), evaluator(evaluator), words(switches, 0) {}
+    // Counting the rows and keeping failures in `outcome`, or stopping at the
+    // first failure and taking what is checked from `budget`.
+    Run(VectorChecker& checker, VectorOutcome* outcome, std::size_t kept, CheckBudget* budget)
+        : c(checker), v(checker.vectors), outcome(outcome), kept(kept), budget(budget) {}
 
-    // Counts the rows and keeps the first `kept` failures in `outcome`.
-    void keepInto(VectorOutcome& into, std::size_t most) {
-        outcome = &into;
-        kept = most;
+    // Every row in order; false once stopped.
+    bool all() {
+        const std::size_t rows = v.rows.size();
+        for (std::size_t b = 0; b * lanes < rows; ++b) {
+            const std::size_t from = b * lanes, to = std::min(rows, from + lanes);
+            if (c.plain[b]) {
+                if (!flush() || !block(b, int(to - from))) return false;
+                continue;
+            }
+            for (std::size_t k = from; k < to; ++k)
+                if (!add(k)) return false;
+        }
+        return flush();
     }
-
-    // Stops at the first failing combination, taking every combination
-    // checked from `from`.
-    void stopAtFirst(CheckBudget& from) { budget = &from; }
 
     // Queues every combination of row k; false once stopped.
     bool add(std::size_t k) {
-        const int open = openInputs(vectors.rows[k]);
+        const int open = openInputs(v.rows[k]);
         if (open < 6) {
             if (filled + (1 << open) > lanes && !flush()) return false;
             place(Segment{k, filled, 1 << open, open, 0, true});
@@ -67,57 +83,62 @@ public:
     bool flush() {
         if (halted) return false;
         if (filled == 0) return true;
-        if (budget && !take(*budget)) return false;
-        evaluator.rows(words, filled, lit, swinging);
+        if (!take(filled)) return false;
+        c.evaluator.rows(c.words, filled, c.lit, c.swinging);
+        clearInputs();
         for (int s = 0; s < segmentCount && !halted; ++s) judge(segments[s]);
-        for (uint64_t& w : words) w = 0;
         filled = segmentCount = 0;
         return !halted;
     }
 
 private:
-    bool take(CheckBudget& from) {
-        if (static_cast<unsigned long long>(filled) > from.left) {
-            from.ranOut = halted = true;
+    bool take(int count) {
+        if (!budget) return true;
+        if (static_cast<unsigned long long>(count) > budget->left) {
+            budget->ranOut = halted = true;
             return false;
         }
-        from.left -= static_cast<unsigned long long>(filled);
+        budget->left -= static_cast<unsigned long long>(count);
         return true;
     }
 
-    static uint64_t laneMask(const Segment& s) {
-        const uint64_t ones = s.count == lanes ? ~uint64_t(0) : (uint64_t(1) << s.count) - 1;
-        return ones << s.firstLane;
+    void clearInputs() {
+        for (std::size_t i : v.inputs) c.words[i] = 0;
     }
 
     // Sets the row's inputs on the segment's lanes: the first x of the row
     // is the most significant bit of the combination's number, as the
     // combinations are counted.
     void place(const Segment& s) {
-        const VectorRow& row = vectors.rows[s.row];
-        const uint64_t mask = laneMask(s);
+        const VectorRow& row = v.rows[s.row];
+        const uint64_t mask = s.mask();
         int shift = s.open;
-        for (std::size_t c = 0; c < row.inputs.size(); ++c) {
-            const char v = row.inputs[c];
-            if (v == '1') words[vectors.inputs[c]] |= mask;
-            if (v == 'x') words[vectors.inputs[c]] |= (comboBits(--shift, s.firstCombo) << s.firstLane) & mask;
+        for (std::size_t col = 0; col < row.inputs.size(); ++col) {
+            const char value = row.inputs[col];
+            if (value == '1') c.words[v.inputs[col]] |= mask;
+            if (value == 'x') c.words[v.inputs[col]] |= (comboBits(--shift, s.firstCombo) << s.firstLane) & mask;
         }
         segments[segmentCount++] = s;
         filled += s.count;
     }
 
-    // The segment's lanes whose LEDs differ from what the row expects.
+    // The lanes whose LEDs differ from what the rows expect, given per output
+    // column as the lanes expecting 0, 1 and ~.
+    uint64_t wrong(std::size_t col, uint64_t zero, uint64_t one, uint64_t swing) const {
+        if (c.inverted[col]) std::swap(zero, one);
+        const std::size_t j = v.outputs[col];
+        return (zero & (c.swinging[j] | c.lit[j])) | (one & (c.swinging[j] | ~c.lit[j])) | (swing & ~c.swinging[j]);
+    }
+
     uint64_t mismatches(const Segment& s) const {
-        const VectorRow& row = vectors.rows[s.row];
+        const VectorRow& row = v.rows[s.row];
+        const uint64_t all = ~uint64_t(0);
         uint64_t bad = 0;
-        for (std::size_t c = 0; c < row.outputs.size(); ++c) {
-            const char e = row.outputs[c];
-            const std::size_t j = vectors.outputs[c];
-            if (e == '~') bad |= ~swinging[j];
-            if (e == '0') bad |= swinging[j] | lit[j];
-            if (e == '1') bad |= swinging[j] | ~lit[j];
+        for (std::size_t col = 0; col < row.outputs.size(); ++col) {
+            const char e = row.outputs[col];
+            if (e != 'x') bad |= wrong(col, e == '0' ? all : 0, e == '1' ? all : 0, e == '~' ? all : 0);
         }
-        return bad & laneMask(s);
+        return bad & s.mask();
     }
 
     void judge(const Segment& s) {
@@ -129,42 +150,119 @@ private:
         rowFailed = (s.firstCombo > 0 && rowFailed) || bad;
         if (!outcome) return;
         for (int lane = s.firstLane; lane < s.firstLane + s.count; ++lane)
-            if ((bad >> lane & 1) && outcome->failures.size() < kept) outcome->failures.push_back(failure(s, lane));
-        if (!s.lastOfRow) return;
-        (rowFailed ? outcome->failed : outcome->passed) += 1;
-        if (rowFailed) outcome->failing.push_back(s.row);
+            if (bad >> lane & 1) keep(s.row, lane, s.firstCombo + static_cast<unsigned long long>(lane - s.firstLane));
+        if (s.lastOfRow) count(s.row, rowFailed);
     }
 
-    RowFailure failure(const Segment& s, int lane) const {
-        const VectorRow& row = vectors.rows[s.row];
-        const unsigned long long combo = s.firstCombo + static_cast<unsigned long long>(lane - s.firstLane);
+    // The 64 rows of plain block b (fewer at the end) in one call.
+    bool block(std::size_t b, int rows) {
+        if (!take(rows)) return false;
+        const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
+        for (std::size_t col = 0; col < ins; ++col) c.words[v.inputs[col]] = c.ones[b * ins + col];
+        c.evaluator.rows(c.words, rows, c.lit, c.swinging);
+        clearInputs();
+        uint64_t bad = 0;
+        for (std::size_t col = 0; col < outs; ++col) {
+            const uint64_t* e = &c.expects[3 * (b * outs + col)];
+            bad |= wrong(col, e[0], e[1], e[2]);
+        }
+        bad &= lowLanes(rows);
+        if (bad && budget) {
+            halted = true;
+            return false;
+        }
+        if (!outcome) return true;
+        for (int lane = 0; lane < rows; ++lane) {
+            const std::size_t k = b * lanes + std::size_t(lane);
+            if (bad >> lane & 1) keep(k, lane, 0);
+            count(k, bad >> lane & 1);
+        }
+        return true;
+    }
+
+    void count(std::size_t k, bool failed) {
+        (failed ? outcome->failed : outcome->passed) += 1;
+        if (failed) outcome->failing.push_back(k);
+    }
+
+    void keep(std::size_t k, int lane, unsigned long long combo) {
+        if (outcome->failures.size() < kept) outcome->failures.push_back(failure(k, lane, combo));
+    }
+
+    RowFailure failure(std::size_t k, int lane, unsigned long long combo) const {
+        const VectorRow& row = v.rows[k];
         RowFailure f;
         f.line = row.line;
         f.inputs = row.inputs;
-        int shift = s.open;
-        for (char& v : f.inputs)
-            if (v == 'x') v = char('0' + (combo >> --shift & 1));
+        int shift = openInputs(row);
+        for (char& value : f.inputs)
+            if (value == 'x') value = char('0' + (combo >> --shift & 1));
         f.expected = row.outputs;
-        for (std::size_t c = 0; c < row.outputs.size(); ++c) {
-            const std::size_t j = vectors.outputs[c];
-            f.found += (swinging[j] >> lane & 1) ? '~' : char('0' + (lit[j] >> lane & 1));
+        for (std::size_t col = 0; col < row.outputs.size(); ++col) {
+            if (c.inverted[col]) f.expected[col] = flipped(f.expected[col]);
+            const std::size_t j = v.outputs[col];
+            f.found += (c.swinging[j] >> lane & 1) ? '~' : char('0' + (c.lit[j] >> lane & 1));
         }
         return f;
     }
 
-    const Vectors& vectors;
-    RowEvaluator& evaluator;
-    std::vector<uint64_t> words, lit, swinging;
+    VectorChecker& c;
+    const Vectors& v;
+    VectorOutcome* outcome;
+    std::size_t kept;
+    CheckBudget* budget;
     Segment segments[lanes];
     int segmentCount = 0, filled = 0;
     bool rowFailed = false;  // the row of the last segment judged, so far
     bool halted = false;
-    VectorOutcome* outcome = nullptr;
-    std::size_t kept = 0;
-    CheckBudget* budget = nullptr;
 };
 
-}  // namespace
+VectorChecker::VectorChecker(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors)
+    : evaluator(evaluator), vectors(vectors), words(switches, 0), inverted(vectors.outputs.size(), false) {
+    pack();
+}
+
+// Most vector files are tables without an x, checked over and over by the
+// likely-cause search: their values are read from the text once.
+void VectorChecker::pack() {
+    const std::size_t rows = vectors.rows.size(), ins = vectors.inputs.size(), outs = vectors.outputs.size();
+    const std::size_t blocks = (rows + lanes - 1) / lanes;
+    plain.assign(blocks, true);
+    ones.assign(blocks * ins, 0);
+    expects.assign(3 * blocks * outs, 0);
+    for (std::size_t k = 0; k < rows; ++k) {
+        const VectorRow& row = vectors.rows[k];
+        const std::size_t b = k / lanes;
+        const uint64_t bit = uint64_t(1) << (k % lanes);
+        for (std::size_t col = 0; col < ins; ++col) {
+            if (row.inputs[col] == 'x') plain[b] = false;
+            if (row.inputs[col] == '1') ones[b * ins + col] |= bit;
+        }
+        for (std::size_t col = 0; col < outs; ++col) {
+            const char e = row.outputs[col];
+            const int which = e == '0' ? 0 : e == '1' ? 1 : e == '~' ? 2 : -1;
+            if (which >= 0) expects[3 * (b * outs + col) + std::size_t(which)] |= bit;
+        }
+    }
+}
+
+VectorOutcome VectorChecker::check(std::size_t kept) {
+    VectorOutcome outcome;
+    Run(*this, &outcome, kept, nullptr).all();
+    return outcome;
+}
+
+bool VectorChecker::everyRowPasses(const std::vector<std::size_t>& first, CheckBudget& budget) {
+    Run run(*this, nullptr, 0, &budget);
+    // The rows that failed before go first, the first of them alone: most
+    // candidates are turned down by it, and the rest by one of the others.
+    for (std::size_t n = 0; n < first.size(); ++n)
+        if (!run.add(first[n]) || (n == 0 && !run.flush())) return false;
+    if (!run.flush()) return false;
+    return run.all();
+}
+
+void VectorChecker::invertOutput(std::size_t column) { inverted[column] = !inverted[column]; }
 
 std::string vectorsTooWide(const Vectors& vectors) {
     unsigned long long combinations = 0;
@@ -183,12 +281,12 @@ std::string vectorsTooWide(const Vectors& vectors) {
 }
 
 VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept) {
-    VectorOutcome outcome;
-    BatchCheck check(evaluator, switches, vectors);
-    check.keepInto(outcome, kept);
-    for (std::size_t k = 0; k < vectors.rows.size(); ++k) check.add(k);
-    check.flush();
-    return outcome;
+    return VectorChecker(evaluator, switches, vectors).check(kept);
+}
+
+bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
+                    const std::vector<std::size_t>& first, CheckBudget& budget) {
+    return VectorChecker(evaluator, switches, vectors).everyRowPasses(first, budget);
 }
 
 std::string failureText(const Vectors& vectors, const RowFailure& f) {
@@ -202,18 +300,4 @@ std::string failureText(const Vectors& vectors, const RowFailure& f) {
     s += " found";
     for (std::size_t c = 0; c < f.found.size(); ++c) s += " " + vectors.words[ins + c] + "=" + f.found[c];
     return s;
-}
-
-bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
-                    const std::vector<std::size_t>& first, CheckBudget& budget) {
-    BatchCheck check(evaluator, switches, vectors);
-    check.stopAtFirst(budget);
-    // The rows that failed before go first, the first of them alone: most
-    // candidates are turned down by it, and the rest by one of the others.
-    for (std::size_t n = 0; n < first.size(); ++n)
-        if (!check.add(first[n]) || (n == 0 && !check.flush())) return false;
-    if (!check.flush()) return false;
-    for (std::size_t k = 0; k < vectors.rows.size(); ++k)
-        if (!check.add(k)) return false;
-    return check.flush();
 }

@@ -43,10 +43,6 @@ constexpr unsigned long long maxCombinations = 1ull << 24;
 // more combinations in all than maxCombinations), or empty.
 std::string vectorsTooWide(const Vectors& vectors);
 
-// Checks every row with the evaluator made for the circuit, which has
-// `switches` switches, keeping at most `kept` failures.
-VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept);
-
 // The combinations a search may still check (one per input combination of
 // a row, however often the row is checked); `ranOut` once a check would
 // have needed more.
@@ -55,11 +51,48 @@ struct CheckBudget {
     bool ranOut = false;
 };
 
-// Whether every row passes, stopping at the first that does not; the rows
-// at `first` (indexes into vectors.rows) are tried before all of them. The
-// evaluator, made for the circuit, serves many such checks. Each
-// combination checked is taken from `budget`; false, with budget.ranOut
-// set, when it runs out before the answer is known.
+// The checks of one circuit's rows, made as often as wanted: its buffers,
+// and the rows without an input x packed 64 to a word per column, are made
+// once. The rows' values must stay as they are while it is used; their
+// columns (which port each names) may change, and are read at each check.
+class VectorChecker {
+public:
+    // With the evaluator made for the circuit, which has `switches` switches.
+    VectorChecker(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors);
+
+    // Checks every row, keeping at most `kept` failures.
+    VectorOutcome check(std::size_t kept);
+
+    // Whether every row passes, stopping at the first that does not; the
+    // rows at `first` (indexes into vectors.rows) are tried before all of
+    // them. Each combination checked is taken from `budget`; false, with
+    // budget.ranOut set, when it runs out before the answer is known.
+    bool everyRowPasses(const std::vector<std::size_t>& first, CheckBudget& budget);
+
+    // From now on output column `column` is taken to expect 1 where its
+    // rows say 0 and 0 where they say 1, or, called again, as it was.
+    void invertOutput(std::size_t column);
+
+private:
+    class Run;  // one check's state
+
+    void pack();
+
+    RowEvaluator& evaluator;
+    const Vectors& vectors;
+    std::vector<uint64_t> words, lit, swinging;
+    std::vector<bool> inverted;  // per output column
+    // Per block of 64 rows from row 0: whether none of them has an input x,
+    // and their values by column, bit r for the block's row r.
+    std::vector<bool> plain;
+    std::vector<uint64_t> ones;     // per block, per input column: the rows that set it to 1
+    std::vector<uint64_t> expects;  // per block, per output column: the rows expecting 0, 1 and ~
+};
+
+// A VectorChecker's check, made once.
+VectorOutcome checkVectors(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors, std::size_t kept);
+
+// A VectorChecker's everyRowPasses, made once.
 bool everyRowPasses(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
                     const std::vector<std::size_t>& first, CheckBudget& budget);
 

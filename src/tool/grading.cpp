@@ -51,12 +51,13 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     result.reason = refusal(loads.back(), ports, source, vectors);
     if (result.reason.empty()) {
         RowEvaluator evaluator(circuit, ports);
-        VectorOutcome outcome = checkVectors(evaluator, ports.inputs.size(), vectors, failuresKept);
+        VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+        VectorOutcome outcome = checker.check(failuresKept);
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
         result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
-        CauseSearch search = likelyCause(evaluator, ports, vectors, outcome);
+        CauseSearch search = likelyCause(checker, ports, vectors, outcome);
         result.cause = std::move(search.cause);
         result.causeStopped = search.stopped;
     }

@@ -50,11 +50,11 @@ int testCommand(const Args& args) {
     if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
     RowEvaluator evaluator(circuit, ports);
-    const VectorOutcome outcome =
-        checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
+    VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+    const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const CauseSearch search = likelyCause(evaluator, ports, vectors, outcome);
+    const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
     const std::string note = causeNote(search.cause, search.stopped);
     report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
               (note.empty() ? "" : " (" + note + ")") + "\n";
