@@ -161,12 +161,12 @@ private:
         for (std::size_t col = 0; col < ins; ++col) c.words[v.inputs[col]] = c.ones[b * ins + col];
         c.evaluator.rows(c.words, rows, c.lit, c.swinging);
         clearInputs();
+        // Lanes past the last row expect nothing, so they are never wrong.
         uint64_t bad = 0;
         for (std::size_t col = 0; col < outs; ++col) {
             const uint64_t* e = &c.expects[3 * (b * outs + col)];
             bad |= wrong(col, e[0], e[1], e[2]);
         }
-        bad &= lowLanes(rows);
         if (bad && budget) {
             halted = true;
             return false;

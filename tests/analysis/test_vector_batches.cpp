@@ -169,4 +169,37 @@ TEST(VectorBatches, EveryRowPassesAgreesAndTakesOneCheckPerCombination) {
     }
 }
 
+TEST(VectorBatches, AnInvertedOutputChecksAsTheRowsWithItsValuesFlipped) {
+    TempDir dir;
+    Circuit circuit;
+    std::mt19937 random(5);
+    int differing = 0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        randomCircuit(seed, 2 + int(seed % 7)).save("c.txt");
+        ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+        const Ports ports = namePorts(circuit);
+        RowEvaluator e(circuit, ports);
+        const Vectors v = randomVectors(random, e, ports, seed % 3 ? 0.0 : 0.3);
+        const std::size_t column = random() % v.outputs.size();
+        Vectors flipped = v;
+        for (VectorRow& row : flipped.rows) {
+            char& c = row.outputs[column];
+            c = c == '0' ? '1' : c == '1' ? '0' : c;
+        }
+        const VectorOutcome want = oneAtATime(e, ports.inputs.size(), flipped, 4);
+        VectorChecker checker(e, ports.inputs.size(), v);
+        const VectorOutcome before = checker.check(4);
+        checker.invertOutput(column);
+        const std::string what = "seed " + std::to_string(seed);
+        expectSame(checker.check(4), want, what);
+        CheckBudget plenty{2 * combinations(v)};
+        EXPECT_EQ(checker.everyRowPasses(want.failing, plenty), want.failed == 0) << what;
+        // And back again.
+        checker.invertOutput(column);
+        expectSame(checker.check(4), oneAtATime(e, ports.inputs.size(), v, 4), what + ", back");
+        differing += before.failing != want.failing;
+    }
+    EXPECT_GT(differing, 20);
+}
+
 }  // namespace
