@@ -52,7 +52,7 @@ public:
         const std::size_t rows = v.rows.size();
         for (std::size_t b = 0; b * lanes < rows; ++b) {
             const std::size_t from = b * lanes, to = std::min(rows, from + lanes);
-            if (c.plain[b]) {
+            if (c.packed.plain[b]) {
                 if (!flush() || !block(b, int(to - from))) return false;
                 continue;
             }
@@ -158,13 +158,13 @@ private:
     bool block(std::size_t b, int rows) {
         if (!take(rows)) return false;
         const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
-        for (std::size_t col = 0; col < ins; ++col) c.words[v.inputs[col]] = c.ones[b * ins + col];
+        for (std::size_t col = 0; col < ins; ++col) c.words[v.inputs[col]] = c.packed.ones[b * ins + col];
         c.evaluator.rows(c.words, rows, c.lit, c.swinging);
         clearInputs();
         // Lanes past the last row expect nothing, so they are never wrong.
         uint64_t bad = 0;
         for (std::size_t col = 0; col < outs; ++col) {
-            const uint64_t* e = &c.expects[3 * (b * outs + col)];
+            const uint64_t* e = &c.packed.expects[3 * (b * outs + col)];
             bad |= wrong(col, e[0], e[1], e[2]);
         }
         if (bad && budget) {
@@ -217,33 +217,39 @@ private:
     bool halted = false;
 };
 
-VectorChecker::VectorChecker(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors)
-    : evaluator(evaluator), vectors(vectors), words(switches, 0), inverted(vectors.outputs.size(), false) {
-    pack();
-}
+VectorChecker::VectorChecker(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
+                             const PackedRows* given)
+    : evaluator(evaluator),
+      vectors(vectors),
+      own(given ? PackedRows() : packRows(vectors)),
+      packed(given ? *given : own),
+      words(switches, 0),
+      inverted(vectors.outputs.size(), false) {}
 
 // Most vector files are tables without an x, checked over and over by the
 // likely-cause search: their values are read from the text once.
-void VectorChecker::pack() {
+PackedRows packRows(const Vectors& vectors) {
     const std::size_t rows = vectors.rows.size(), ins = vectors.inputs.size(), outs = vectors.outputs.size();
     const std::size_t blocks = (rows + lanes - 1) / lanes;
-    plain.assign(blocks, true);
-    ones.assign(blocks * ins, 0);
-    expects.assign(3 * blocks * outs, 0);
+    PackedRows p;
+    p.plain.assign(blocks, true);
+    p.ones.assign(blocks * ins, 0);
+    p.expects.assign(3 * blocks * outs, 0);
     for (std::size_t k = 0; k < rows; ++k) {
         const VectorRow& row = vectors.rows[k];
         const std::size_t b = k / lanes;
         const uint64_t bit = uint64_t(1) << (k % lanes);
         for (std::size_t col = 0; col < ins; ++col) {
-            if (row.inputs[col] == 'x') plain[b] = false;
-            if (row.inputs[col] == '1') ones[b * ins + col] |= bit;
+            if (row.inputs[col] == 'x') p.plain[b] = false;
+            if (row.inputs[col] == '1') p.ones[b * ins + col] |= bit;
         }
         for (std::size_t col = 0; col < outs; ++col) {
             const char e = row.outputs[col];
             const int which = e == '0' ? 0 : e == '1' ? 1 : e == '~' ? 2 : -1;
-            if (which >= 0) expects[3 * (b * outs + col) + std::size_t(which)] |= bit;
+            if (which >= 0) p.expects[3 * (b * outs + col) + std::size_t(which)] |= bit;
         }
     }
+    return p;
 }
 
 VectorOutcome VectorChecker::check(std::size_t kept) {

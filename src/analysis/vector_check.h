@@ -51,14 +51,29 @@ struct CheckBudget {
     bool ranOut = false;
 };
 
+// The values of the rows, by blocks of 64 rows from row 0: for each block,
+// whether none of its rows has an input x, and its values by column, bit r
+// for the block's row r. They depend on the columns of the vectors, not on
+// the ports the columns name, so vectors checked against many circuits are
+// packed once.
+struct PackedRows {
+    std::vector<bool> plain;
+    std::vector<uint64_t> ones;     // per block, per input column: the rows that set it to 1
+    std::vector<uint64_t> expects;  // per block, per output column: the rows expecting 0, 1 and ~
+};
+
+PackedRows packRows(const Vectors& vectors);
+
 // The checks of one circuit's rows, made as often as wanted: its buffers,
-// and the rows without an input x packed 64 to a word per column, are made
-// once. The rows' values must stay as they are while it is used; their
-// columns (which port each names) may change, and are read at each check.
+// and the rows packed, are made once. The rows' values must stay as they
+// are while it is used; their columns (which port each names) may change,
+// and are read at each check.
 class VectorChecker {
 public:
-    // With the evaluator made for the circuit, which has `switches` switches.
-    VectorChecker(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors);
+    // With the evaluator made for the circuit, which has `switches` switches,
+    // and the vectors' packed rows where they were packed before.
+    VectorChecker(RowEvaluator& evaluator, std::size_t switches, const Vectors& vectors,
+                  const PackedRows* packed = nullptr);
 
     // Checks every row, keeping at most `kept` failures.
     VectorOutcome check(std::size_t kept);
@@ -76,17 +91,12 @@ public:
 private:
     class Run;  // one check's state
 
-    void pack();
-
     RowEvaluator& evaluator;
     const Vectors& vectors;
+    PackedRows own;  // unless they were given
+    const PackedRows& packed;
     std::vector<uint64_t> words, lit, swinging;
     std::vector<bool> inverted;  // per output column
-    // Per block of 64 rows from row 0: whether none of them has an input x,
-    // and their values by column, bit r for the block's row r.
-    std::vector<bool> plain;
-    std::vector<uint64_t> ones;     // per block, per input column: the rows that set it to 1
-    std::vector<uint64_t> expects;  // per block, per output column: the rows expecting 0, 1 and ~
 };
 
 // A VectorChecker's check, made once.

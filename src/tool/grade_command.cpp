@@ -196,12 +196,13 @@ int gradeCommand(const Args& args) {
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
+    const PackedRows packed = packRows(vectors);
 
     bool written = true;
     gradeInWorkers(
         line.files, jobs,
         [&](const std::string& path) {
-            return gradeCircuit(path, VectorSource{text, vectors});
+            return gradeCircuit(path, VectorSource{text, vectors, &packed});
         },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;

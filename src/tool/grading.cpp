@@ -30,7 +30,8 @@ std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource
     if (!why.empty()) return why;
     if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
-    return vectorsTooWide(vectors);
+    // Rows split for every circuit alike were measured once, before grading.
+    return source.anyCircuit.sidesOpen ? vectorsTooWide(vectors) : "";
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     result.reason = refusal(loads.back(), ports, source, vectors);
     if (result.reason.empty()) {
         RowEvaluator evaluator(circuit, ports);
-        VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+        VectorChecker checker(evaluator, ports.inputs.size(), vectors,
+                              source.anyCircuit.sidesOpen ? nullptr : source.packed);
         VectorOutcome outcome = checker.check(failuresKept);
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
