@@ -1,9 +1,9 @@
 #include "analysis/circuit_check.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
-#include <unordered_map>
 
 namespace {
 
@@ -68,7 +68,8 @@ private:
 class Checker {
 public:
     explicit Checker(const Circuit& c) : circuit(c), pins(c) {
-        for (int k = 0; k < c.cktcount; ++k) index[c.cktStore[k]] = k;
+        for (int k = 0; k < c.cktcount; ++k) index.push_back({c.cktStore[k], k});
+        std::sort(index.begin(), index.end());
     }
 
     std::vector<CheckWarning> run() {
@@ -153,25 +154,37 @@ private:
         }
     }
 
-    static bool sameWire(const Gate& a, const Gate& b) {
-        return a.startx == b.startx && a.starty == b.starty && a.endx == b.endx && a.endy == b.endy;
+    // Two wires lie on each other when their ends are the same, two other
+    // elements when their anchors are; a wire and another element never do.
+    static std::array<int, 5> placeOf(const Gate& g) {
+        if (isWire(g)) return {1, g.startx, g.starty, g.endx, g.endy};
+        return {0, g.ox, g.oy, 0, 0};
     }
 
+    // Each element on top of an earlier one is named once, with the first
+    // of them in store order: the elements sorted by place, then by index,
+    // rather than each compared with every one before it.
     void overlaps() {
-        for (int k = 0; k < circuit.cktcount; ++k)
-            for (int j = 0; j < k; ++j) {
-                const Gate &a = at(j), &b = at(k);
-                const bool wires = isWire(a) && isWire(b);
-                if (wires && sameWire(a, b))
-                    add(CheckWarning::overlapping, Point{b.startx, b.starty},
-                        describe(b) + " lies on top of another wire just like it");
-                else if (!wires && !isWire(a) && !isWire(b) && a.ox == b.ox && a.oy == b.oy)
-                    add(CheckWarning::overlapping, anchorOf(b),
-                        describe(b) + " lies on top of " + describe(a) + ", at the same place");
-                else
-                    continue;
-                break;
-            }
+        std::vector<std::pair<std::array<int, 5>, int>> byPlace;
+        for (int k = 0; k < circuit.cktcount; ++k) byPlace.push_back({placeOf(at(k)), k});
+        std::sort(byPlace.begin(), byPlace.end());
+        std::vector<int> first(std::size_t(circuit.cktcount), -1);
+        for (std::size_t i = 1; i < byPlace.size(); ++i) {
+            if (byPlace[i].first != byPlace[i - 1].first) continue;
+            const int before = byPlace[i - 1].second, earliest = first[std::size_t(before)];
+            first[std::size_t(byPlace[i].second)] = earliest >= 0 ? earliest : before;
+        }
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            const int j = first[std::size_t(k)];
+            if (j < 0) continue;
+            const Gate &a = at(j), &b = at(k);
+            if (isWire(b))
+                add(CheckWarning::overlapping, Point{b.startx, b.starty},
+                    describe(b) + " lies on top of another wire just like it");
+            else
+                add(CheckWarning::overlapping, anchorOf(b),
+                    describe(b) + " lies on top of " + describe(a) + ", at the same place");
+        }
     }
 
     void names() {
@@ -244,7 +257,9 @@ private:
         return 0;
     }
 
-    int indexOf(const Gate* g) const { return index.at(g); }
+    int indexOf(const Gate* g) const {
+        return std::lower_bound(index.begin(), index.end(), std::pair<const Gate*, int>{g, -1})->second;
+    }
 
     // Tarjan's strongly connected parts over "source feeds receiver"; each
     // element gets the number of its part.
@@ -283,7 +298,9 @@ private:
 
     const Circuit& circuit;
     PinMap pins;
-    std::unordered_map<const Gate*, int> index;
+    // Each element's store index, sorted by its address: one allocation
+    // where a hash map took one per element, and grade checks every file.
+    std::vector<std::pair<const Gate*, int>> index;
     std::vector<CheckWarning> found;
 };
 
