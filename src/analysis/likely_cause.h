@@ -11,10 +11,11 @@
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
 
-// The search checks at most this many combinations of inputs in all, over
-// every candidate (a row with inputs x counts each combination it stands
-// for, each time it is checked): rows whose every input is x can otherwise
-// keep it going for minutes per circuit.
+// The search makes at most this many row checks in all, over every
+// candidate (a row with inputs x counts each combination it stands for,
+// each time it is checked; see CheckBudget for rows settled by the
+// evaluation passes): rows whose every input is x can otherwise keep it
+// going for minutes per circuit.
 constexpr unsigned long long causeSearchLimit = 1ull << 24;
 
 struct CauseSearch {

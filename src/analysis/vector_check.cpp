@@ -94,11 +94,13 @@ public:
 private:
     bool take(int count) {
         if (!budget) return true;
-        if (static_cast<unsigned long long>(count) > budget->left) {
+        const unsigned long long cost =
+            static_cast<unsigned long long>(count) * (c.evaluator.compiled() ? 1 : settledCost);
+        if (cost > budget->left) {
             budget->ranOut = halted = true;
             return false;
         }
-        budget->left -= static_cast<unsigned long long>(count);
+        budget->left -= cost;
         return true;
     }
 

@@ -43,9 +43,13 @@ constexpr unsigned long long maxCombinations = 1ull << 24;
 // more combinations in all than maxCombinations), or empty.
 std::string vectorsTooWide(const Vectors& vectors);
 
-// The combinations a search may still check (one per input combination of
-// a row, however often the row is checked); `ranOut` once a check would
-// have needed more.
+// The row checks a search may still make: one per input combination of a
+// row, however often the row is checked, and `settledCost` for each
+// combination the evaluation passes settle (a circuit with a loop), which
+// takes a call of the evaluator to itself where 64 compiled ones share
+// one, and up to hundreds of passes; `ranOut` once a check would have
+// needed more.
+constexpr unsigned long long settledCost = 64;
 struct CheckBudget {
     unsigned long long left = 0;
     bool ranOut = false;
@@ -81,7 +85,7 @@ public:
     // Whether every row passes, stopping at the first that does not; the
     // rows at `first` (indexes into vectors.rows) are tried before all of
     // them. Each combination checked is taken from `budget`; false, with
-    // budget.ranOut set, when it runs out before the answer is known.
+    // budget.ranOut set, when it would run out before the answer is known.
     bool everyRowPasses(const std::vector<std::size_t>& first, CheckBudget& budget);
 
     // From now on output column `column` is taken to expect 1 where its

@@ -138,7 +138,8 @@ TEST(VectorBatches, CheckAsOneRowAtATimeDoes) {
     EXPECT_GT(passesSeen, 50);
 }
 
-TEST(VectorBatches, EveryRowPassesAgreesAndTakesOneCheckPerCombination) {
+// Compiled, and by the evaluation passes, where a combination costs more.
+TEST(VectorBatches, EveryRowPassesAgreesAndTakesItsCostPerCombination) {
     TempDir dir;
     Circuit circuit;
     std::mt19937 random(11);
@@ -146,10 +147,11 @@ TEST(VectorBatches, EveryRowPassesAgreesAndTakesOneCheckPerCombination) {
         randomCircuit(seed, 2 + int(seed % 7)).save("c.txt");
         ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
         const Ports ports = namePorts(circuit);
-        RowEvaluator e(circuit, ports);
+        RowEvaluator e(circuit, ports, seed % 4 == 0);
+        const unsigned long long cost = e.compiled() ? 1 : settledCost;
         Vectors v = randomVectors(random, e, ports, seed % 2 ? 0.5 : 0.1);
         const VectorOutcome want = oneAtATime(e, ports.inputs.size(), v, 0);
-        CheckBudget plenty{2 * combinations(v)};
+        CheckBudget plenty{2 * cost * combinations(v)};
         EXPECT_EQ(everyRowPasses(e, ports.inputs.size(), v, want.failing, plenty), want.failed == 0) << seed;
         EXPECT_FALSE(plenty.ranOut) << seed;
         // Rows that all pass, checked once each: exactly their combinations.
@@ -158,7 +160,7 @@ TEST(VectorBatches, EveryRowPassesAgreesAndTakesOneCheckPerCombination) {
             if (std::find(want.failing.begin(), want.failing.end(), k) == want.failing.end())
                 passing.push_back(v.rows[k]);
         v.rows = passing;
-        const unsigned long long all = combinations(v);
+        const unsigned long long all = cost * combinations(v);
         CheckBudget exact{all}, short_{all - 1};
         EXPECT_TRUE(everyRowPasses(e, ports.inputs.size(), v, {}, exact)) << seed;
         EXPECT_FALSE(exact.ranOut) << seed;
