@@ -36,10 +36,15 @@ const std::string tableHelp = std::string(
                               "refused with exit status 1. The output is a vector file for test and\n"
                               "grade as it stands.\n";
 constexpr int blockRows = 64;
-// Rows of text gathered before they are written: about a megabyte, so
-// that each write(2) is large and the buffer stays in the processor's
-// cache.
-constexpr std::size_t bytesPerWrite = std::size_t(1) << 20;
+// Rows of text gathered before they are written: a sixteenth of the
+// table, from a quarter of a megabyte to a megabyte, whole blocks of 64
+// rows. Each write(2) is large and the buffer stays in the processor's
+// cache; a small table does not pay for faulting in pages it never fills
+// (measured: 256 KiB the fastest for 16 switches, 1 MiB for 20).
+std::size_t bufferBytes(std::size_t tableBytes, std::size_t blockBytes) {
+    const std::size_t wanted = std::min(std::max(tableBytes / 16, std::size_t(1) << 18), std::size_t(1) << 20);
+    return std::max<std::size_t>(1, wanted / blockBytes) * blockBytes;
+}
 
 // All of it to standard output, however the system splits the writes.
 bool writeAll(const char* data, std::size_t size) {
@@ -82,13 +87,12 @@ int tableCommand(const Args& args) {
     // The header through standard output's buffer, flushed, before the rows
     // go to the descriptor directly.
     bool written = writeOut(headerText(ports, csv) + "\n");
-    const std::size_t blocksPerWrite = std::max<std::size_t>(1, bytesPerWrite / (blockRows * blocks.lineLength()));
+    const unsigned long total = 1ul << n;
     // Left uninitialised: every byte is written before it is sent.
-    const std::size_t bufferSize = blocksPerWrite * blockRows * blocks.lineLength();
+    const std::size_t bufferSize = bufferBytes(total * blocks.lineLength(), blockRows * blocks.lineLength());
     const std::unique_ptr<char[]> buffer(new char[bufferSize]);
     std::size_t filled = 0;
     std::vector<uint64_t> inputs(n), lit, swinging;
-    const unsigned long total = 1ul << n;
     for (unsigned long base = 0; base < total; base += blockRows) {
         const int rows = int(total - base < blockRows ? total - base : blockRows);
         for (std::size_t i = 0; i < n; ++i) inputs[i] = inputWord(base, n - 1 - i);
