@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <map>
 
 namespace {
@@ -263,37 +262,44 @@ private:
 
     // Tarjan's strongly connected parts over "source feeds receiver"; each
     // element gets the number of its part.
+    struct Tarjan {
+        std::vector<int> part, order, low, stack;
+        std::vector<bool> onStack;
+        int counter = 0, parts = 0;
+    };
+
     std::vector<int> strongParts() const {
         const std::size_t n = std::size_t(circuit.cktcount);
-        std::vector<int> part(n, -1), order(n, -1), low(n, 0), stack;
-        std::vector<bool> onStack(n, false);
-        int counter = 0, parts = 0;
-        std::function<void(int)> visit = [&](int v) {
-            order[std::size_t(v)] = low[std::size_t(v)] = counter++;
-            stack.push_back(v);
-            onStack[std::size_t(v)] = true;
-            const Gate& g = at(v);
-            for (int i = 0; i < g.count; ++i) {
-                const int w = indexOf(g.input[std::size_t(i)]);
-                if (order[std::size_t(w)] < 0) {
-                    visit(w);
-                    low[std::size_t(v)] = std::min(low[std::size_t(v)], low[std::size_t(w)]);
-                } else if (onStack[std::size_t(w)]) {
-                    low[std::size_t(v)] = std::min(low[std::size_t(v)], order[std::size_t(w)]);
-                }
-            }
-            if (low[std::size_t(v)] != order[std::size_t(v)]) return;
-            for (int w = -1; w != v;) {
-                w = stack.back();
-                stack.pop_back();
-                onStack[std::size_t(w)] = false;
-                part[std::size_t(w)] = parts;
-            }
-            ++parts;
-        };
+        Tarjan t{
+            std::vector<int>(n, -1), std::vector<int>(n, -1), std::vector<int>(n, 0), {}, std::vector<bool>(n, false)};
         for (int k = 0; k < circuit.cktcount; ++k)
-            if (order[std::size_t(k)] < 0) visit(k);
-        return part;
+            if (t.order[std::size_t(k)] < 0) visit(t, k);
+        return t.part;
+    }
+
+    void visit(Tarjan& t, int v) const {
+        const std::size_t sv = std::size_t(v);
+        t.order[sv] = t.low[sv] = t.counter++;
+        t.stack.push_back(v);
+        t.onStack[sv] = true;
+        const Gate& g = at(v);
+        for (int i = 0; i < g.count; ++i) {
+            const int w = indexOf(g.input[std::size_t(i)]);
+            if (t.order[std::size_t(w)] < 0) {
+                visit(t, w);
+                t.low[sv] = std::min(t.low[sv], t.low[std::size_t(w)]);
+            } else if (t.onStack[std::size_t(w)]) {
+                t.low[sv] = std::min(t.low[sv], t.order[std::size_t(w)]);
+            }
+        }
+        if (t.low[sv] != t.order[sv]) return;
+        for (int w = -1; w != v;) {
+            w = t.stack.back();
+            t.stack.pop_back();
+            t.onStack[std::size_t(w)] = false;
+            t.part[std::size_t(w)] = t.parts;
+        }
+        ++t.parts;
     }
 
     const Circuit& circuit;
