@@ -75,12 +75,15 @@ TEST_F(WorkLimits, TheCauseSearchStopsAtItsLimitAndSaysSo) {
         const ToolRun test = runTool({"test", "c.txt", "--vectors", "v.txt"});
         EXPECT_EQ(test.status, 1) << leds;
         EXPECT_EQ(lastLine(test.out), "0 passed, 2 failed (" + stopped + ")") << leds;
-        const ToolRun grade = runTool({"grade", "--vectors", "v.txt", "c.txt", "--report", "r.json"});
+        const ToolRun grade =
+            runTool({"grade", "--vectors", "v.txt", "c.txt", "--report", "r.json", "--junit", "r.xml"});
         EXPECT_EQ(grade.status, 1) << leds;
         EXPECT_EQ(grade.out.substr(0, grade.out.find('\n')), "c.txt: 0 passed, 2 failed (" + stopped + ")") << leds;
         const std::string json = readFile("r.json");
         EXPECT_NE(json.find("\"causeSearch\": \"" + stopped + "\""), std::string::npos) << json;
         EXPECT_EQ(json.find("\"cause\":"), std::string::npos) << json;
+        EXPECT_NE(readFile("r.xml").find("message=\"2 of 2 rows failed (" + stopped + ")\""), std::string::npos)
+            << readFile("r.xml");
     }
 }
 
