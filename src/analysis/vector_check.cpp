@@ -47,6 +47,10 @@ public:
     Run(VectorChecker& checker, VectorOutcome* outcome, std::size_t kept, CheckBudget* budget)
         : c(checker), v(checker.vectors), outcome(outcome), kept(kept), budget(budget) {}
 
+    // However the check ended, the checker's input words are left clear for
+    // the next one.
+    ~Run() { clearInputs(); }
+
     // Every row in order; false once stopped.
     bool all() {
         const std::size_t rows = v.rows.size();

@@ -166,8 +166,13 @@ TEST(VectorBatches, EveryRowPassesAgreesAndTakesItsCostPerCombination) {
         EXPECT_FALSE(exact.ranOut) << seed;
         EXPECT_EQ(exact.left, 0u) << seed;
         if (all == 0) continue;
-        EXPECT_FALSE(everyRowPasses(e, ports.inputs.size(), v, {}, short_)) << seed;
+        // One checker: a check cut short leaves nothing behind for the next.
+        VectorChecker checker(e, ports.inputs.size(), v);
+        EXPECT_FALSE(checker.everyRowPasses({}, short_)) << seed;
         EXPECT_TRUE(short_.ranOut) << seed;
+        const VectorOutcome after = checker.check(0);
+        EXPECT_EQ(after.failed, 0) << seed;
+        EXPECT_EQ(std::size_t(after.passed), v.rows.size()) << seed;
     }
 }
 
