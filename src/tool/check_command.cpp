@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "analysis/circuit_check.h"
-#include "analysis/row_text.h"
 #include "tool/args.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/grade_report.h"
+#include "tool/output.h"
 
 namespace {
 

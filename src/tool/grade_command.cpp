@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/likely_cause.h"
-#include "analysis/row_text.h"
 #include "analysis/vector_check.h"
 #include "files/atomic_write.h"
 #include "platform/whole_number.h"
@@ -17,6 +16,7 @@
 #include "tool/grade_pool.h"
 #include "tool/grade_report.h"
 #include "tool/grading.h"
+#include "tool/output.h"
 
 namespace {
 

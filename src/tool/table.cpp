@@ -11,6 +11,7 @@
 #include "analysis/row_text.h"
 #include "analysis/table_text.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {

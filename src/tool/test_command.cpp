@@ -5,11 +5,11 @@
 
 #include "analysis/likely_cause.h"
 #include "analysis/ports.h"
-#include "analysis/row_text.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {

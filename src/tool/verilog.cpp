@@ -10,8 +10,8 @@
 
 #include "analysis/dependency_order.h"
 #include "analysis/ports.h"
-#include "analysis/row_text.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {
