@@ -13,6 +13,7 @@
 #include "analysis/row_text.h"
 #include "circuit/shown_name.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {
