@@ -8,8 +8,6 @@
 
 #include "platform/font8x8.h"
 
-Framebuffer::Framebuffer() { std::memset(pixels, 0, sizeof pixels); }
-
 int Framebuffer::get(int x, int y) const {
     if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return 0;
     return pixels[y * screenWidth + x];
@@ -21,14 +19,14 @@ void Framebuffer::set(int x, int y, int c) {
     const auto v = static_cast<uint8_t>(c & 15);
     if (p == v) return;
     p = v;
-    dirty = true;
+    shown = false;
 }
 
 void Framebuffer::clear(int c) {
     const auto v = static_cast<uint8_t>(c & 15);
     if (std::all_of(std::begin(pixels), std::end(pixels), [v](uint8_t p) { return p == v; })) return;
     std::memset(pixels, v, sizeof pixels);
-    dirty = true;
+    shown = false;
 }
 
 namespace {
