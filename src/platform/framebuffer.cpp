@@ -8,6 +8,32 @@
 
 #include "platform/font8x8.h"
 
+namespace {
+
+// Whether the n pixels from p all hold v. A run is most often in its colour
+// already (a repaint's background), so it is read 32 pixels to a round.
+bool allAre(const uint8_t* p, std::size_t n, uint8_t v) {
+    const std::uint64_t pattern = 0x0101010101010101u * v;
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, sizeof w);
+        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != v) return false;
+    return true;
+}
+
+// Fills n pixels from p with v; says whether any of them changed.
+bool fillRun(uint8_t* p, std::size_t n, uint8_t v) {
+    if (allAre(p, n, v)) return false;
+    std::memset(p, v, n);
+    return true;
+}
+
+}  // namespace
+
 int Framebuffer::get(int x, int y) const {
     if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return 0;
     return pixels[y * screenWidth + x];
@@ -22,11 +48,17 @@ void Framebuffer::set(int x, int y, int c) {
     shown = false;
 }
 
+void Framebuffer::fillSpan(int y, int x0, int x1, int c) {
+    if (y < 0 || y >= screenHeight) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, screenWidth - 1);
+    if (x0 > x1) return;
+    const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (fillRun(&pixels[y * screenWidth + x0], n, static_cast<uint8_t>(c & 15))) shown = false;
+}
+
 void Framebuffer::clear(int c) {
-    const auto v = static_cast<uint8_t>(c & 15);
-    if (std::all_of(std::begin(pixels), std::end(pixels), [v](uint8_t p) { return p == v; })) return;
-    std::memset(pixels, v, sizeof pixels);
-    shown = false;
+    if (fillRun(pixels, sizeof pixels, static_cast<uint8_t>(c & 15))) shown = false;
 }
 
 namespace {
@@ -49,6 +81,14 @@ struct Canvas {
     }
 };
 
+// A horizontal line is one span of its row.
+void drawRow(const Canvas& cv, i64 y, i64 xa, i64 xb, int c) {
+    if (y < cv.clip.top || y > cv.clip.bottom) return;
+    const i64 lo = std::max<i64>(std::min(xa, xb), cv.clip.left);
+    const i64 hi = std::min<i64>(std::max(xa, xb), cv.clip.right);
+    if (lo <= hi) cv.fb.fillSpan(static_cast<int>(y), static_cast<int>(lo), static_cast<int>(hi), c);
+}
+
 // Walks the longer axis one pixel at a time; at step i the other coordinate
 // is i * minor / major rounded half up. Keeping that as quotient and remainder
 // lets the walk start at the first visible step instead of at the first end
@@ -56,6 +96,10 @@ struct Canvas {
 // fits, and its visible pixels are the same either way. Both ends are drawn.
 // The distances along each axis must stay below 2^32.
 void drawLine(const Canvas& cv, i64 x1, i64 y1, i64 x2, i64 y2, int c) {
+    if (y1 == y2) {
+        drawRow(cv, y1, x1, x2, c);
+        return;
+    }
     const bool xMajor = absolute(x2 - x1) >= absolute(y2 - y1);
     const i64 u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1;
     const i64 du = xMajor ? x2 - x1 : y2 - y1, dv = xMajor ? y2 - y1 : x2 - x1;
@@ -238,9 +282,13 @@ void fillSector(const Canvas& cv, i64 cx, i64 cy, const Sweep& sweep, i64 r, int
     for (i64 y = top; y <= bottom; ++y) {
         const i64 m = shape.halfWidth(absolute(y - cy));
         const i64 left = std::max<i64>(cx - m, cv.clip.left), right = std::min<i64>(cx + m, cv.clip.right);
+        if (sweep.full) {
+            if (left <= right) cv.fb.fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), c);
+            continue;
+        }
         for (i64 x = left; x <= right; ++x) {
             const bool centre = x == cx && y == cy;
-            if (sweep.full || centre || sweep.contains(angleOf(x - cx, cy - y))) cv.plot(x, y, c);
+            if (centre || sweep.contains(angleOf(x - cx, cy - y))) cv.plot(x, y, c);
         }
     }
 }
@@ -286,8 +334,7 @@ void Painter::bar(int left, int top, int right, int bottom) {
     if (!drawing) return;
     const int x0 = std::max(std::min(left, right), clip.left), x1 = std::min(std::max(left, right), clip.right);
     const int y0 = std::max(std::min(top, bottom), clip.top), y1 = std::min(std::max(top, bottom), clip.bottom);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) fb->set(x, y, fillColor);
+    for (int y = y0; y <= y1; ++y) fb->fillSpan(y, x0, x1, fillColor);
 }
 
 void Painter::arc(int x, int y, int startAngle, int endAngle, int radius) {

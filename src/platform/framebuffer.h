@@ -24,6 +24,9 @@ public:
     // Out-of-screen reads give 0 and out-of-screen writes are dropped.
     int get(int x, int y) const;
     void set(int x, int y, int c);
+    // Pixels x0 to x1 of row y, both included, as far as they lie on the
+    // screen: the same pixels and the same changed() as set() on each.
+    void fillSpan(int y, int x0, int x1, int c);
     void clear(int c = 0);
 
     const uint8_t* data() const { return pixels; }
