@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/font8x8.h"
@@ -75,7 +76,10 @@ struct Canvas {
     Framebuffer& fb;
     ClipRect clip;
 
-    bool visible(i64 x, i64 y) const { return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom; }
+    static bool inside(const ClipRect& k, i64 x, i64 y) {
+        return x >= k.left && x <= k.right && y >= k.top && y <= k.bottom;
+    }
+    bool visible(i64 x, i64 y) const { return inside(clip, x, y); }
     void plot(i64 x, i64 y, int c) const {
         if (visible(x, y)) fb.set(static_cast<int>(x), static_cast<int>(y), c);
     }
@@ -170,17 +174,16 @@ struct CircleShape {
     }
 };
 
-// Calls f(dx, dy) for every point of the circle that lies in the clip rect,
-// dy pointing down. Every such point has one coordinate equal to the centre's
+// Calls f(dx, dy) for every point of the circle that lies in `clip`, dy
+// pointing down. Every such point has one coordinate equal to the centre's
 // plus or minus an octant offset u, so only the u that bring that coordinate
 // inside the clip rect are visited: a huge circle costs no more than a small
 // one. A point may be reported twice.
 template <class F>
-void forEachCirclePoint(const Canvas& cv, i64 cx, i64 cy, const CircleShape& shape, F f) {
+void forEachCirclePoint(const ClipRect& k, i64 cx, i64 cy, const CircleShape& shape, F f) {
     struct Range {
         i64 lo, hi;
     };
-    const ClipRect& k = cv.clip;
     Range ranges[4] = {{k.left - cx, k.right - cx},
                        {cx - k.right, cx - k.left},
                        {k.top - cy, k.bottom - cy},
@@ -196,7 +199,7 @@ void forEachCirclePoint(const Canvas& cv, i64 cx, i64 cy, const CircleShape& sha
             const i64 w = shape.rise(u);
             const i64 offsets[8][2] = {{u, -w}, {-u, -w}, {u, w}, {-u, w}, {w, -u}, {-w, -u}, {w, u}, {-w, u}};
             for (const auto& o : offsets)
-                if (cv.visible(cx + o[0], cy + o[1])) f(o[0], o[1]);
+                if (Canvas::inside(k, cx + o[0], cy + o[1])) f(o[0], o[1]);
         }
         next = std::max(next, g.hi + 1);
     }
@@ -234,6 +237,9 @@ struct Sweep {
     }
 
     bool contains(double a) const { return full || (a >= from && a <= to) || (a + 360 >= from && a + 360 <= to); }
+
+    // One number for each different set of angles.
+    u64 key() const { return full ? u64{1} << 20 : static_cast<u64>(from) << 10 | static_cast<u64>(to); }
 };
 
 // The point at angle a on the rim, for the straight edges of a pie slice.
@@ -262,15 +268,79 @@ void rimPoint(i64 a, i64 r, i64& dx, i64& dy) {
     dy = -std::llround(static_cast<double>(r) * std::sin(rad));
 }
 
+// Calls f(dx, dy) for every point of the arc that lies in `clip`, dy
+// pointing down, each at least once: the circle's points whose direction
+// lies in the sweep.
+template <class F>
+void forEachArcPoint(const ClipRect& clip, i64 cx, i64 cy, const Sweep& sweep, i64 r, F f) {
+    forEachCirclePoint(clip, cx, cy, CircleShape(r), [&](i64 dx, i64 dy) {
+        if (sweep.contains(angleOf(dx, -dy))) f(dx, dy);
+    });
+}
+
+// An arc's pixels as offsets from its centre, y down.
+struct Offset {
+    int16_t dx, dy;
+    auto operator<=>(const Offset&) const = default;
+};
+
+// Radii up to this have their arcs kept; every arc of the editor is far
+// smaller. A larger one is worked out on each draw, for its visible part.
+constexpr i64 keptRadius = 1024;
+
+// The editor draws the same few arcs over and over (each gate's front at the
+// sizes in use, the rings of switches and LEDs), and finding a pixel's
+// direction is most of an arc's cost. So each arc's pixels are found once,
+// by the very computation a draw would make, and kept by radius and sweep:
+// a kept arc gives exactly the pixels it would have given.
+class ArcStore {
+public:
+    const std::vector<Offset>& pixels(const Sweep& sweep, i64 r) {
+        const u64 key = static_cast<u64>(r) << 21 | sweep.key();
+        if (auto found = arcs.find(key); found != arcs.end()) return found->second;
+        // Any number of sizes may come along; the store starts again rather
+        // than growing without end.
+        if (held > mostHeld) {
+            arcs.clear();
+            held = 0;
+        }
+        std::vector<Offset>& kept = arcs[key];
+        const ClipRect whole{-keptRadius, -keptRadius, keptRadius, keptRadius};
+        forEachArcPoint(whole, 0, 0, sweep, r, [&](i64 dx, i64 dy) {
+            kept.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
+        });
+        // A point may come twice (where octants meet); once is enough.
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        held += kept.size();
+        return kept;
+    }
+
+private:
+    static constexpr std::size_t mostHeld = std::size_t{1} << 20;
+    std::unordered_map<u64, std::vector<Offset>> arcs;
+    std::size_t held = 0;
+};
+
+// The one store, made at the first arc drawn. Drawing happens on one thread.
+ArcStore& arcStore() {
+    static ArcStore store;
+    return store;
+}
+
 void drawArc(const Canvas& cv, i64 cx, i64 cy, const Sweep& sweep, i64 r, int c) {
     if (r < 0) return;
     if (r == 0) {
         cv.plot(cx, cy, c);
         return;
     }
-    forEachCirclePoint(cv, cx, cy, CircleShape(r), [&](i64 dx, i64 dy) {
-        if (sweep.contains(angleOf(dx, -dy))) cv.plot(cx + dx, cy + dy, c);
-    });
+    const ClipRect& k = cv.clip;
+    if (cx + r < k.left || cx - r > k.right || cy + r < k.top || cy - r > k.bottom) return;  // wholly outside
+    if (r <= keptRadius) {
+        for (const Offset& o : arcStore().pixels(sweep, r)) cv.plot(cx + o.dx, cy + o.dy, c);
+        return;
+    }
+    forEachArcPoint(cv.clip, cx, cy, sweep, r, [&](i64 dx, i64 dy) { cv.plot(cx + dx, cy + dy, c); });
 }
 
 // The inside of a pie slice: every pixel of the circle's rows, from its left

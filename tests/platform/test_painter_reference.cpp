@@ -1,8 +1,8 @@
 // The painter's fast paths against a reference that draws each figure pixel
-// by pixel through Framebuffer::set: bars, clears, horizontal lines and the
-// inside of a full pie slice fill whole row spans, and every one of them
-// must give exactly the reference's pixels, and raise changed() exactly
-// when the reference does.
+// by pixel through Framebuffer::set: bars, clears and horizontal lines fill
+// whole row spans, and arcs come from a store of each size's pixels, and
+// every one of them must give exactly the reference's pixels, and raise
+// changed() exactly when the reference does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,9 +308,15 @@ TEST_F(PainterAgainstReference, HorizontalLinesAndRectangles) {
     }
 }
 
+// The sweeps the editor draws (gate fronts 90-270, the OR's three arcs
+// 150-210, 90-150 and 210-270, rings and discs 0-360) and others that start
+// or end on an axis, a diagonal, wrap through east or are empty but for a
+// point.
 struct SweepCase {
     int start, end;
 };
+const SweepCase sweeps[] = {{90, 270}, {150, 210}, {90, 150}, {210, 270}, {0, 360},  {-30, 330},
+                            {270, 90}, {0, 90},    {45, 135}, {180, 180}, {10, 200}, {300, 20}};
 
 // Centres in the middle, on or beyond each edge and corner, and in a clip
 // rectangle near its corner.
@@ -327,6 +333,35 @@ std::string describeArc(const char* figure, const SweepCase& s, int r, const Pla
     out << figure << " " << s.start << ".." << s.end << " r " << r << " at " << at.x << "," << at.y
         << (at.clip ? " clipped" : "");
     return out.str();
+}
+
+TEST_F(PainterAgainstReference, ArcsAndCirclesOfEveryRadiusTheEditorDraws) {
+    p.setColor(13);
+    for (const Placement& at : placements) {
+        useClip(at.clip);
+        for (int r = 0; r <= 200; ++r) {
+            for (const SweepCase& s : sweeps)
+                expectSame(
+                    describeArc("arc", s, r, at), [&] { p.arc(at.x, at.y, s.start, s.end, r); },
+                    [&] { reference::arc(target(), at.x, at.y, s.start, s.end, r, 13); });
+            expectSame(
+                describeArc("circle", {0, 360}, r, at), [&] { p.circle(at.x, at.y, r); },
+                [&] { reference::arc(target(), at.x, at.y, 0, 360, r, 13); });
+        }
+    }
+}
+
+TEST_F(PainterAgainstReference, ArcsTooLargeToKeep) {
+    p.setColor(2);
+    const Placement far[] = {{320, 240, nullptr}, {-1200, 240, nullptr}, {320, 2000, nullptr}, {150, 150, &clipBox}};
+    for (const Placement& at : far) {
+        useClip(at.clip);
+        for (int r : {1023, 1024, 1025, 1300, 2500})
+            for (const SweepCase& s : sweeps)
+                expectSame(
+                    describeArc("arc", s, r, at), [&] { p.arc(at.x, at.y, s.start, s.end, r); },
+                    [&] { reference::arc(target(), at.x, at.y, s.start, s.end, r, 2); });
+    }
 }
 
 // A full slice's inside is filled by row spans; a partial one still finds
