@@ -1,8 +1,8 @@
 // The painter's fast paths against a reference that draws each figure pixel
-// by pixel through Framebuffer::set: bars, clears and horizontal lines fill
-// whole row spans, and arcs come from a store of each size's pixels, and
-// every one of them must give exactly the reference's pixels, and raise
-// changed() exactly when the reference does.
+// by pixel through Framebuffer::set: bars, clears, horizontal lines and the
+// inside of a full pie slice fill whole row spans, and arcs come from a
+// store of each size's pixels. Every one of them must give exactly the
+// reference's pixels, and raise changed() exactly when the reference does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
