@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/font8x8.h"
@@ -281,7 +280,6 @@ void forEachArcPoint(const ClipRect& clip, i64 cx, i64 cy, const Sweep& sweep, i
 // An arc's pixels as offsets from its centre, y down.
 struct Offset {
     int16_t dx, dy;
-    auto operator<=>(const Offset&) const = default;
 };
 
 // Radii up to this have their arcs kept; every arc of the editor is far
@@ -289,36 +287,40 @@ struct Offset {
 constexpr i64 keptRadius = 1024;
 
 // The editor draws the same few arcs over and over (each gate's front at the
-// sizes in use, the rings of switches and LEDs), and finding a pixel's
-// direction is most of an arc's cost. So each arc's pixels are found once,
-// by the very computation a draw would make, and kept by radius and sweep:
-// a kept arc gives exactly the pixels it would have given.
+// sizes in use, the small circles of switches, LEDs and NOTs), and finding a
+// pixel's direction is most of an arc's cost. So each arc's pixels are found
+// once, by the very computation a draw would make, and kept by radius and
+// sweep: a kept arc gives exactly the pixels it would have given. A pixel
+// where two octants meet is kept twice, and plotted twice to no effect.
 class ArcStore {
 public:
     const std::vector<Offset>& pixels(const Sweep& sweep, i64 r) {
-        const u64 key = static_cast<u64>(r) << 21 | sweep.key();
-        if (auto found = arcs.find(key); found != arcs.end()) return found->second;
+        const auto at = static_cast<std::size_t>(r);
+        if (at >= byRadius.size()) byRadius.resize(at + 1);
+        for (const Arc& arc : byRadius[at])
+            if (arc.sweep == sweep.key()) return arc.pixels;
         // Any number of sizes may come along; the store starts again rather
         // than growing without end.
         if (held > mostHeld) {
-            arcs.clear();
+            for (std::vector<Arc>& arcs : byRadius) arcs.clear();
             held = 0;
         }
-        std::vector<Offset>& kept = arcs[key];
+        Arc& arc = byRadius[at].emplace_back(Arc{sweep.key(), {}});
         const ClipRect whole{-keptRadius, -keptRadius, keptRadius, keptRadius};
         forEachArcPoint(whole, 0, 0, sweep, r, [&](i64 dx, i64 dy) {
-            kept.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
+            arc.pixels.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
         });
-        // A point may come twice (where octants meet); once is enough.
-        std::sort(kept.begin(), kept.end());
-        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-        held += kept.size();
-        return kept;
+        held += arc.pixels.size();
+        return arc.pixels;
     }
 
 private:
+    struct Arc {
+        u64 sweep;
+        std::vector<Offset> pixels;
+    };
     static constexpr std::size_t mostHeld = std::size_t{1} << 20;
-    std::unordered_map<u64, std::vector<Offset>> arcs;
+    std::vector<std::vector<Arc>> byRadius;  // the few sweeps kept at each radius
     std::size_t held = 0;
 };
 
