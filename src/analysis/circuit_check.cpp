@@ -340,7 +340,8 @@ private:
         t.stack.push_back(v);
         t.onStack[sv] = true;
         const Gate& g = at(v);
-        for (int i = 0; i < (breaksLoops(g) ? 0 : g.count); ++i) {
+        const int sources = breaksLoops(g) ? 0 : g.count;
+        for (int i = 0; i < sources; ++i) {
             const int w = indexOf(g.input[std::size_t(i)]);
             if (t.order[std::size_t(w)] < 0) {
                 visit(t, w);

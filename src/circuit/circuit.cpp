@@ -70,8 +70,9 @@ void Circuit::takeFrom(Circuit& other) {
     cktcount = other.cktcount;
     ledcount = other.ledcount;
     switchcount = other.switchcount;
+    flipflopcount = other.flipflopcount;
     // The elements are ours now; the emptied circuit releases nothing.
-    other.cktcount = other.ledcount = other.switchcount = 0;
+    other.cktcount = other.ledcount = other.switchcount = other.flipflopcount = 0;
 }
 
 bool Circuit::operator==(const Circuit& other) const {
@@ -101,6 +102,7 @@ void Circuit::append(Gate* e) {
         switchindex[cktcount] = switchcount;
         switchStore[switchcount++] = static_cast<Switch*>(e);
     }
+    if (e->kind().isFlipFlop()) ++flipflopcount;
     cktStore[cktcount++] = e;
 }
 
@@ -116,6 +118,7 @@ void Circuit::cktdelete(int n) {
     assert((!lamp || namesEntry(ledStore, ledcount, listPos, gone)) && "ledindex names the LED's own entry");
     assert((!hand || namesEntry(switchStore, switchcount, listPos, gone)) &&
            "switchindex names the switch's own entry");
+    if (gone->kind().isFlipFlop()) --flipflopcount;
     delete gone;
     for (int k = n; k + 1 < cktcount; ++k) {
         cktStore[k] = cktStore[k + 1];
@@ -132,6 +135,7 @@ void Circuit::release() {
     cktcount = 0;
     ledcount = 0;
     switchcount = 0;
+    flipflopcount = 0;
 }
 
 void Circuit::connect(const std::function<void(Point)>& connected) {
@@ -141,6 +145,8 @@ void Circuit::connect(const std::function<void(Point)>& connected) {
     for (int i = 0; i < cktcount; ++i) {
         Gate* in = cktStore[i];
         in->resetConn();
+        // A switch or a clock takes nothing: no output need be tried on it.
+        if (in->kind().inputs == InputPins::none) continue;
         for (int j = 0; j < cktcount; ++j) {
             if (j == i) continue;
             const Point p = outputPin[j];

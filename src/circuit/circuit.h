@@ -61,6 +61,9 @@ public:
     int ledindex[maxElements] = {};
     Switch* switchStore[maxSwitches] = {};
     int switchcount = 0;
+    // How many flip-flops the store holds, so that a pass over a circuit
+    // without one does not look for them.
+    int flipflopcount = 0;
     int switchindex[maxElements] = {};
 
 private:

@@ -38,12 +38,13 @@ bool evaluationPass(Circuit& circuit, bool everyElement) {
     const int count = circuit.cktcount;
     for (int k = 0; k < count; ++k) circuit.cktStore[k]->reset();
     for (int i = 0; i < circuit.ledcount; ++i) circuit.ledStore[i]->getOutput();
+    if (circuit.flipflopcount == 0 && !everyElement) return false;
     // The flip-flops' next states are all worked out before any is taken:
     // one that feeds another must be seen by it as it was.
     FlipFlop* flipFlops[maxElements];
     int16_t next[maxElements], clock[maxElements];
     int sampled = 0;
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count && sampled < circuit.flipflopcount; ++k) {
         Gate* g = circuit.cktStore[k];
         if (!g->kind().isFlipFlop()) continue;
         auto* f = static_cast<FlipFlop*>(g);

@@ -145,10 +145,13 @@ Point Gate::getO() {
 int Gate::inputPinAt(Point p) const {
     const KindInfo& k = kind();
     switch (k.inputs) {
-    case InputPins::column:
-        for (int i = 0; i < n; ++i)
-            if (p.x == ox + k.inputX && p.y == pinRow(i)) return i;
-        return -1;
+    case InputPins::column: {
+        // The pins stand 10 apart from the top one: a point is pin i when
+        // it lies that far down the column, found without trying each.
+        if (p.x != ox + k.inputX) return -1;
+        const int down = p.y - pinRow(0);
+        return down >= 0 && down % 10 == 0 && down / 10 < n ? down / 10 : -1;
+    }
     case InputPins::single: return p.x == ox + k.inputX && p.y == oy ? 0 : -1;
     case InputPins::start: return p.x == startx && p.y == starty ? 0 : -1;
     case InputPins::none: break;

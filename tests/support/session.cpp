@@ -103,6 +103,9 @@ std::string storeProblems() {
         }
     }
     if (leds != ed.circuit.ledcount || switches != ed.circuit.switchcount) why << "list counts; ";
+    int flipFlops = 0;
+    for (int k = 0; k < ed.circuit.cktcount; ++k) flipFlops += ed.circuit.cktStore[k]->kind().isFlipFlop();
+    if (flipFlops != ed.circuit.flipflopcount) why << "flip-flop count; ";
     if (ed.currGate < -1 || ed.currGate >= ed.circuit.cktcount) why << "currGate " << ed.currGate << "; ";
     return why.str();
 }
