@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/circuit_check.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
 #include "tool/args.h"
 #include "tool/circuit_io.h"
@@ -50,14 +51,9 @@ FileCheck checkFile(const std::string& path) {
     return c;
 }
 
-std::string place(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
-
 std::string plainText(const FileCheck& c) {
     if (!c.error.empty()) return c.path + ": " + c.error + "\n";
-    std::string out;
-    for (const std::string& w : c.loader) out += c.path + ": " + w + "\n";
-    for (const CheckWarning& w : c.warnings) out += c.path + ": " + place(w.at) + ": " + w.text + "\n";
-    return out.empty() ? c.path + ": no warnings\n" : out;
+    return checkText(c.path, c.loader, c.warnings);
 }
 
 std::string jsonText(const FileCheck& c) {

@@ -4,13 +4,12 @@
 
 #include "analysis/evaluator.h"
 #include "analysis/ports.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
 #include "tool/commands.h"
 #include "tool/subcommand.h"
 
 namespace {
-
-constexpr std::size_t maxTableSwitches = 20;
 
 const std::string tableHelp = std::string(
                                   "usage: logicpad-tool table FILE... [--csv] [--passes]\n"
@@ -107,8 +106,7 @@ int tableCommand(const Args& args) {
     if ((status = refusePortless("table", line.files, ports)) >= 0) return status;
     const std::size_t n = ports.inputs.size();
     if (n > maxTableSwitches) {
-        std::fprintf(stderr, "logicpad-tool table: the circuit has %zu switches; a table takes at most %zu\n", n,
-                     maxTableSwitches);
+        std::fprintf(stderr, "logicpad-tool table: %s\n", tableRefusal(ports).c_str());
         return 2;
     }
     RowEvaluator evaluator(circuit, ports, line.has("--passes"));

@@ -1,13 +1,8 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 
-#include "analysis/likely_cause.h"
 #include "analysis/ports.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
-#include "analysis/vector_check.h"
-#include "analysis/vectors.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/subcommand.h"
@@ -46,20 +41,11 @@ int testCommand(const Args& args) {
     const std::string& path = line.value("--vectors");
     std::string text, error;
     if (!readVectorFile(path, text, error)) return vectorFileError("test", path, error);
-    Vectors vectors;
-    if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
-    if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
-    RowEvaluator evaluator(circuit, ports);
-    const VectorOutcome outcome =
-        checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
-    std::string report;
-    for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const std::string cause = likelyCause(evaluator, ports, vectors, outcome);
-    report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
-              (cause.empty() ? "" : " (" + cause + ")") + "\n";
-    if (!writeOut(report)) {
+    const TestReport report = testReport(circuit, ports, text);
+    if (!report.error.empty()) return vectorFileError("test", path, report.error);
+    if (!writeOut(report.text)) {
         std::fputs("logicpad-tool test: the report could not be written\n", stderr);
         return 1;
     }
-    return outcome.failed ? 1 : 0;
+    return report.failed ? 1 : 0;
 }

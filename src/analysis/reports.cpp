@@ -1,0 +1,79 @@
+#include "analysis/reports.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "analysis/evaluator.h"
+#include "analysis/likely_cause.h"
+#include "analysis/row_text.h"
+#include "analysis/vector_check.h"
+#include "analysis/vectors.h"
+
+namespace {
+
+// Rows are evaluated this many at once, one bit of a word per row.
+constexpr unsigned rowsAtOnce = 64;
+
+}  // namespace
+
+std::string tableRefusal(const Ports& ports) {
+    const std::string why = portlessReason(ports);
+    if (!why.empty()) return why;
+    if (ports.inputs.size() > maxTableSwitches)
+        return "the circuit has " + std::to_string(ports.inputs.size()) + " switches; a table takes at most " +
+               std::to_string(maxTableSwitches);
+    return "";
+}
+
+std::string tableText(Circuit& circuit, const Ports& ports, bool csv) {
+    const std::size_t n = ports.inputs.size(), m = ports.outputs.size();
+    RowEvaluator evaluator(circuit, ports);
+    std::string out = headerText(ports, csv) + "\n";
+    const unsigned long total = 1ul << n;
+    std::vector<uint64_t> words(n), lit, swinging;
+    std::vector<char> in(n), shown(m);
+    for (unsigned long base = 0; base < total; base += rowsAtOnce) {
+        const unsigned rows = unsigned(total - base < rowsAtOnce ? total - base : rowsAtOnce);
+        // Bit r of input i's word is that switch in row base + r; S1 is
+        // the most significant digit of the row's number.
+        for (std::size_t i = 0; i < n; ++i) {
+            uint64_t w = 0;
+            for (unsigned r = 0; r < rows; ++r) w |= uint64_t((base + r) >> (n - 1 - i) & 1) << r;
+            words[i] = w;
+        }
+        evaluator.rows(words, int(rows), lit, swinging);
+        for (unsigned r = 0; r < rows; ++r) {
+            for (std::size_t i = 0; i < n; ++i) in[i] = char(words[i] >> r & 1);
+            for (std::size_t j = 0; j < m; ++j)
+                shown[j] = (swinging[j] >> r & 1) ? '~' : char('0' + (lit[j] >> r & 1));
+            appendRow(out, in, shown, csv);
+        }
+    }
+    return out;
+}
+
+std::string placeText(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+std::string checkText(const std::string& name, const std::vector<std::string>& loader,
+                      const std::vector<CheckWarning>& warnings) {
+    std::string out;
+    for (const std::string& w : loader) out += name + ": " + w + "\n";
+    for (const CheckWarning& w : warnings) out += name + ": " + placeText(w.at) + ": " + w.text + "\n";
+    return out.empty() ? name + ": no warnings\n" : out;
+}
+
+TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& vectorText) {
+    TestReport report;
+    Vectors vectors;
+    if (!parseVectors(vectorText, ports, vectors, report.error)) return report;
+    if (!(report.error = vectorsTooWide(vectors)).empty()) return report;
+    RowEvaluator evaluator(circuit, ports);
+    const VectorOutcome outcome =
+        checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
+    for (const RowFailure& f : outcome.failures) report.text += failureText(vectors, f) + "\n";
+    const std::string cause = likelyCause(evaluator, ports, vectors, outcome);
+    report.text += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
+                   (cause.empty() ? "" : " (" + cause + ")") + "\n";
+    report.failed = outcome.failed;
+    return report;
+}
