@@ -9,7 +9,7 @@ set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 target_compile_options(logicpad_core PUBLIC -fexceptions)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_executable(logicpad_web src/app/main_web.cpp ${WEB_SOURCES})
+add_executable(logicpad_web src/app/main_web.cpp src/app/exercise_calls.cpp ${WEB_SOURCES})
 target_link_libraries(logicpad_web PRIVATE logicpad_core)
 set_target_properties(logicpad_web PROPERTIES
   OUTPUT_NAME logicpad
@@ -39,7 +39,7 @@ target_link_options(logicpad_web PRIVATE
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall]
   -lidbfs.js
   --js-library ${WEB_BACKEND_JS}
   --pre-js ${WEB_STORAGE_JS})

@@ -122,6 +122,13 @@ function button(text, cls, action) {
   return b;
 }
 
+// The person's own files, { name, path } each, as the list shows them.
+export function storedFiles() {
+  const files = [];
+  if (workFolder) filesIn(program.files(), workFolder, '', files);
+  return files;
+}
+
 // The list as the folders hold it now.
 export function showFiles() {
   const FS = program.files();
