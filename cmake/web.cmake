@@ -39,7 +39,7 @@ target_link_options(logicpad_web PRIVATE
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall]
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,allocateUTF8,UTF8ToString]
   -lidbfs.js
   --js-library ${WEB_BACKEND_JS}
   --pre-js ${WEB_STORAGE_JS})

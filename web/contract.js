@@ -89,7 +89,7 @@
 //     storage: the page starts main with Module.callMain once the files of
 //     its links are in place.
 //
-// ---- the program's calls, made by name through Module.ccall -------------
+// ---- the program's calls, made by name as Module._NAME ------------------
 //
 // Each is WEB_PAGE_CALL in src/app/ and returns text the page copies at
 // once. They work on a copy of the circuit on screen, connected as a saved
@@ -116,7 +116,9 @@
 //
 // Besides these, the page sets the runtime's print and printErr (what the
 // program writes to its terminal) and uses what the build exports of the
-// runtime: Module.FS, the program's file system, and Module.callMain.
+// runtime: Module.FS, the program's file system, Module.callMain, and for
+// the program's calls Module.allocateUTF8, Module.UTF8ToString and
+// Module._free.
 
 // What the program offers the page. Until the program has made a name, a
 // call of it does nothing (quit says whether it asked; saveStorage
@@ -155,7 +157,7 @@ export const program = {
   // The ring goes up at the program's next poll, so it is woken for it.
   ringPlace(x, y) {
     if (!Module.lpWeb) return;
-    Module.ccall('web_ring_place', null, ['number', 'number'], [x, y]);
+    call('web_ring_place', x, y);
     if (Module.lpWeb.wake) Module.lpWeb.wake();
   },
   // The program's file system (emscripten's FS).
@@ -168,11 +170,19 @@ export const program = {
   },
 };
 
-// A call that gives text, with string arguments; '' before the program has
-// started (Module.lpWeb comes with its first screen).
+// One of the program's calls, its text (or '') returned; '' before the
+// program has started (Module.lpWeb comes with its first screen). Made
+// straight, not through ccall, which answers with a promise whenever the
+// program is asleep waiting for input, as it is whenever the page runs.
 function call(name, ...args) {
   if (!Module.lpWeb) return '';
-  return Module.ccall(name, 'string', args.map(() => 'string'), args);
+  const held = args.map((a) => (typeof a === 'string' ? Module.allocateUTF8(a) : a));
+  try {
+    const text = Module['_' + name](...held);
+    return text ? Module.UTF8ToString(text) : '';
+  } finally {
+    args.forEach((a, k) => typeof a === 'string' && Module._free(held[k]));
+  }
 }
 
 // Makes Module from the page's callbacks, each by the page's own name for

@@ -44,8 +44,7 @@ std::string tableText(Circuit& circuit, const Ports& ports, bool csv) {
         evaluator.rows(words, int(rows), lit, swinging);
         for (unsigned r = 0; r < rows; ++r) {
             for (std::size_t i = 0; i < n; ++i) in[i] = char(words[i] >> r & 1);
-            for (std::size_t j = 0; j < m; ++j)
-                shown[j] = (swinging[j] >> r & 1) ? '~' : char('0' + (lit[j] >> r & 1));
+            for (std::size_t j = 0; j < m; ++j) shown[j] = (swinging[j] >> r & 1) ? '~' : char('0' + (lit[j] >> r & 1));
             appendRow(out, in, shown, csv);
         }
     }

@@ -47,9 +47,7 @@ WEB_PAGE_CALL const char* web_table_text() {
     return give(refused.empty() ? tableText(copy, ports, false) : "No table: " + refused + "\n");
 }
 
-WEB_PAGE_CALL const char* web_check_text() {
-    return give(checkText(circuitName(), {}, checkCircuit(connectedCopy())));
-}
+WEB_PAGE_CALL const char* web_check_text() { return give(checkText(circuitName(), {}, checkCircuit(connectedCopy()))); }
 
 // "X Y" a line, for each line of web_check_text in its order.
 WEB_PAGE_CALL const char* web_check_places() {

@@ -35,7 +35,7 @@ struct Named {
 
 // Loops, ~, more than 64 rows, names, findings of every common kind.
 const Named circuits[] = {
-    {"half adder", halfAdder}, {"decoder", decoder}, {"latch", latch}, {"ring", notRing},
+    {"half adder", halfAdder}, {"decoder", decoder},  {"latch", latch},       {"ring", notRing},
     {"4-bit adder", adder},    {"random", randomTen}, {"named", namedRandom}, {"loose", loose},
 };
 

@@ -39,8 +39,8 @@ for n in $declared; do
     grep -qxF -- "$n" <<<"$program_uses" || problems+=("$contract: Module.$n is declared but src/platform/web/ never uses it")
 done
 
-# The program's calls: every one the page makes through Module.ccall (or
-# contract.js's call, which wraps it) is
+# The program's calls: every one the page makes (through contract.js's
+# call, or Module.ccall) is
 # declared ("// call NAME(...)") and defined as WEB_PAGE_CALL in src/app/,
 # and every one declared is made.
 calls=$(grep -oE "^// call [A-Za-z0-9_]+\\(" "$contract" | sed 's,^// call ,,; s,($,,' | sort -u)

@@ -9,8 +9,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./harness');
 const {
-    keep, andSample, ledSample, switchSample, saveButton, stopButton, site, withBrowser, play, expectAfter,
-    downloadBytes
+    keep, work, andSample, ledSample, switchSample, saveButton, openButton, stopButton, site, withBrowser, play, expectAfter,
+    downloadBytes, uploadFiles, toolText, panelText, panelFindings
 } = require('./suite');
 // ---- Devices without a keyboard or a mouse -----------------------------------
 
@@ -51,6 +51,10 @@ for (const device of touchDevices) {
                 steps.push(`click ${andSample}`, 'expect', 'key 27', 'click 500 470', 'expect');
                 await play(page, `touch-${device.deviceScaleFactor}`, steps, { hand: finger });
                 assert.equal((await downloadBytes(page, 'half', { tap: true })).toString('latin1'), halfAdderBytes());
+                // The exercise panel on the circuit on screen, in the tool's bytes.
+                await finger.tapOn('#panel-table');
+                const halfAdder = path.join(__dirname, '..', '..', 'examples', 'half-adder');
+                assert.equal(await panelText(page), toolText(['table', halfAdder]));
                 assert.equal(await page.evaluate(() => window.keyEvents), 0, 'no key event reached the page');
             },
             { ...device, hasTouch: true, isMobile: true },
@@ -58,6 +62,46 @@ for (const device of touchDevices) {
         assert.deepEqual(errors, []);
     });
 }
+
+test('touch only: Check in the panel says each finding as logicpad-tool check does, and a tap on one rings its place', async () => {
+    // An LED on nothing, and an AND gate whose output drives nothing and
+    // whose inputs nothing drives.
+    const loose = '5 100 100 1\n0 300 200 2\n';
+    const dir = fs.mkdtempSync(path.join(work, 'check-'));
+    // Check names the circuit by its file, as the tool is given one: the
+    // name it was last saved under.
+    fs.writeFileSync(path.join(dir, 'mine'), loose);
+    const expected = toolText(['check', 'mine'], dir);
+    const places = [...expected.matchAll(/^mine: \((\d+), (\d+)\): /gm)].map((m) => [Number(m[1]), Number(m[2])]);
+    assert.ok(places.length >= 3, expected);
+    const errors = await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url);
+            const finger = new h.Finger(page, await page.context().newCDPSession(page));
+            await uploadFiles(page, [{ name: 'loose', mimeType: 'text/plain', buffer: Buffer.from(loose) }]);
+            await play(page, 'check-open', [`click ${openButton}`, 'type loose', 'key 13', 'expect',
+                `click ${saveButton}`, 'type mine', 'key 13', 'key 32', 'expect'], { hand: finger, files: { loose } });
+            await finger.tapOn('#panel-check');
+            assert.equal(await panelFindings(page), expected);
+            // The ring as the K key draws it: light magenta, its radius 7.
+            const ringAt = async ([x, y]) => {
+                const rgba = await h.canvasPixels(page);
+                const i = 4 * ((y - 7) * 640 + x);
+                return [rgba[i], rgba[i + 1], rgba[i + 2]].join(' ');
+            };
+            const [first, second] = [places[0], places[places.length - 1]];
+            assert.notEqual(await ringAt(first), '255 85 255');
+            await finger.tapOn('#panel-findings li:first-child button');
+            await page.waitForFunction(([x, y]) => {
+                const c = document.getElementById('screen').getContext('2d').getImageData(x, y - 7, 1, 1).data;
+                return c[0] === 255 && c[1] === 85 && c[2] === 255;
+            }, first, { timeout: 5000 });
+            assert.notEqual(await ringAt(second), '255 85 255', 'only the finding tapped is ringed');
+        },
+        { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    );
+    assert.deepEqual(errors, []);
+});
 
 test('the number dialog asks for digits; the field shows what the dialog holds; nothing of it is on the canvas', async () => {
     await withBrowser(

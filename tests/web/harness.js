@@ -374,8 +374,10 @@ class Finger {
         await this.touch('touchEnd');
     }
 
-    // A tap on the middle of one of the page's elements.
+    // A tap on the middle of one of the page's elements, scrolled to first
+    // as a finger would swipe to it.
     async tapOn(selector) {
+        await this.page.locator(selector).scrollIntoViewIfNeeded();
         const box = await this.page.locator(selector).boundingBox();
         if (!box) throw new Error(`${selector} is not on show`);
         await this.touch('touchStart', { x: box.x + box.width / 2, y: box.y + box.height / 2 });

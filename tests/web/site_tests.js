@@ -10,8 +10,8 @@ const path = require('node:path');
 const { spawn } = require('node:child_process');
 const h = require('./harness');
 const {
-    siteDir, work, switchSample, openButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
-    uploadFiles, listedNames
+    siteDir, work, switchSample, openButton, saveButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
+    uploadFiles, listedNames, toolText, panelText
 } = require('./suite');
 
 test('?open= paths that leave the folder of index.html fetch nothing and are named in Messages', async () => {
@@ -238,4 +238,126 @@ test('a newer build served afterwards is taken whole, and one the server cannot 
     } finally {
         server.stop();
     }
+});
+
+// ---- Exercises and links that hold a circuit ---------------------------------
+
+const zlib = require('node:zlib');
+const halfAdderPath = path.join(__dirname, '..', '..', 'examples', 'half-adder');
+const touchTablet = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+test('touch only: an exercise link loads circuit and vectors, and Test gives the failing rows and the likely cause as logicpad-tool test does', async () => {
+    // The exercise wants the carry on the upper LED: the half adder handed
+    // in has its two LEDs the other way round.
+    const vectors = 'S1 S2 | L2 L1\n00 | 00\n01 | 10\n10 | 10\n11 | 01\n';
+    fs.mkdirSync(path.join(site.dir, 'exercises'), { recursive: true });
+    fs.writeFileSync(path.join(site.dir, 'exercises', 'half.vec'), vectors);
+    fs.copyFileSync(halfAdderPath, path.join(site.dir, 'exercises', 'handed'));
+    const dir = fs.mkdtempSync(path.join(work, 'exercise-'));
+    fs.writeFileSync(path.join(dir, 'half.vec'), vectors);
+    const report = toolText(['test', halfAdderPath, '--vectors', 'half.vec'], dir);
+    assert.match(report, /3 failed \(they all pass with L2 and L1 swapped\)\n$/);
+    const errors = await withBrowser(async (page) => {
+        await h.openEditor(page, site.url, '?open=exercises/handed&vectors=exercises/half.vec');
+        const finger = new h.Finger(page, await page.context().newCDPSession(page));
+        await finger.tapOn('#panel-test');
+        assert.equal(await panelText(page), report);
+        // A vector file among Files serves as well, chosen in the panel.
+        await uploadFiles(page, [{ name: 'mine.vec', mimeType: 'text/plain', buffer: Buffer.from('S1 S2 | L1\n11 | 1\n0x | x\n') }]);
+        await page.waitForSelector('#files li[data-name="mine.vec"]');
+        await page.focus('#panel-vectors');
+        await page.selectOption('#panel-vectors', { label: 'mine.vec' });
+        await finger.tapOn('#panel-test');
+        fs.writeFileSync(path.join(dir, 'mine.vec'), 'S1 S2 | L1\n11 | 1\n0x | x\n');
+        assert.equal(await panelText(page), toolText(['test', halfAdderPath, '--vectors', 'mine.vec'], dir));
+        assert.match(await panelText(page), /^line 2: /);
+    }, touchTablet);
+    assert.deepEqual(errors, []);
+});
+
+test('?vectors= that leaves the folder of index.html fetches nothing, is named in Messages, and Test has no vectors', async () => {
+    await withBrowser(async (page) => {
+        const fetched = [];
+        page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+        for (const hostile of ['../secret.vec', '%2e%2e/secret.vec', '/secret.vec', 'javascript:alert(1)']) {
+            await page.goto('about:blank');
+            await h.openEditor(page, site.url, '?vectors=' + encodeURIComponent(hostile));
+            assert.ok((await page.innerText('#message-lines')).includes(`could not open "${hostile}"`), hostile);
+            await page.click('#panel-test');
+            assert.match(await page.innerText('#panel-said'), /^Choose a vector file first/);
+        }
+        assert.deepEqual(fetched.filter((p) => p.includes('secret')), []);
+    });
+});
+
+function base64url(bytes) {
+    return Buffer.from(bytes).toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+test('Copy link holds the circuit on screen: the link opens it with nothing fetched, Save writes the same bytes, and the tool reads the link to them', async () => {
+    const bytes = fs.readFileSync(halfAdderPath);
+    const dir = fs.mkdtempSync(path.join(work, 'link-'));
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url, '?open=examples/half-adder');
+        await page.click('#copy-link');
+        await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+        const link = await page.inputValue('#share-link');
+        assert.ok(link.startsWith(site.url + 'index.html#c='), link);
+        assert.equal(toolText(['unlink', link, '-o', 'back'], dir), '');
+        assert.deepEqual(fs.readFileSync(path.join(dir, 'back')), bytes, 'the tool reads the page\'s link to the same bytes');
+
+        // The page's link and the tool's both open the circuit, fetching
+        // nothing of it.
+        const toolLink = toolText(['link', halfAdderPath, '--site', site.url + 'index.html']).trim();
+        for (const [name, l] of [['page', link], ['tool', toolLink]]) {
+            const fetched = [];
+            const listen = (r) => fetched.push(new URL(r.url()).pathname);
+            page.on('request', listen);
+            await page.goto('about:blank');
+            await page.goto(l);
+            await h.waitForRunning(page);
+            page.off('request', listen);
+            assert.deepEqual(fetched.filter((p) => p.includes('half-adder')), [], name);
+            await play(page, `link-${name}`, ['expect', `click ${saveButton}`, 'expect', 'type back', 'key 13', 'expect'], {
+                args: [halfAdderPath],
+            });
+            assert.deepEqual(await downloadBytes(page, 'back'), bytes, `Save after the ${name}'s link`);
+        }
+    });
+});
+
+test('a link whose circuit is hostile or broken is said in Messages and changes nothing: the editor starts empty, the files stay', async () => {
+    const fragments = [
+        ['#c=ab+d', 'it is not written as such a link is'],
+        ['#c=abcde', 'it is not written as such a link is'],
+        ['#c=' + base64url(Buffer.from('\xff\xff\xff\xff not deflate', 'latin1')), 'its circuit is damaged'],
+        ['#c=' + base64url(zlib.deflateRawSync(fs.readFileSync(halfAdderPath)).subarray(0, 20)), 'its circuit is damaged'],
+        ['#c=' + base64url(Buffer.concat([zlib.deflateRawSync(Buffer.from('6 30 30 0\n')), Buffer.from('junk')])), 'its circuit is damaged'],
+        ['#c=' + base64url(zlib.deflateRawSync(Buffer.alloc(64 << 20, 32))), 'it holds more than a circuit file may (1 MiB)'],
+        ['#c=' + base64url(zlib.deflateRawSync(Buffer.from('6 30 30 0\n\x01', 'latin1'))), 'it is not a circuit file (byte 11 is not text)'],
+        ['#c=' + 'A'.repeat(1500000), 'it is longer than any circuit gives'],
+    ];
+    const dir = fs.mkdtempSync(path.join(work, 'hostile-links-'));
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await uploadFiles(page, [{ name: 'mine', mimeType: 'text/plain', buffer: Buffer.from('6 30 30 0\n') }]);
+        await page.waitForSelector('#files li[data-name="mine"]');
+        for (const [k, [fragment, reason]] of fragments.entries()) {
+            await page.goto('about:blank');
+            await h.openEditor(page, site.url, fragment);
+            await play(page, `hostile-fragment-${k}`, ['expect']);
+            const messages = await page.innerText('#message-lines');
+            assert.ok(messages.includes("the link's circuit could not be opened: " + reason), `${reason}: ${messages}`);
+            assert.deepEqual(await listedNames(page), ['mine']);
+            assert.equal((await downloadBytes(page, 'mine')).toString('latin1'), '6 30 30 0\n');
+            // The tool refuses each for the same reason.
+            const link = site.url + 'index.html' + fragment;
+            fs.writeFileSync(path.join(dir, 'link'), link + '\n');
+            const r = require('node:child_process').spawnSync('sh', ['-c', `"$0" unlink - -o out < link`, require('./suite').tool],
+                { cwd: dir, encoding: 'latin1' });
+            assert.equal(r.status, 1, fragment.slice(0, 40));
+            assert.ok(r.stderr.includes(reason), r.stderr);
+            assert.ok(!fs.existsSync(path.join(dir, 'out')));
+        }
+    });
 });

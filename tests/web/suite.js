@@ -120,7 +120,25 @@ async function visibleText(page) {
 }
 const stopButton = handAt('stop_button');
 
+// What logicpad-tool prints on standard output for ARGS, run in CWD,
+// whatever its exit status.
+function toolText(args, cwd = work) {
+    const r = require('node:child_process').spawnSync(tool, args, { cwd, encoding: 'latin1', maxBuffer: 64 << 20 });
+    if (r.error) throw r.error;
+    return r.stdout;
+}
+
+// The exercise panel's text after a tap on one of its keys (Table, Test),
+// or the lines of its findings (Check) as check prints them.
+async function panelText(page) {
+    return page.$eval('#panel-text', (e) => e.textContent);
+}
+async function panelFindings(page) {
+    const lines = await page.$$eval('#panel-findings li', (items) => items.map((li) => li.textContent));
+    return lines.map((l) => l + '\n').join('');
+}
+
 module.exports = {
     siteDir, tool, work, keep, handAt, andSample, ledSample, switchSample, wireSample, openButton, saveButton, runButton,
-    stopButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes, uploadFiles, listedNames, visibleText,
+    stopButton, toolText, panelText, panelFindings, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes, uploadFiles, listedNames, visibleText,
 };
