@@ -10,7 +10,10 @@ const restart = $('restart');
 // The state folder as the program names it, once the storage is read.
 let stateFolder = null;
 
+// Said once the program has stopped, so the canvas is dimmed with it: it
+// answers nothing any more.
 export function say(text, isError) {
+  document.body.classList.add('stopped');
   status.textContent = text;
   status.classList.toggle('error', !!isError);
   status.hidden = false;

@@ -515,6 +515,7 @@ module.exports = {
     openEditor,
     waitForRunning,
     canvasPixels,
+    pngToRgb,
     expectCanvasShows,
     headlessSnap,
     Hand,

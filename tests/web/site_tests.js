@@ -89,7 +89,7 @@ function filesUnder(dir) {
 
 const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/half-adder', 'examples/ripple-adder-4', 'exercise.js', 'files.js',
     'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
-    'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'share_link.js', 'sw.js'];
+    'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'picture.js', 'share_link.js', 'sw.js'];
 
 test('the site folder holds only the site; ./run --web FILE serves FILE without writing it there', async () => {
     assert.deepEqual(filesUnder(siteDir), siteFiles);
@@ -179,15 +179,16 @@ async function lookForUpdate(page) {
     });
 }
 
+// The program stopped (Esc no longer ends it in the browser), then Start
+// again.
 async function startAgain(page) {
-    await page.focus('#screen');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.logicpad.state === 'ended');
+    await page.evaluate(() => window.logicpad.testThrow());
+    await page.waitForFunction(() => window.logicpad.state === 'error');
     await page.click('#restart');
     await h.waitForRunning(page);
 }
 
-test('after one visit the page starts with no network, lists the files, opens the last copy of a link, and starts again after Esc', async () => {
+test('after one visit the page starts with no network, lists the files, opens the last copy of a link, and starts again after a stop', async () => {
     fs.mkdirSync(path.join(site.dir, 'exercises'), { recursive: true });
     fs.writeFileSync(path.join(site.dir, 'exercises', 'adder'), workedExampleFile);
     await withBrowser(async (page, b) => {

@@ -97,6 +97,13 @@ mergeInto(LibraryManager.library, {
           push({ k: w.kind.control, key: e.key, m: e.shiftKey ? 1 : 0 });
           return;
         }
+        // Esc outside a dialog would end the editor, which a browser ends by
+        // closing its tab: pressed to clear a selection it would stop the
+        // work at once. In a dialog it cancels as ever.
+        if (e.key == 'Escape' && !w.waiting) {
+          e.preventDefault();
+          return;
+        }
         // How many codes the key gives, asked of the program's key table,
         // so that every other key is left to the browser.
         stringToUTF8(e.key, Module._web_key_name_buffer(), w.keyNameSize);
