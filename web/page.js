@@ -52,7 +52,7 @@ offerToProgram({
     vectorsChanged();
   },
   filesChanged() {
-    files.showFiles();
+    files.filesChanged();
     vectorsChanged();
   },
   ended() {

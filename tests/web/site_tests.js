@@ -88,7 +88,7 @@ function filesUnder(dir) {
 }
 
 const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/half-adder', 'examples/ripple-adder-4', 'exercise.js', 'files.js',
-    'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
+    'icons/128.png', 'icons/192.png', 'icons/32.png', 'icons/512.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
     'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'picture.js', 'share_link.js', 'sw.js'];
 
 test('the site folder holds only the site; ./run --web FILE serves FILE without writing it there', async () => {
@@ -360,5 +360,53 @@ test('a link whose circuit is hostile or broken is said in Messages and changes 
             assert.ok(r.stderr.includes(reason), r.stderr);
             assert.ok(!fs.existsSync(path.join(dir, 'out')));
         }
+    });
+});
+
+// ---- Installing ----------------------------------------------------------------
+
+test('the site installs as an app: Chromium lists no installability error, and the icons are the sizes they say', async () => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(site.dir, 'manifest.webmanifest'), 'utf8'));
+    for (const icon of manifest.icons) {
+        const size = require('node:child_process').execFileSync('identify', ['-format', '%wx%h', path.join(site.dir, icon.src)],
+            { encoding: 'latin1' });
+        assert.equal(size, icon.sizes, icon.src);
+    }
+    for (const [size, purpose] of [['192x192', 'maskable'], ['512x512', 'maskable'], ['192x192', 'any'], ['512x512', 'any']])
+        assert.ok(manifest.icons.some((i) => i.sizes === size && i.purpose === purpose), `${size} ${purpose}`);
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await waitForOfflineCopy(page, servedVersion(site.dir));
+        const cdp = await page.context().newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+        const touchIcon = await page.$eval('link[rel="apple-touch-icon"]', (l) => l.href);
+        assert.equal((await fetch(touchIcon)).status, 200);
+    });
+});
+
+test('the first Save asks the browser to keep the files, once; a refusal is said in Messages', async () => {
+    await withBrowser(async (page) => {
+        await page.addInitScript(() => {
+            window.persistAsked = 0;
+            navigator.storage.persisted = async () => false;
+            navigator.storage.persist = async () => {
+                ++window.persistAsked;
+                return false;
+            };
+        });
+        await h.openEditor(page, site.url);
+        const asked = () => page.evaluate(() => window.persistAsked);
+        // Editing writes the kept copy of unsaved work: no Save yet.
+        await play(page, 'persist-edit', [`click ${switchSample}`, 'drag 30 30 200 100']);
+        await h.sleep(1500);
+        assert.equal(await asked(), 0);
+        await play(page, 'persist-save', [`click ${saveButton}`, 'type kept', 'key 13', 'key 32']);
+        await page.waitForSelector('#files li[data-name="kept"]');
+        await page.waitForFunction(() => window.persistAsked === 1);
+        assert.match(await page.innerText('#message-lines'), /did not promise to keep the files saved here/);
+        await play(page, 'persist-again', [`click ${saveButton}`, 'key 32']);
+        await h.sleep(1000);
+        assert.equal(await asked(), 1, 'asked once');
     });
 });
