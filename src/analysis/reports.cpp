@@ -8,6 +8,7 @@
 #include "analysis/row_text.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
+#include "circuit/shown_name.h"
 
 namespace {
 
@@ -55,10 +56,11 @@ std::string placeText(Point p) { return "(" + std::to_string(p.x) + ", " + std::
 
 std::string checkText(const std::string& name, const std::vector<std::string>& loader,
                       const std::vector<CheckWarning>& warnings) {
+    const std::string shown = shownName(name);
     std::string out;
-    for (const std::string& w : loader) out += name + ": " + w + "\n";
-    for (const CheckWarning& w : warnings) out += name + ": " + placeText(w.at) + ": " + w.text + "\n";
-    return out.empty() ? name + ": no warnings\n" : out;
+    for (const std::string& w : loader) out += shown + ": " + w + "\n";
+    for (const CheckWarning& w : warnings) out += shown + ": " + placeText(w.at) + ": " + w.text + "\n";
+    return out.empty() ? shown + ": no warnings\n" : out;
 }
 
 TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& vectorText) {

@@ -28,7 +28,8 @@ std::string placeText(Point p);
 
 // What check says of one file: a line "NAME: line N: ..." for each thing
 // the loader passed over, then "NAME: (X, Y): what is there" for each
-// finding, or "NAME: no warnings" when there is neither.
+// finding, or "NAME: no warnings" when there is neither; NAME as a line
+// shows a name (shownName), so that no byte of it moves the cursor.
 std::string checkText(const std::string& name, const std::vector<std::string>& loader,
                       const std::vector<CheckWarning>& warnings);
 

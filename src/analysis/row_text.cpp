@@ -1,5 +1,7 @@
 #include "analysis/row_text.h"
 
+#include "circuit/shown_name.h"
+
 namespace {
 
 // Puts the separator before every item but the line's first.
@@ -44,14 +46,15 @@ bool writeOut(const char* text, std::size_t size) {
 
 bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& inputs, std::string& error) {
     if (bits.size() != switches) {
-        error = "BITS \"" + bits + "\" has " + std::to_string(bits.size()) + (bits.size() == 1 ? " digit" : " digits") +
-                " for " + std::to_string(switches) + (switches == 1 ? " switch" : " switches");
+        error = "BITS " + quotedName(bits) + " has " + std::to_string(bits.size()) +
+                (bits.size() == 1 ? " digit" : " digits") + " for " + std::to_string(switches) +
+                (switches == 1 ? " switch" : " switches");
         return false;
     }
     inputs.assign(switches, 0);
     for (std::size_t i = 0; i < switches; ++i) {
         if (bits[i] != '0' && bits[i] != '1') {
-            error = "BITS \"" + bits + "\" may hold only 0 and 1";
+            error = "BITS " + quotedName(bits) + " may hold only 0 and 1";
             return false;
         }
         inputs[i] = char(bits[i] - '0');

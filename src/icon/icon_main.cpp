@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "digital/gate.h"
+#include "files/atomic_write.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "platform/platform.h"
@@ -52,8 +55,10 @@ int main(int argc, char** argv) {
     }
     const int margin = maskable ? maskMargin : 0, whole = side + 2 * margin;
     drawIcon(margin);
-    if (!writePngPart(platform().screen, left - margin, top - margin, whole, whole, argv[2], size / whole)) {
-        std::fprintf(stderr, "logicpad-icon: %s could not be written\n", argv[2]);
+    std::string bytes, why = "the PNG library refused it";
+    if (!encodePngPart(platform().screen, left - margin, top - margin, whole, whole, size / whole, bytes) ||
+        !writeOutputFile(argv[2], bytes, why)) {
+        std::fprintf(stderr, "logicpad-icon: %s could not be written (%s)\n", argv[2], why.c_str());
         return 1;
     }
     return 0;

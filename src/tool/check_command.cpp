@@ -5,6 +5,7 @@
 #include "analysis/circuit_check.h"
 #include "analysis/reports.h"
 #include "analysis/row_text.h"
+#include "circuit/shown_name.h"
 #include "tool/args.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
@@ -52,7 +53,7 @@ FileCheck checkFile(const std::string& path) {
 }
 
 std::string plainText(const FileCheck& c) {
-    if (!c.error.empty()) return c.path + ": " + c.error + "\n";
+    if (!c.error.empty()) return shownName(c.path) + ": " + c.error + "\n";
     return checkText(c.path, c.loader, c.warnings);
 }
 
@@ -78,10 +79,7 @@ int checkCommand(const Args& args) {
     CommandLine line;
     std::string error;
     if (!parseCommandLine(args, OptionTable{{"--json"}, {}}, line, error)) return usageError("check", error);
-    if (line.help) {
-        std::fputs(checkHelp, stdout);
-        return 0;
-    }
+    if (line.help) return answer("check", checkHelp);
     if (line.files.empty()) return usageError("check", "no circuit FILE given");
     const bool json = line.has("--json");
     std::string out = json ? "{\"files\": [\n" : "";

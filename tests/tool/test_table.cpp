@@ -1,6 +1,9 @@
 // table and eval, run as the built program on small circuit files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -231,6 +234,7 @@ TEST(Tool, EverySubcommandExplainsItselfOnStandardOutput) {
     ToolRun top = runTool({"--help"});
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(runTool({"help"}).out, top.out);
+    EXPECT_EQ(runTool({"help", "help"}).out, top.out) << "help explains itself";
     for (const char* command : {"table", "eval", "test", "render", "verilog", "grade"}) {
         EXPECT_NE(top.out.find(command), std::string::npos) << command;
         ToolRun r = runTool({command, "--help"});
@@ -264,6 +268,24 @@ TEST(TableAndEval, NumbersOutOfTheSixteenBitRangeAreNamed) {
         EXPECT_EQ(r.status, 0) << rest;
         EXPECT_EQ(r.out, "S1 | L1\n0 | 0\n1 | 1\n") << rest;
         EXPECT_NE(r.err.find(std::string("n.txt: ") + mentions), std::string::npos) << r.err;
+    }
+}
+
+// A help or version that cannot be written is a failure, said on standard
+// error: a script must not take a full disk's silence for an answer.
+TEST(Tool, AHelpOrVersionThatCannotBeWrittenFails) {
+    TempDir dir;
+    const std::vector<std::string> asks[] = {{"--help"},          {"--version"},       {"help"},
+                                             {"help", "help"},    {"help", "table"},   {"table", "--help"},
+                                             {"grade", "--help"}, {"check", "--help"}, {"replay", "--help"}};
+    for (const std::vector<std::string>& ask : asks) {
+        std::string command = std::string("'") + LOGICPAD_TOOL + "'";
+        for (const std::string& a : ask) command += " " + a;
+        const int raw = std::system((command + " > /dev/full 2> err").c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << command;
+        EXPECT_NE(readFile("err").find("standard output could not be written"), std::string::npos)
+            << command << ": " << readFile("err");
     }
 }
 
