@@ -85,6 +85,27 @@ $('key-check').addEventListener('click', () => key('K'));
 const control = (letter) => program.control(letter);
 $('key-undo').addEventListener('click', () => control('z'));
 $('key-redo').addEventListener('click', () => control('y'));
+$('key-select-all').addEventListener('click', () => control('a'));
+$('key-copy').addEventListener('click', () => control('c'));
+$('key-paste').addEventListener('click', () => control('v'));
+
+// Wires along: Shift held from the tap until the next press on the canvas
+// is let go, so that drag keeps the wires as a Shift-drag does. A second
+// tap before it gives it up.
+const wiresAlong = $('key-wires-along');
+let holdingShift = false;
+function holdShift(held) {
+  holdingShift = held;
+  wiresAlong.setAttribute('aria-pressed', String(held));
+  program.shift(held);
+}
+wiresAlong.addEventListener('click', () => holdShift(!holdingShift));
+// Let go only once the back end has queued the release it hears on the
+// same event, so that the program sees the drag end with Shift held.
+for (const type of ['pointerup', 'pointercancel'])
+  canvas.addEventListener(type, () => {
+    if (holdingShift) setTimeout(() => holdShift(false), 0);
+  });
 
 // A touch on the canvas while a dialog waits: a message box closes, an
 // entry box's field takes the focus (and with it the device's keyboard).

@@ -10,8 +10,12 @@ const sizeKey = 'logicpad.size';
 // A device whose main pointer is a finger: it gets the touch keys, and a
 // dialog's answer field takes the focus at once.
 export const coarse = window.matchMedia('(pointer: coarse)');
-// How many CSS pixels the touch keys take beside or below the canvas.
+// How many CSS pixels the touch keys take beside or below the canvas, and
+// how wide each key is (page.css holds them to it): the keys sit in the
+// middle of their room, inside the viewport, and wrap into another column
+// (or row) where one does not fit beside (or below) the canvas.
 const keysRoom = 64;
+const keyWidth = 56;
 const panelWidth = 320;
 let shown = { left: 0, top: 0, perPixel: 1 }; // where the canvas is, in CSS pixels
 const fitted = [];
@@ -76,8 +80,11 @@ export function fit() {
   const touchKeys = $('touch-keys');
   touchKeys.hidden = !keys;
   touchKeys.style.flexDirection = wide ? 'column' : 'row';
-  touchKeys.style.left = (wide ? left + size.width + 8 : left) + 'px';
-  touchKeys.style.top = (wide ? top : top + size.height + 8) + 'px';
+  const inset = (keysRoom - keyWidth) / 2;
+  touchKeys.style.left = (wide ? left + size.width + inset : left) + 'px';
+  touchKeys.style.top = (wide ? top : top + size.height + inset) + 'px';
+  touchKeys.style.maxHeight = wide ? size.height + 'px' : '';
+  touchKeys.style.maxWidth = wide ? '' : size.width + 'px';
   $('turn-hint').hidden = !(keys && vh > vw && vw < canvas.width);
   for (const listener of fitted) listener();
 }

@@ -28,6 +28,9 @@
 //     key name ("a", "7", "Enter", "Escape", "Backspace", "Delete").
 // Module.lpControl(letter)          the back end sets it; the page calls it
 //     A Ctrl letter, as Ctrl held with LETTER ("z" undoes, "y" redoes).
+// Module.lpShift(held)              the back end sets it; the page calls it
+//     Shift held (HELD true) or let go, as the Shift key gives it: the
+//     touch key Wires along holds it for one drag.
 // Module.lpQuit()                   the back end sets it; the page calls it
 //     Asks the program to end as closing its window does, keeping unsaved
 //     work; it ends at its next poll, and then Module.onEnded follows.
@@ -129,6 +132,9 @@ export const program = {
   },
   control(letter) {
     if (Module.lpControl) Module.lpControl(letter);
+  },
+  shift(held) {
+    if (Module.lpShift) Module.lpShift(held);
   },
   quit() {
     if (!Module.lpQuit) return false;

@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./harness');
 const {
-    keep, work, andSample, ledSample, switchSample, saveButton, openButton, stopButton, site, withBrowser, play, expectAfter,
+    keep, work, andSample, ledSample, switchSample, wireSample, saveButton, openButton, stopButton, site, withBrowser, play, expectAfter,
     downloadBytes, uploadFiles, toolText, panelText, panelFindings
 } = require('./suite');
 // ---- Devices without a keyboard or a mouse -----------------------------------
@@ -141,6 +141,51 @@ test('the touch keys Undo and Redo take a change back and bring it again, as Ctr
         },
         { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
     );
+});
+
+// Every touch key on show at least 44 CSS pixels high, inside the viewport
+// and off the canvas.
+async function touchKeysWithinReach(page, device) {
+    const canvas = await page.locator('#screen').boundingBox();
+    for (const key of await page.$$('#touch-keys button')) {
+        const label = await key.innerText();
+        const b = await key.boundingBox();
+        assert.ok(b.height >= 44, `${label} on ${device.name} is ${b.height} px high`);
+        assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= device.viewport.width && b.y + b.height <= device.viewport.height,
+            `${label} on ${device.name} is outside the viewport: ${JSON.stringify(b)}`);
+        const apart = b.x >= canvas.x + canvas.width || b.y >= canvas.y + canvas.height || b.x + b.width <= canvas.x ||
+            b.y + b.height <= canvas.y;
+        assert.ok(apart, `${label} on ${device.name} lies on the canvas`);
+    }
+}
+
+test('touch only: Wires along keeps the wires for the next drag as Shift does; Select all, Copy and Paste are Ctrl+A, C and V; every key within reach', async () => {
+    for (const device of touchDevices) {
+        const errors = await withBrowser(
+            async (page) => {
+                await h.openEditor(page, site.url);
+                await touchKeysWithinReach(page, device);
+                const finger = new h.Finger(page, await page.context().newCDPSession(page));
+                // A switch and a wire from its output pin.
+                const place = [`click ${switchSample}`, 'drag 30 30 300 100', `click ${wireSample}`, 'drag 285 100 200 100'];
+                for (const step of place) await finger.step(step);
+                await finger.tapOn('#key-wires-along');
+                assert.equal(await page.getAttribute('#key-wires-along', 'aria-pressed'), 'true');
+                await finger.drag(300, 100, 300, 200);
+                const along = [...place, 'shift down', 'drag 300 100 300 200', 'shift up'];
+                await expectAfter(page, `wires-along-${device.deviceScaleFactor}`, along);
+                assert.equal(await page.getAttribute('#key-wires-along', 'aria-pressed'), 'false');
+                // Only the next drag: the one after leaves the wire behind.
+                await finger.drag(300, 200, 350, 250);
+                const after = [...along, 'drag 300 200 350 250'];
+                await expectAfter(page, `wires-along-once-${device.deviceScaleFactor}`, after);
+                for (const k of ['#key-select-all', '#key-copy', '#key-paste']) await finger.tapOn(k);
+                await expectAfter(page, `select-copy-paste-${device.deviceScaleFactor}`, [...after, 'key 1', 'key 3', 'key 22']);
+            },
+            { ...device, hasTouch: true, isMobile: true },
+        );
+        assert.deepEqual(errors, []);
+    }
 });
 
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {

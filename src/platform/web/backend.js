@@ -131,6 +131,10 @@ mergeInto(LibraryManager.library, {
       Module.lpControl = function(letter) {
         push({ k: w.kind.control, key: letter, m: 0 });
       };
+      // ... and Shift held or let go, as the Shift key gives it.
+      Module.lpShift = function(held) {
+        push({ k: w.kind.shift, m: held ? 1 : 0 });
+      };
       Module.lpQuit = function() {
         w.quitAsked = true;
         if (w.wake) w.wake();
