@@ -188,6 +188,65 @@ test('touch only: Wires along keeps the wires for the next drag as Shift does; S
     }
 });
 
+// The worked example's AND gate and switch, and its wire from the switch's
+// output (185, 100) to the gate's lower input (160, 100).
+const twoElements = [`click ${andSample}`, 'type 2', 'key 13', 'drag 30 30 150 95', `click ${switchSample}`, 'drag 30 30 200 100'];
+const wireFrom = [185, 100], wireTo = [160, 100];
+
+test('a finger lays a wire 8 CSS px off both pins onto them, a line following it as it goes; a mouse 8 px off lays none, as the design has it', async () => {
+    const tablet = touchDevices[0];
+    const errors = await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url);
+            const finger = new h.Finger(page, await page.context().newCDPSession(page));
+            for (const step of [...twoElements, `click ${wireSample}`]) await finger.step(step);
+            const off = async ([x, y], dx, dy) => {
+                const p = await finger.point(x, y);
+                return { x: p.x + dx, y: p.y + dy };
+            };
+            const white = async () => {
+                const rgba = await h.canvasPixels(page);
+                let n = 0;
+                for (let y = 95; y <= 110; ++y)
+                    for (let x = 155; x <= 190; ++x) {
+                        const i = 4 * (y * 640 + x);
+                        if (rgba[i] === 255 && rgba[i + 1] === 255 && rgba[i + 2] === 255) ++n;
+                    }
+                return n;
+            };
+            const before = await white();
+            await finger.touch('touchStart', await off(wireFrom, 0, 8));
+            await finger.touch('touchMove', await off([172, 100], 0, 8));
+            await page.waitForFunction(() => window.logicpad.frames > 0);
+            await h.sleep(300);
+            assert.ok((await white()) > before, 'a line follows the finger');
+            await finger.touch('touchMove', await off(wireTo, -8, 0));
+            await finger.touch('touchEnd');
+            await expectAfter(page, 'finger-wire', [...twoElements, `click ${wireSample}`, `drag ${wireFrom.join(' ')} ${wireTo.join(' ')}`]);
+        },
+        { ...tablet, hasTouch: true, isMobile: true },
+    );
+    assert.deepEqual(errors, []);
+
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        const hand = new h.Hand(page);
+        for (const step of [...twoElements, `click ${wireSample}`]) await hand.step(step);
+        const [ax, ay] = await hand.point(...wireFrom), [bx, by] = await hand.point(...wireTo);
+        await page.mouse.move(ax, ay + 8);
+        await page.mouse.down();
+        await page.mouse.move(bx - 8, by, { steps: 4 });
+        await page.mouse.up();
+        // Where the mouse was, on the grid of 5, off both pins: no wire.
+        const scale = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 640);
+        const grid = (v) => Math.round(Math.floor(v) / 5) * 5;
+        const start = [wireFrom[0], grid(wireFrom[1] + 0.5 + 8 / scale)], end = [grid(wireTo[0] + 0.5 - 8 / scale), wireTo[1]];
+        assert.notDeepEqual(start, wireFrom);
+        assert.notDeepEqual(end, wireTo);
+        await expectAfter(page, 'mouse-wire', [...twoElements, `click ${wireSample}`, `drag ${start.join(' ')} ${end.join(' ')}`]);
+    });
+});
+
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

@@ -36,6 +36,14 @@ mergeInto(LibraryManager.library, {
         w.events.push(ev);
         if (w.wake) w.wake();
       };
+      // A finger hides what it aims at: a wire's end it lays is taken to the
+      // nearest pin within this many CSS pixels (the program is told it in
+      // screen pixels). A mouse or a pen aims exactly.
+      var fingerReach = 12;
+      var reach = function(e) {
+        if (e.pointerType != 'touch') return 0;
+        return Math.floor(fingerReach * canvas.width / canvas.getBoundingClientRect().width);
+      };
       // A mouse reports its buttons in the same bits as the mask; a touch
       // or a pen tip is the left button, whatever else it reports.
       var mask = function(e) {
@@ -64,7 +72,7 @@ mergeInto(LibraryManager.library, {
           ? (e.pointerType == 'mouse' ? e.buttons & 7 : 0)
           : mask(e);
         w.lastMask = m;
-        push({ k: w.kind.buttons, x: p[0], y: p[1], m: m });
+        push({ k: w.kind.buttons, x: p[0], y: p[1], m: m, r: reach(e) });
       };
       w.lastMask = 0;
       canvas.addEventListener('pointerdown', function(e) {
@@ -168,6 +176,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[out >> 2] = e.x || 0;
     HEAP32[(out >> 2) + 1] = e.y || 0;
     HEAP32[(out >> 2) + 2] = e.m || 0;
+    HEAP32[(out >> 2) + 3] = e.r || 0;
     return e.k;
   },
 

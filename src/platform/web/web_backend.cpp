@@ -177,13 +177,13 @@ void WebBackend::textInputChanged(const TextInput& wanted) {
 }
 
 void WebBackend::takeAll(EventQueue& events) {
-    int v[3];
+    int v[4];
     char key[keyNameSize];
     for (;;) {
         const int kind = web_next_event(v, key, sizeof key);
         if (kind == noEvent) return;
         if (kind == motionEvent) events.pushMove(v[0], v[1]);
-        if (kind == buttonsEvent) events.pushButtons(v[2], v[0], v[1]);
+        if (kind == buttonsEvent) events.pushButtons(v[2], v[0], v[1], v[3]);
         if (kind == keyEvent) events.pushKeys(domKeyCodes(key));
         if (kind == controlEvent) events.pushKey(controlCode(key[0], v[2] != 0));
         if (kind == shiftEvent) events.pushShift(v[2] != 0);
