@@ -6,6 +6,7 @@
 #include "analysis/evaluator.h"
 #include "analysis/likely_cause.h"
 #include "analysis/row_text.h"
+#include "analysis/table_text.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
 #include "circuit/shown_name.h"
@@ -27,27 +28,24 @@ std::string tableRefusal(const Ports& ports) {
 }
 
 std::string tableText(Circuit& circuit, const Ports& ports, bool csv) {
-    const std::size_t n = ports.inputs.size(), m = ports.outputs.size();
+    const std::size_t n = ports.inputs.size();
     RowEvaluator evaluator(circuit, ports);
+    TableText blocks(n, ports.outputs.size(), csv);
     std::string out = headerText(ports, csv) + "\n";
+    const std::size_t head = out.size();
     const unsigned long total = 1ul << n;
+    out.resize(head + total * blocks.lineLength());
     std::vector<uint64_t> words(n), lit, swinging;
-    std::vector<char> in(n), shown(m);
     for (unsigned long base = 0; base < total; base += rowsAtOnce) {
-        const unsigned rows = unsigned(total - base < rowsAtOnce ? total - base : rowsAtOnce);
+        const int rows = int(total - base < rowsAtOnce ? total - base : rowsAtOnce);
         // Bit r of input i's word is that switch in row base + r; S1 is
         // the most significant digit of the row's number.
         for (std::size_t i = 0; i < n; ++i) {
-            uint64_t w = 0;
-            for (unsigned r = 0; r < rows; ++r) w |= uint64_t((base + r) >> (n - 1 - i) & 1) << r;
-            words[i] = w;
+            const std::size_t fromLowest = n - 1 - i;
+            words[i] = fromLowest < 6 ? countingLanes(int(fromLowest)) : (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
         }
-        evaluator.rows(words, int(rows), lit, swinging);
-        for (unsigned r = 0; r < rows; ++r) {
-            for (std::size_t i = 0; i < n; ++i) in[i] = char(words[i] >> r & 1);
-            for (std::size_t j = 0; j < m; ++j) shown[j] = (swinging[j] >> r & 1) ? '~' : char('0' + (lit[j] >> r & 1));
-            appendRow(out, in, shown, csv);
-        }
+        evaluator.rows(words, rows, lit, swinging);
+        blocks.write(base, rows, lit, swinging, out.data() + head + base * blocks.lineLength());
     }
     return out;
 }
@@ -69,12 +67,13 @@ TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& v
     if (!parseVectors(vectorText, ports, vectors, report.error)) return report;
     if (!(report.error = vectorsTooWide(vectors)).empty()) return report;
     RowEvaluator evaluator(circuit, ports);
-    const VectorOutcome outcome =
-        checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
+    VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+    const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
     for (const RowFailure& f : outcome.failures) report.text += failureText(vectors, f) + "\n";
-    const std::string cause = likelyCause(evaluator, ports, vectors, outcome);
+    const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
+    const std::string note = causeNote(search.cause, search.stopped);
     report.text += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
-                   (cause.empty() ? "" : " (" + cause + ")") + "\n";
+                   (note.empty() ? "" : " (" + note + ")") + "\n";
     report.failed = outcome.failed;
     return report;
 }

@@ -38,12 +38,6 @@ void appendRow(std::string& out, const std::vector<char>& inputs, const std::vec
     out += '\n';
 }
 
-bool writeOut(const std::string& text) { return writeOut(text.data(), text.size()); }
-
-bool writeOut(const char* text, std::size_t size) {
-    return std::fwrite(text, 1, size, stdout) == size && std::fflush(stdout) == 0;
-}
-
 bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& inputs, std::string& error) {
     if (bits.size() != switches) {
         error = "BITS " + quotedName(bits) + " has " + std::to_string(bits.size()) +

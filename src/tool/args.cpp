@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/row_text.h"
 #include "circuit/shown_name.h"
+#include "tool/output.h"
 
 bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& out, std::string& error) {
     out = CommandLine();

@@ -10,6 +10,7 @@
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/grade_report.h"
+#include "tool/output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/row_text.h"
+#include "analysis/likely_cause.h"
 #include "analysis/vector_check.h"
 #include "circuit/shown_name.h"
 #include "files/atomic_write.h"
@@ -17,6 +17,7 @@
 #include "tool/grade_pool.h"
 #include "tool/grade_report.h"
 #include "tool/grading.h"
+#include "tool/output.h"
 
 namespace {
 
@@ -112,8 +113,9 @@ std::string reportsRefusal(const CommandLine& line) {
 std::string lineFor(const GradeResult& r) {
     const std::string name = shownName(r.path);
     if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
+    const std::string note = causeNote(r.cause, r.causeStopped);
     return name + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
-           (r.cause.empty() ? "" : " (" + r.cause + ")") + "\n";
+           (note.empty() ? "" : " (" + note + ")") + "\n";
 }
 
 // Writes the reports asked for; false after saying on standard error which
@@ -161,12 +163,13 @@ int gradeCommand(const Args& args) {
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
+    const PackedRows packed = packRows(vectors);
 
     bool written = true;
     gradeInWorkers(
         line.files, jobs,
         [&](const std::string& path) {
-            return gradeCircuit(path, VectorSource{text, vectors});
+            return gradeCircuit(path, VectorSource{text, vectors, &packed});
         },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;

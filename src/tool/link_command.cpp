@@ -15,11 +15,11 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/row_text.h"
 #include "files/atomic_write.h"
 #include "files/regular_file.h"
 #include "tool/args.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 
 namespace {
 

@@ -102,6 +102,38 @@ TEST(Table, RowsFollowTheCircuitsLogicInBinaryOrder) {
     }
 }
 
+// Seven switches (two blocks of 64 rows) and eleven LEDs, more than are
+// written together: LED k shows switch k % 7, but the fourth hangs on a
+// ring of NOT gates, so its column is ~ among steady ones.
+Sketch elevenLeds() {
+    Sketch s;
+    std::vector<Point> switches;
+    for (int i = 0; i < 7; ++i) switches.push_back(s.sw(540, 20 + 40 * i).out);
+    Pins n1 = s.gate(kindNot, 200, 450), n2 = s.gate(kindNot, 300, 450), n3 = s.gate(kindNot, 400, 450);
+    s.wire(n3.out, n2.in[0]);
+    s.wire(n2.out, n1.in[0]);
+    s.wire(n1.out, Point{190, 500});
+    s.wire(Point{190, 500}, Point{415, 500});
+    s.wire(Point{415, 500}, n3.in[0]);
+    for (int k = 0; k < 11; ++k) {
+        const Pins led = s.led(100, 10 + 35 * k);
+        s.wire(k == 3 ? n1.out : switches[std::size_t(k % 7)], led.in[0]);
+    }
+    return s;
+}
+
+TEST(Table, ColumnsBeyondEightAndASwingingOneAmongSteadyOnes) {
+    TempDir dir;
+    elevenLeds().save("c.txt");
+    const Outputs f = [](const std::vector<int>& v) {
+        std::string s;
+        for (int k = 0; k < 11; ++k) s += k == 3 ? '~' : char('0' + v[std::size_t(k % 7)]);
+        return s;
+    };
+    EXPECT_EQ(runTool({"table", "c.txt"}).out, expectedTable(7, 11, f));
+    EXPECT_EQ(runTool({"table", "c.txt", "--csv"}).out, expectedTable(7, 11, f, ','));
+}
+
 TEST(Table, CsvUsesCommasAndNoBar) {
     TempDir dir;
     decoder().save("d.txt");
