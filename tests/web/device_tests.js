@@ -247,6 +247,36 @@ test('a finger lays a wire 8 CSS px off both pins onto them, a line following it
     });
 });
 
+test('touch only: the offer of kept work is answered Load it or Start empty, and a stray tap answers nothing', async () => {
+    const kept = '6 200 100 0\n';
+    for (const [answer, expected] of [['#answer-yes', { files: { kept }, args: ['kept'] }], ['#answer-no', {}]]) {
+        const errors = await withBrowser(
+            async (page) => {
+                await h.openEditor(page, site.url);
+                const finger = new h.Finger(page, await page.context().newCDPSession(page));
+                for (const step of [`click ${switchSample}`, 'drag 30 30 200 100']) await finger.step(step);
+                // Ended as a closed tab ends it: the switch is kept, and offered back.
+                await page.evaluate(() => window.logicpad.testQuit());
+                await page.waitForFunction(() => window.logicpad.state === 'ended');
+                await finger.tapOn('#restart');
+                await h.waitForRunning(page);
+                await page.waitForFunction(() => window.logicpad.waiting === 'yesNo');
+                assert.equal(await page.innerText('#answer-yes'), 'Load it');
+                assert.equal(await page.innerText('#answer-no'), 'Start empty');
+                assert.ok(await page.isHidden('#answer-ok'), 'no OK that would mean No');
+                await finger.tap(320, 400);
+                await h.sleep(300);
+                assert.equal(await page.evaluate(() => window.logicpad.waiting), 'yesNo', 'a tap on the canvas is no answer');
+                await finger.tapOn(answer);
+                await page.waitForFunction(() => window.logicpad.waiting === 'none');
+                await expectAfter(page, `offer-${answer.slice(1)}`, [], expected);
+            },
+            { ...touchDevices[0], hasTouch: true, isMobile: true },
+        );
+        assert.deepEqual(errors, []);
+    }
+});
+
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

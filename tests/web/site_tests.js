@@ -122,8 +122,7 @@ test('a tab whose program has ended lets go of the files at once: a second tab w
         const second = await b.context.newPage();
         await second.goto(site.url + 'index.html');
         await second.waitForSelector('#elsewhere:visible', { timeout: 5000 });
-        await first.focus('#screen');
-        await first.keyboard.press('Escape');
+        await first.evaluate(() => window.logicpad.testQuit());
         await first.waitForFunction(() => window.logicpad.state === 'ended');
         // The first tab is still open: the second starts all the same.
         await h.waitForRunning(second);

@@ -341,7 +341,7 @@ test('Esc outside a dialog leaves the editor running and in a dialog cancels it;
         await h.waitForRunning(page);
         assert.equal(await opacity(), 1);
         // The switch left unsaved is offered back, as after any stop.
-        await page.waitForFunction(() => window.logicpad.waiting === 'anyKey');
+        await page.waitForFunction(() => window.logicpad.waiting === 'yesNo');
     });
 });
 

@@ -226,9 +226,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // What a dialog waits for, told to the page: kind 0 nothing, 1 a line of
-  // text, 2 digits, 3 any key; the field in screen pixels; what it holds.
+  // text, 2 digits, 3 any key, 4 Y or N; the field in screen pixels; what
+  // it holds (for Y or N, the answers' names, a line each).
   web_text_input: function(kind, x, y, w, h, most, text) {
-    var kinds = ['none', 'line', 'digits', 'anyKey'];
+    var kinds = ['none', 'line', 'digits', 'anyKey', 'yesNo'];
     Module.lpWeb.waiting = kind != 0;
     if (Module.onTextInput) {
       Module.onTextInput({ kind: kinds[kind], x: x, y: y, w: w, h: h, most: most, text: UTF8ToString(text) });

@@ -95,7 +95,8 @@ void web_wait(int ms, int frames);
 void web_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void web_show_pointer(int shown);
 // What a dialog waits for, told to the page: kind 0 nothing, 1 a line of
-// text, 2 digits, 3 any key; the field in screen pixels; what it holds.
+// text, 2 digits, 3 any key, 4 Y or N; the field in screen pixels; what it
+// holds (for Y or N, the answers' names).
 void web_text_input(int kind, int x, int y, int w, int h, int most, const char* text);
 // Whether the page asked the program to end since the last poll.
 int web_take_quit_request();
