@@ -277,6 +277,44 @@ test('touch only: the offer of kept work is answered Load it or Start empty, and
     }
 });
 
+test('touch only: two fingers pinch the canvas larger, a tap then lands on the screen pixel under it, and Fit puts it back', async () => {
+    const errors = await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url);
+            const cdp = await page.context().newCDPSession(page);
+            const finger = new h.Finger(page, cdp);
+            const place = [`click ${switchSample}`, 'drag 30 30 380 280'];
+            for (const step of place) await finger.step(step);
+            // Two fingers at (300, 350) and (340, 350) part to twice as far.
+            const a = await finger.point(300, 350), b = await finger.point(340, 350);
+            const mid = (a.x + b.x) / 2, half = (b.x - a.x) / 2;
+            const at = (d) => [{ x: mid - d, y: a.y, id: 0 }, { x: mid + d, y: a.y, id: 1 }];
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(half)[0]] });
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(half) });
+            for (const k of [1.25, 1.5, 1.75, 2]) {
+                await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(half * k) });
+                await h.sleep(30);
+            }
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+            await h.sleep(200);
+            const zoom = await page.$eval('#screen', (c) => c.getBoundingClientRect().width / c.offsetWidth);
+            assert.ok(Math.abs(zoom - 2) < 0.05, `zoomed ${zoom} times`);
+            // The switch, now twice as large, dragged: it lands only where
+            // both ends of the drag were mapped to the right pixel.
+            await finger.step('drag 380 280 350 230');
+            await finger.tapOn('#key-fit');
+            assert.equal(await page.$eval('#screen', (c) => c.getBoundingClientRect().width / c.offsetWidth), 1);
+            const again = [`click ${switchSample}`, 'drag 30 30 200 100'];
+            for (const step of again) await finger.step(step);
+            // The first finger's press, let go as the second came down, is
+            // a tap where it was.
+            await expectAfter(page, 'pinch', [...place, 'click 300 350', 'drag 380 280 350 230', ...again]);
+        },
+        { ...touchDevices[0], hasTouch: true, isMobile: true },
+    );
+    assert.deepEqual(errors, []);
+});
+
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

@@ -57,13 +57,34 @@ mergeInto(LibraryManager.library, {
         if (e.pointerType == 'mouse' || !w.waiting || !Module.onDialogTap) return false;
         return Module.onDialogTap();
       };
+      // Two fingers are the page's, to pinch and pan the view: the first
+      // finger's press is let go where it is as the second comes down, and
+      // no finger reaches the program again until all are lifted.
+      var fingersDown = 0, pinched = false;
+      var countFingers = function(e) {
+        if (e.pointerType != 'touch') return;
+        if (e.type == 'pointerdown') ++fingersDown;
+        if (e.type == 'pointerup' || e.type == 'pointercancel') fingersDown = Math.max(fingersDown - 1, 0);
+        if (fingersDown > 1 && !pinched) {
+          pinched = true;
+          if (w.lastMask) {
+            w.lastMask = 0;
+            push({ k: w.kind.buttons, x: w.lastAt[0], y: w.lastAt[1], m: 0, r: reach(e) });
+          }
+        }
+      };
       var onPointer = function(e) {
         if (answeredBy != null && e.pointerId == answeredBy) {
           if (e.type == 'pointerup' || e.type == 'pointercancel') answeredBy = null;
           return;
         }
+        if (pinched) {
+          if (fingersDown == 0) pinched = false;
+          return;
+        }
         if (!e.isPrimary && e.pointerType != 'mouse') return; // a second finger
         var p = at(e);
+        w.lastAt = p;
         if (e.type == 'pointermove' && mask(e) == w.lastMask) {
           push({ k: w.kind.motion, x: p[0], y: p[1] });
           return;
@@ -75,7 +96,9 @@ mergeInto(LibraryManager.library, {
         push({ k: w.kind.buttons, x: p[0], y: p[1], m: m, r: reach(e) });
       };
       w.lastMask = 0;
+      w.lastAt = [0, 0];
       canvas.addEventListener('pointerdown', function(e) {
+        countFingers(e);
         if (e.isPrimary && answersDialog(e)) {
           answeredBy = e.pointerId;
           e.preventDefault();
@@ -89,8 +112,14 @@ mergeInto(LibraryManager.library, {
         onPointer(e);
       });
       canvas.addEventListener('pointermove', onPointer);
-      canvas.addEventListener('pointerup', onPointer);
-      canvas.addEventListener('pointercancel', onPointer);
+      canvas.addEventListener('pointerup', function(e) {
+        countFingers(e);
+        onPointer(e);
+      });
+      canvas.addEventListener('pointercancel', function(e) {
+        countFingers(e);
+        onPointer(e);
+      });
       canvas.addEventListener('contextmenu', function(e) {
         e.preventDefault();
       });
