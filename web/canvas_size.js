@@ -26,6 +26,28 @@ export function whereShown() {
   return shown;
 }
 
+// The canvas keeps its own size of 640 x 480 CSS pixels in the layout and
+// is placed and scaled by a transform, with the view of a pinch (VIEW:
+// zoom, x, y in CSS pixels of the stage) over that. Layout rounds sizes and
+// offsets to 1/64 of a CSS pixel, which at 3 device pixels a CSS pixel
+// cannot hold a canvas of 1280 device pixels on whole ones; a transform is
+// not rounded so.
+let view = { zoom: 1, x: 0, y: 0 };
+function place() {
+  canvas.style.left = '0px';
+  canvas.style.top = '0px';
+  canvas.style.width = canvas.width + 'px';
+  canvas.style.height = canvas.height + 'px';
+  canvas.style.transformOrigin = '0 0';
+  canvas.style.transform = `translate(${view.x}px, ${view.y}px) scale(${view.zoom}) ` +
+    `translate(${shown.left}px, ${shown.top}px) scale(${shown.perPixel})`;
+}
+
+export function setView(zoomed) {
+  view = zoomed;
+  place();
+}
+
 // LISTENER is called at the end of every fit, to place what goes on the
 // canvas.
 export function whenFitted(listener) {
@@ -39,11 +61,17 @@ function sizeChoice() {
 // The canvas in a room of W x H CSS pixels at RATIO device pixels per CSS
 // pixel: "sharp" takes the largest whole number of device pixels per
 // screen pixel as long as that fills at least three quarters of the
-// largest size that fits, and otherwise fits exactly, as "fit" always
-// does. SCALE is device pixels per screen pixel, WIDTH and HEIGHT CSS
-// pixels.
+// largest size that fits, and otherwise fits (to whole device pixels,
+// below), as "fit" always does. SCALE is device pixels per screen pixel,
+// WIDTH and HEIGHT CSS pixels.
+// A fitted scale is taken down to a whole number of steps of 1/160 device
+// pixel a screen pixel: 640 and 480 times it are then both whole (160 being
+// the largest number that divides both), so the canvas sits on whole
+// device pixels at any scale.
+const scaleSteps = 160;
 function canvasSize(w, h, ratio, choice) {
-  const most = Math.max(Math.min((w * ratio) / canvas.width, (h * ratio) / canvas.height), 0.01);
+  const room = Math.min((w * ratio) / canvas.width, (h * ratio) / canvas.height);
+  const most = Math.max(Math.floor(room * scaleSteps) / scaleSteps, 1 / scaleSteps);
   const whole = Math.floor(most);
   const scale = choice === 'sharp' && whole >= 1 && whole >= 0.75 * most ? whole : most;
   return { scale, sharp: scale === whole, width: (canvas.width * scale) / ratio, height: (canvas.height * scale) / ratio };
@@ -71,11 +99,8 @@ export function fit() {
   // stays sharp.
   const left = Math.max(0, Math.floor(((roomW - size.width) / 2) * ratio)) / ratio;
   const top = Math.max(0, Math.floor(((roomH - size.height) / 2) * ratio)) / ratio;
-  canvas.style.width = size.width + 'px';
-  canvas.style.height = size.height + 'px';
-  canvas.style.left = left + 'px';
-  canvas.style.top = top + 'px';
   shown = { left, top, perPixel: size.width / canvas.width };
+  place();
   page.canvasScale = size.scale;
   const touchKeys = $('touch-keys');
   touchKeys.hidden = !keys;

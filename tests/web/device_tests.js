@@ -286,6 +286,7 @@ test('touch only: two fingers pinch the canvas larger, a tap then lands on the s
             const place = [`click ${switchSample}`, 'drag 30 30 380 280'];
             for (const step of place) await finger.step(step);
             // Two fingers at (300, 350) and (340, 350) part to twice as far.
+            const fitted = await page.$eval('#screen', (c) => c.getBoundingClientRect().width);
             const a = await finger.point(300, 350), b = await finger.point(340, 350);
             const mid = (a.x + b.x) / 2, half = (b.x - a.x) / 2;
             const at = (d) => [{ x: mid - d, y: a.y, id: 0 }, { x: mid + d, y: a.y, id: 1 }];
@@ -297,13 +298,13 @@ test('touch only: two fingers pinch the canvas larger, a tap then lands on the s
             }
             await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
             await h.sleep(200);
-            const zoom = await page.$eval('#screen', (c) => c.getBoundingClientRect().width / c.offsetWidth);
+            const zoom = (await page.$eval('#screen', (c) => c.getBoundingClientRect().width)) / fitted;
             assert.ok(Math.abs(zoom - 2) < 0.05, `zoomed ${zoom} times`);
             // The switch, now twice as large, dragged: it lands only where
             // both ends of the drag were mapped to the right pixel.
             await finger.step('drag 380 280 350 230');
             await finger.tapOn('#key-fit');
-            assert.equal(await page.$eval('#screen', (c) => c.getBoundingClientRect().width / c.offsetWidth), 1);
+            assert.equal(await page.$eval('#screen', (c) => c.getBoundingClientRect().width), fitted);
             const again = [`click ${switchSample}`, 'drag 30 30 200 100'];
             for (const step of again) await finger.step(step);
             // The first finger's press, let go as the second came down, is
@@ -336,14 +337,38 @@ const sizeCases = [
     // One that fills less fits exactly.
     { viewport: [1280, 1024], ratio: 1, choice: 'sharp', size: [960, 720], scale: 1.5 },
     { viewport: [1366, 768], ratio: 1, choice: 'sharp', size: [1024, 768], scale: 1.6 },
-    { viewport: [390, 844], ratio: 3, choice: 'sharp', size: [390, 292.5], scale: 1.828125, below: true },
+    // Fitted to whole device pixels: 1170 x 877.5 would fit, 1168 x 876 is taken.
+    { viewport: [390, 844], ratio: 3, choice: 'sharp', size: [389.33, 292], scale: 1.825, below: true },
     // The panel goes below where beside it the canvas would shrink by more
     // than a quarter.
     { viewport: [1024, 768], ratio: 2, choice: 'sharp', size: [960, 720], scale: 3, below: true },
     { viewport: [1280, 1024], ratio: 1, choice: 'fit', size: [960, 720], scale: 1.5 },
 ];
 
-test('the canvas size: sharp or fit by the room there is, the choice kept; presses at a fractional scale land as headless', async () => {
+// The canvas's box on whole device pixels, and at a whole scale each
+// screen pixel a clean square of them on the page as shown.
+async function canvasOnWholeDevicePixels(page, what, ratio, viewport) {
+    const box = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return [b.x, b.y, b.width, b.height].map((v) => v * devicePixelRatio);
+    });
+    for (const v of box) assert.ok(Math.abs(v - Math.round(v)) < 0.01, `${what}: the canvas at ${box.join(', ')} device pixels`);
+    const k = Math.round(box[2]) / 640;
+    if (!Number.isInteger(k)) return;
+    const file = path.join(work, 'shown.png');
+    fs.writeFileSync(file, await page.screenshot({ scale: 'device' }));
+    const shown = h.pngToRgb(file), canvas = await h.canvasPixels(page);
+    const width = Math.round(viewport[0] * ratio), [x0, y0] = box.map(Math.round);
+    let wrong = 0;
+    for (let y = 0; y < 480 * k; ++y)
+        for (let x = 0; x < 640 * k; ++x) {
+            const i = 3 * ((y0 + y) * width + x0 + x), j = 4 * (Math.floor(y / k) * 640 + Math.floor(x / k));
+            if (shown[i] !== canvas[j] || shown[i + 1] !== canvas[j + 1] || shown[i + 2] !== canvas[j + 2]) ++wrong;
+        }
+    assert.equal(wrong, 0, `${what}: device pixels that are not a clean ${k} times enlargement`);
+}
+
+test('the canvas size: sharp or fit by the room there is, the choice kept, on whole device pixels; presses at a fractional scale land as headless', async () => {
     for (const ratio of [...new Set(sizeCases.map((c) => c.ratio))]) {
         await withBrowser(
             async (page) => {
@@ -363,6 +388,7 @@ test('the canvas size: sharp or fit by the room there is, the choice kept; press
                     assert.ok(Math.abs(got.w - c.size[0]) < 0.05 && Math.abs(got.h - c.size[1]) < 0.05, `${what}: ${got.w} x ${got.h}`);
                     assert.equal(got.scale, c.scale, what);
                     assert.equal(got.below, !!c.below, `${what}: the panel below`);
+                    await canvasOnWholeDevicePixels(page, what, ratio, c.viewport);
                     if (!Number.isInteger(c.scale)) {
                         await play(page, `fractional-${c.scale}`, [`click ${switchSample}`, 'drag 30 30 203 101', 'click 203 101', 'key 8', `click ${ledSample}`, 'drag 21 31 137 97', 'expect']);
                     }
