@@ -16,6 +16,9 @@ export const coarse = window.matchMedia('(pointer: coarse)');
 // (or row) where one does not fit beside (or below) the canvas.
 const keysRoom = 64;
 const keyWidth = 56;
+// The strip of tabs that opens the side panel on a touch screen held
+// sideways (page.css gives it this height).
+const tabsRoom = 48;
 const panelWidth = 320;
 let shown = { left: 0, top: 0, perPixel: 1 }; // where the canvas is, in CSS pixels
 const fitted = [];
@@ -87,14 +90,20 @@ export function fit() {
     Math.max(h - (keys && !wide ? keysRoom : 0), 1), ratio, sizeChoice());
   const beside = room(vw - panelWidth, vh), alone = room(vw, vh);
   // The panel goes below the canvas where beside it the canvas would be
-  // less than three quarters of what it is on its own.
+  // less than three quarters of what it is on its own; on a touch screen
+  // held sideways, below would be past the canvas, out of a finger's way,
+  // so a strip of tabs under the canvas opens it over the canvas instead.
   const below = beside.width < 0.75 * alone.width;
-  document.body.classList.toggle('below', below);
-  const size = below ? alone : beside;
+  const tabbed = below && keys && vw > vh;
+  const size = tabbed ? room(vw, vh - tabsRoom) : below ? alone : beside;
+  document.body.classList.toggle('below', below && !tabbed);
+  document.body.classList.toggle('tabbed', tabbed);
+  $('side-tabs').hidden = !tabbed;
   const stage = $('stage');
-  stage.style.height = below ? size.height + (keys && !wide ? keysRoom : 0) + 'px' : '';
+  stage.style.height = below && !tabbed ? size.height + (keys && !wide ? keysRoom : 0) + 'px' : '';
   const roomW = (below ? vw : vw - panelWidth) - (keys && wide ? keysRoom : 0);
-  const roomH = below ? size.height : vh - (keys && !wide ? keysRoom : 0);
+  const keysBelow = keys && !wide ? keysRoom : 0;
+  const roomH = below && !tabbed ? size.height : (tabbed ? vh - tabsRoom : vh) - keysBelow;
   // Whole device pixels from the stage's corner, so that a sharp canvas
   // stays sharp.
   const left = Math.max(0, Math.floor(((roomW - size.width) / 2) * ratio)) / ratio;

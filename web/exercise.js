@@ -6,6 +6,7 @@
 import { program } from './contract.js';
 import { exerciseVectors } from './open_links.js';
 import { storedFiles } from './files.js';
+import { uncoverCanvas } from './side_tabs.js';
 
 const $ = (id) => document.getElementById(id);
 const said = $('panel-said');
@@ -50,7 +51,10 @@ $('panel-check').addEventListener('click', () => {
       b.type = 'button';
       b.className = 'finding';
       b.textContent = line;
-      b.addEventListener('click', () => program.ringPlace(places[k][0], places[k][1]));
+      b.addEventListener('click', () => {
+        uncoverCanvas();
+        program.ringPlace(places[k][0], places[k][1]);
+      });
       li.append(b);
     } else {
       li.textContent = line;

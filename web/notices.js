@@ -2,6 +2,7 @@
 // (with Start again), and under Messages what the program would print in a
 // terminal, in the page's words.
 import { page } from './page_state.js';
+import { bringToSight } from './side_tabs.js';
 
 const $ = (id) => document.getElementById(id);
 const status = $('status');
@@ -18,6 +19,7 @@ export function say(text, isError) {
   status.classList.toggle('error', !!isError);
   status.hidden = false;
   restart.hidden = false;
+  bringToSight(status);
 }
 
 // The program stopped with an error; said once, and not after it ended.

@@ -3,7 +3,8 @@
 // (contract.js) and starts the program once the files of ?open= are in.
 // The program's own side is its web back end. The parts, one concern each:
 // canvas_size.js, answer.js, files.js, open_links.js, share_link.js,
-// exercise.js, picture.js, zoom.js, one_tab.js, notices.js and page_state.js.
+// exercise.js, picture.js, zoom.js, side_tabs.js, one_tab.js, notices.js
+// and page_state.js.
 import { offerToProgram, program } from './contract.js';
 import { page, framePresented } from './page_state.js';
 import { fit } from './canvas_size.js';
@@ -13,6 +14,7 @@ import { placeLinkedCircuit } from './share_link.js';
 import { vectorsChanged } from './exercise.js';
 import './picture.js';
 import './zoom.js';
+import './side_tabs.js';
 import { say, fail, keptCopiesIn, showMessage } from './notices.js';
 import * as files from './files.js';
 import * as tabs from './one_tab.js';

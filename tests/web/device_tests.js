@@ -97,6 +97,7 @@ test('touch only: Check in the panel says each finding as logicpad-tool check do
                 return c[0] === 255 && c[1] === 85 && c[2] === 255;
             }, first, { timeout: 5000 });
             assert.notEqual(await ringAt(second), '255 85 255', 'only the finding tapped is ringed');
+            assert.ok(await page.isHidden('#side'), 'the panel over the canvas closed to show the ring');
         },
         { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
     );
@@ -314,6 +315,40 @@ test('touch only: two fingers pinch the canvas larger, a tap then lands on the s
         { ...touchDevices[0], hasTouch: true, isMobile: true },
     );
     assert.deepEqual(errors, []);
+});
+
+// A phone held sideways keeps the panel beside the canvas; a tablet's
+// would go below it.
+test('touch only, on a tablet held sideways: the exercise panel, Files and Messages open from tabs under the canvas, with nothing to scroll', async () => {
+    for (const device of [touchDevices[0]]) {
+        await withBrowser(
+            async (page) => {
+                await h.openEditor(page, site.url);
+                const finger = new h.Finger(page, await page.context().newCDPSession(page));
+                const within = async (selector) => {
+                    const b = await page.locator(selector).boundingBox();
+                    return b && b.x >= 0 && b.y >= 0 && b.x + b.width <= device.viewport.width + 0.5 &&
+                        b.y + b.height <= device.viewport.height + 0.5;
+                };
+                assert.ok(await within('#screen'), `the canvas on ${device.name}`);
+                const canvas = await page.locator('#screen').boundingBox();
+                for (const [part, inside] of [['exercise', '#panel-table'], ['files-section', '#upload'], ['messages', '#message-lines']]) {
+                    const tab = `#side-tabs button[data-part="${part}"]`;
+                    assert.ok(await within(tab), `${tab} on ${device.name}`);
+                    const t = await page.locator(tab).boundingBox();
+                    assert.ok(t.height >= 44 && t.y >= canvas.y + canvas.height, `${tab} is a finger's size, under the canvas`);
+                    await finger.tapOn(tab);
+                    assert.ok(await within(inside), `${inside} on show on ${device.name}`);
+                    assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight), false,
+                        `nothing to scroll on ${device.name}`);
+                }
+                // The open one's tab closes the panel again, off the canvas.
+                await finger.tapOn('#side-tabs button[data-part="messages"]');
+                assert.ok(await page.isHidden('#side'));
+            },
+            { ...device, hasTouch: true, isMobile: true },
+        );
+    }
 });
 
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {

@@ -100,6 +100,8 @@ async function expectAfter(page, name, steps, { files = {}, args = [] } = {}) {
 
 async function downloadBytes(page, name, { tap = false } = {}) {
     const button = `#files li[data-name="${name}"] button.download`;
+    const tab = tap && (await h.sideTabFor(page, button));
+    if (tab) await page.tap(tab);
     const [download] = await Promise.all([page.waitForEvent('download'), tap ? page.tap(button) : page.click(button)]);
     assert.equal(download.suggestedFilename(), name);
     return fs.readFileSync(await download.path());
@@ -107,7 +109,7 @@ async function downloadBytes(page, name, { tap = false } = {}) {
 
 // Upload is possible once the browser's storage has been read.
 async function uploadFiles(page, files) {
-    await page.waitForSelector('#upload:enabled');
+    await page.waitForSelector('#upload:enabled', { state: 'attached' });
     await page.setInputFiles('#upload', files);
 }
 
