@@ -7,6 +7,9 @@ set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
 # A throw that is not compiled for is silently fatal in the browser.
 target_compile_options(logicpad_core PUBLIC -fexceptions)
+# The browser's storage keeps no extended attributes, and its C library has
+# no calls for them.
+target_compile_definitions(logicpad_core PRIVATE LOGICPAD_NO_EXTENDED_ATTRIBUTES)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(logicpad_web src/app/main_web.cpp ${WEB_SOURCES})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/dependency_order.h"
@@ -26,7 +27,8 @@ bool CompiledCircuit::compile(const Ports& ports) {
     for (const Gate* g : order.elements)
         if (g->kind().isFlipFlop()) return false;
     switches = ports.inputs.size();
-    std::map<const Gate*, uint32_t> slotOf;
+    std::unordered_map<const Gate*, uint32_t> slotOf;
+    slotOf.reserve(order.elements.size());
     for (std::size_t i = 0; i < switches; ++i) slotOf[ports.inputs[i]] = uint32_t(i);
     steps.clear();
     sources.clear();
