@@ -29,9 +29,10 @@ std::string refusal(const FileLoad& load, const Circuit& circuit, const Ports& p
     }
     std::string why = portlessReason(ports), lacking;
     if (!why.empty()) return why;
-    if (why = flipFlopReason(circuit); !why.empty()) return why;
     if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
+    if (runsAsSequence(source.sequential || holdsState(circuit), vectors) && !(why = sequenceFault(vectors)).empty())
+        return why;
     // Rows split for every circuit alike were measured once, before grading.
     return source.anyCircuit.sidesOpen ? vectorsTooWide(vectors) : "";
 }
@@ -53,7 +54,7 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     Vectors vectors;
     result.reason = refusal(loads.back(), circuit, ports, source, vectors);
     if (result.reason.empty()) {
-        RowEvaluator evaluator(circuit, ports);
+        RowEvaluator evaluator(circuit, ports, false, source.sequential);
         VectorChecker checker(evaluator, ports.inputs.size(), vectors,
                               source.anyCircuit.sidesOpen ? nullptr : source.packed);
         VectorOutcome outcome = checker.check(failuresKept);

@@ -15,7 +15,7 @@
 namespace {
 
 const std::string testHelp = std::string(
-                                 "usage: logicpad-tool test FILE... --vectors VEC\n"
+                                 "usage: logicpad-tool test FILE... --vectors VEC [--sequential]\n"
                                  "Checks the circuit against the test vectors in VEC: a header line naming\n"
                                  "inputs and outputs as table names them, by position (S1, L1) or by the\n"
                                  "names given in the editor (any subset, any order, | between inputs and\n"
@@ -26,6 +26,13 @@ const std::string testHelp = std::string(
                                  "packed (000 | 01) and separated by commas, and a header without | takes\n"
                                  "its switches first, so the output of table and of table --csv are\n"
                                  "vectors as they stand. # starts a comment.\n"
+                                 "A circuit with a flip-flop or a clock runs its rows in order, each from\n"
+                                 "the state the row before left (every flip-flop 0 at the start);\n"
+                                 "--sequential does so for any circuit (a latch of gates). In an input's\n"
+                                 "column C is one pulse (0, 1, 0, each settled; the LEDs are checked\n"
+                                 "after it), and a line \"reset\" puts the circuit back to its state after\n"
+                                 "loading. An input x is refused in such rows, as it would branch the\n"
+                                 "state.\n"
                                  "Prints each failing row with the expected and found values, then\n"
                                  "\"N passed, M failed\" (counting VEC rows) on the last line, followed by a\n"
                                  "likely cause when one simple slip explains two or more failing rows: two\n"
@@ -43,19 +50,21 @@ const std::string testHelp = std::string(
 int testCommand(const Args& args) {
     CommandLine line;
     Circuit circuit;
-    int status = startSubcommand("test", testHelp.c_str(), args, OptionTable{{}, {"--vectors"}}, line, circuit);
+    int status =
+        startSubcommand("test", testHelp.c_str(), args, OptionTable{{"--sequential"}, {"--vectors"}}, line, circuit);
     if (status >= 0) return status;
     if (!line.has("--vectors")) return usageError("test", "--vectors VEC is required");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("test", line.files, ports)) >= 0) return status;
-    if ((status = refuseFlipFlops("test", line.files, circuit)) >= 0) return status;
     const std::string& path = line.value("--vectors");
     std::string text, error;
     if (!readVectorFile(path, text, error)) return vectorFileError("test", path, error);
     Vectors vectors;
     if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
-    RowEvaluator evaluator(circuit, ports);
+    RowEvaluator evaluator(circuit, ports, false, line.has("--sequential"));
+    if (runsAsSequence(evaluator.carriesState(), vectors) && !(error = sequenceFault(vectors)).empty())
+        return vectorFileError("test", path, error);
     VectorChecker checker(evaluator, ports.inputs.size(), vectors);
     const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
     std::string report;
