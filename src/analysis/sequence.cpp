@@ -4,11 +4,16 @@
 
 SequenceRunner::SequenceRunner(Circuit& circuit, const Ports& p) : ports(p), settler(circuit, ports) {}
 
-void SequenceRunner::restart() { settler.restart(); }
+void SequenceRunner::restart() { restartAt(std::string(ports.flipFlops.size(), '0')); }
 
+// Settled with every input 0, as a loaded circuit's switches are, so that
+// the flip-flops have seen their clock inputs: an input the first row sets
+// to 1 is a rising edge there, as at every later row.
 void SequenceRunner::restartAt(const std::string& state) {
     settler.restart();
     for (std::size_t i = 0; i < ports.flipFlops.size(); ++i) ports.flipFlops[i]->value = state[i] == '1';
+    for (Switch* s : ports.inputs) s->value = 0;
+    settler.settleHere(scratch);
 }
 
 int SequenceRunner::stepsOf(const std::string& levels) { return levels.find(pulseValue) == std::string::npos ? 1 : 3; }

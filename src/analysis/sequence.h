@@ -26,7 +26,8 @@ class SequenceRunner {
 public:
     SequenceRunner(Circuit& circuit, const Ports& ports);
 
-    // Back to the state right after loading: every flip-flop 0.
+    // Back to the state right after loading: every flip-flop 0, every input
+    // 0, settled.
     void restart();
 
     // One row from the state the circuit is in. levels[i] is S(i+1): '0',
@@ -42,7 +43,8 @@ public:
     // Each flip-flop's Q, Q1 first.
     std::string state() const;
 
-    // The state after loading with these Q's instead of 0, Q1 first.
+    // The state after loading with these Q's instead of 0, Q1 first (the
+    // gates settled on them).
     void restartAt(const std::string& state);
 
     // Every step from now on is added to `steps`, marked with `line`, until
@@ -56,4 +58,5 @@ private:
     Settler settler;
     std::vector<WaveStep>* trace = nullptr;
     int traceLine = 0;
+    std::vector<char> scratch;
 };

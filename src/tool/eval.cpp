@@ -16,7 +16,8 @@ const char* evalHelp =
     "sets S1 off, S2 and S3 on, S4 off. The row is settled as table settles\n"
     "its rows.\n"
     "  --csv   separate values by commas, with no |\n"
-    "A circuit with no switches and no LEDs is refused with exit status 1;\n"
+    "A circuit with no switches and no LEDs, or with a flip-flop, is refused\n"
+    "with exit status 1;\n"
     "--set given twice is a mistake (exit status 2).\n";
 
 }  // namespace

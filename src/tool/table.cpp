@@ -25,16 +25,19 @@ const std::string tableHelp = std::string(
                                   "and one row per combination of switch states, counting up in binary with\n"
                                   "S1 the most significant. Switches S1, S2, ... and LEDs L1, L2, ... are\n"
                                   "numbered top to bottom, then left to right by their anchors; one named in\n"
-                                  "the editor is shown by its name where that cannot be misread. Each row is\n"
-                                  "settled by the editor's evaluation passes from the state right after\n"
-                                  "loading; an LED that keeps changing is shown as ~.\n"
+                                  "the editor is shown by its name where that cannot be misread. A clock\n"
+                                  "counts as a switch; a display as seven LEDs, its segments a to g, named\n"
+                                  "Ha to Hg for a display named H. Each row is settled by the editor's\n"
+                                  "evaluation passes from the state right after loading; an LED that keeps\n"
+                                  "changing is shown as ~.\n"
                                   "  --csv      separate values by commas, with no |\n"
                                   "  --passes   make every evaluation pass even where the circuit has no\n"
                                   "             loop (slower; the rows are the same)\n") +
                               "At most " + std::to_string(maxTableSwitches) +
                               " switches (exit status 2 beyond that). A circuit with no\n"
                               "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
-                              "refused with exit status 1. The output is a vector file for test and\n"
+                              "refused with exit status 1, and so is one with a flip-flop, whose state\n"
+                              "no row of switches gives. The output is a vector file for test and\n"
                               "grade as it stands.\n";
 constexpr int blockRows = 64;
 // Rows of text gathered before they are written: a sixteenth of the

@@ -25,11 +25,13 @@ const char* verilogHelp =
     "an output per LED, L1, L2, ..., numbered as table numbers them; a named\n"
     "switch or LED is called as table calls it (escaped where its name is a\n"
     "keyword or starts with a digit). The logic is the circuit's: AND, NAND,\n"
-    "OR, NOR and NOT over the connected inputs only, a wire passes on the AND\n"
-    "of what feeds it (1 when nothing does), and an LED shows the OR of what\n"
-    "reaches it. A feedback loop that an LED depends on has no such form; the\n"
-    "circuit is then refused (exit status 2)\n"
-    "and one element of the loop is named.\n";
+    "OR, NOR and NOT over the connected inputs only, XOR as ^ and XNOR as the\n"
+    "reduction ~^{...} over the driven pins, a wire passes on the AND of what\n"
+    "feeds it (1 when nothing does), an LED shows the OR of what reaches it,\n"
+    "a display is an output per segment (Ha to Hg for a display H) and a\n"
+    "clock is an input as a switch is. A feedback loop that an LED depends on\n"
+    "has no such form; the circuit is then refused (exit status 2) and one\n"
+    "element of the loop is named. So is a circuit with a flip-flop.\n";
 
 // Sorted, so a look-up is a binary search; a constant table, so no process
 // builds it at start-up (as a set of strings it was over a quarter of the

@@ -80,5 +80,5 @@ private:
     double lastYield = 0;                   // when the page last had its turn
     double lastActivity = 0;                // the last input taken or picture shown
     long frames = 0;
-    long long timedWork = -1;               // the program's next timed work, -1 for none
+    long long timedWork = -1;  // the program's next timed work, -1 for none
 };
