@@ -33,8 +33,9 @@ struct Ports {
     std::vector<OutputPort> outputs;  // outputs[i] is L(i+1)
     // What the tool shows for each: its name, or S(i+1) and L(i+1).
     std::vector<std::string> inputLabels, outputLabels;
-    // The flip-flops in store order, the circuit's state, shown as Q1, Q2,
-    // ... since a flip-flop takes no name.
+    // The flip-flops in store order, the circuit's state, shown as FF1,
+    // FF2, ... since a flip-flop takes no name (and an LED on a Q is often
+    // named Q0, Q1, ...).
     std::vector<Gate*> flipFlops;
     std::vector<std::string> stateLabels;
 };
@@ -43,7 +44,7 @@ struct Ports {
 Ports namePorts(const Circuit& circuit);
 
 inline std::string inputName(std::size_t i) { return "S" + std::to_string(i + 1); }
-inline std::string stateName(std::size_t i) { return "Q" + std::to_string(i + 1); }
+inline std::string stateName(std::size_t i) { return "FF" + std::to_string(i + 1); }
 inline std::string outputName(std::size_t i) { return "L" + std::to_string(i + 1); }
 
 // "Cin, X, Y": the labels joined by commas.
