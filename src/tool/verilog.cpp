@@ -29,9 +29,11 @@ const char* verilogHelp =
     "reduction ~^{...} over the driven pins, a wire passes on the AND of what\n"
     "feeds it (1 when nothing does), an LED shows the OR of what reaches it,\n"
     "a display is an output per segment (Ha to Hg for a display H) and a\n"
-    "clock is an input as a switch is. A feedback loop that an LED depends on\n"
-    "has no such form; the circuit is then refused (exit status 2) and one\n"
-    "element of the loop is named. So is a circuit with a flip-flop.\n";
+    "clock is an input as a switch is. A flip-flop is a reg, 0 at the start,\n"
+    "set in an always @(posedge ...) block of its clock input's net, so a loop\n"
+    "through a flip-flop is no feedback loop. A feedback loop of gates that an\n"
+    "LED depends on has no such form; the circuit is then refused (exit status\n"
+    "2) and one element of the loop is named.\n";
 
 // Sorted, so a look-up is a binary search; a constant table, so no process
 // builds it at start-up (as a set of strings it was over a quarter of the
@@ -219,9 +221,15 @@ public:
     std::string moduleText(const std::string& name) const {
         std::string out = "// Exported by logicpad-tool verilog.\nmodule " + name;
         out += portList();
+        for (const Gate* g : ordered) {
+            if (g->kind().role == Role::input || g->kind().role == Role::output) continue;
+            const bool flipFlop = g->kind().isFlipFlop();
+            out += "    // " + describe(g) + "\n    " + (flipFlop ? "reg " : "wire ") + netName(g) + " = " +
+                   (flipFlop ? "1'b0" : expression(g)) + ";\n";
+        }
+        // After every net, since each block reads nets declared anywhere.
         for (const Gate* g : ordered)
-            if (g->kind().role != Role::input && g->kind().role != Role::output)
-                out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
+            if (g->kind().isFlipFlop()) out += edgeBlock(g);
         for (std::size_t i = 0; i < ports.outputs.size(); ++i) {
             const OutputPort& o = ports.outputs[i];
             const std::string segment =
@@ -267,6 +275,23 @@ private:
         return inverting ? "~(" + e + ")" : e;
     }
 
+    // A flip-flop's next state at a rising edge of its clock input, as the
+    // kind's rule gives it (JK by its characteristic equation); an open
+    // clock input never rises, so the state stays 0.
+    std::string edgeBlock(const Gate* g) const {
+        const KindInfo& k = g->kind();
+        const std::string q = netName(g), clock = pinTerm(g, k.clockPin, "");
+        if (clock.empty()) return "    // " + describe(g) + ": its clock input is open, so it stays 0\n";
+        const std::string first = pinTerm(g, 0, "1'b0"), last = pinTerm(g, g->n - 1, "1'b0");
+        std::string next;
+        switch (k.rule) {
+        case StateRule::dFlipFlop: next = first; break;
+        case StateRule::tFlipFlop: next = first + " ^ " + q; break;
+        default: next = "(" + first + " & ~" + q + ") | (~" + last + " & " + q + ")"; break;
+        }
+        return "    always @(posedge " + clock + ") " + q + " <= " + next + ";\n";
+    }
+
     // What arrives on one pin: the OR of its sources, or `none`.
     std::string pinTerm(const Gate* g, int pin, const char* none) const {
         std::vector<std::string> names;
@@ -310,12 +335,8 @@ int verilogCommand(const Args& args) {
     if (isKeyword(name)) return usageError("verilog", "--module " + quotedName(name) + " is a Verilog keyword");
     if (!isIdentifier(name))
         return usageError("verilog", "--module " + quotedName(name) + " is not a Verilog identifier");
-    if (const std::string why = flipFlopReason(circuit); !why.empty()) {
-        std::fprintf(stderr, "logicpad-tool verilog: %s\n", why.c_str());
-        return 2;
-    }
     Ports ports = namePorts(circuit);
-    DependencyOrder order = dependencyOrder(ports);
+    DependencyOrder order = dependencyOrder(ports, true);
     if (order.loopElement) {
         std::fprintf(stderr,
                      "logicpad-tool verilog: an LED depends on a feedback loop through %s; "

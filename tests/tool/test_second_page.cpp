@@ -123,7 +123,7 @@ TEST(SecondPage, AClockIsASwitchColumnAndTheFullAdderOfXorsGrades) {
     EXPECT_NE(g.out.find("full-adder: 8 passed, 0 failed"), std::string::npos) << g.out;
 }
 
-TEST(SecondPage, EvalAndVerilogRefuseAFlipFlopSayingWhyWhileTestGradeTableCheckAndRenderTakeIt) {
+TEST(SecondPage, EvalRefusesAFlipFlopSayingWhyWhileTheOtherCommandsTakeIt) {
     TempDir dir;
     writeFile("counter", readFile(example("counter-4")));
     writeFile("v.txt", "EN CLK | Q0\n1 1 | 0\n");
@@ -138,7 +138,6 @@ TEST(SecondPage, EvalAndVerilogRefuseAFlipFlopSayingWhyWhileTestGradeTableCheckA
     };
     const Case cases[] = {
         {{"eval", "counter", "--set", "10"}, 1, "logicpad-tool eval: counter: " + why, false},
-        {{"verilog", "counter"}, 2, "logicpad-tool verilog: " + why, false},
     };
     for (const Case& c : cases) {
         ToolRun r = runTool(c.args);
