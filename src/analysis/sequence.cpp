@@ -13,8 +13,10 @@ void SequenceRunner::restartAt(const std::string& state) {
     settler.restart();
     for (std::size_t i = 0; i < ports.flipFlops.size(); ++i) ports.flipFlops[i]->value = state[i] == '1';
     for (Switch* s : ports.inputs) s->value = 0;
-    settler.settleHere(scratch);
+    step(scratch);
 }
+
+void SequenceRunner::clear() { settler.restart(); }
 
 int SequenceRunner::stepsOf(const std::string& levels) { return levels.find(pulseValue) == std::string::npos ? 1 : 3; }
 

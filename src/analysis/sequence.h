@@ -27,8 +27,12 @@ public:
     SequenceRunner(Circuit& circuit, const Ports& ports);
 
     // Back to the state right after loading: every flip-flop 0, every input
-    // 0, settled.
+    // 0, settled (a step of its own in a record).
     void restart();
+
+    // Every value cleared, nothing settled: where a row of a circuit that
+    // carries no state starts, exactly as the settler starts a row.
+    void clear();
 
     // One row from the state the circuit is in. levels[i] is S(i+1): '0',
     // '1' or pulseValue. The row's other inputs are set with every pulsed

@@ -103,11 +103,16 @@ private:
         const bool carry = c.evaluator.carriesState();
         for (std::size_t k = 0; k < v.rows.size(); ++k) {
             const VectorRow& row = v.rows[k];
-            if (k == 0 || row.resetBefore || !carry) runner.restart();
             c.levels.assign(c.words.size(), '0');
             for (std::size_t col = 0; col < row.inputs.size(); ++col) c.levels[v.inputs[col]] = row.inputs[col];
             if (!take(SequenceRunner::stepsOf(c.levels))) return false;
             if (c.trace) runner.record(c.trace, row.line);
+            // Rows that carry no state start as the settler starts one, so
+            // their verdicts are those of the rows checked 64 at a time.
+            if (!carry)
+                runner.clear();
+            else if (k == 0 || row.resetBefore)
+                runner.restart();
             runner.row(c.levels, c.found);
             runner.record(nullptr, 0);
             const bool bad = sequenceRowWrong(row);

@@ -108,9 +108,15 @@ public:
     // Whether the rows run as a sequence.
     bool sequential() const { return inSequence; }
 
-    // From now on a sequence's settled steps are added to `steps`, or with
-    // nullptr no longer kept.
-    void record(std::vector<WaveStep>* steps) { trace = steps; }
+    // From now on the rows run as a sequence, whatever the circuit, and
+    // their settled steps are added to `steps`; with nullptr the steps are
+    // no longer kept. Rows that carry no state keep their verdicts, since
+    // each starts as the settler starts a row; vectors with an input x must
+    // not be checked so (sequenceFault).
+    void record(std::vector<WaveStep>* steps) {
+        trace = steps;
+        inSequence = inSequence || steps;
+    }
 
 private:
     class Run;  // one check's state

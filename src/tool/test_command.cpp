@@ -7,6 +7,9 @@
 #include "analysis/ports.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
+#include "analysis/waveform.h"
+#include "circuit/shown_name.h"
+#include "files/atomic_write.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/output.h"
@@ -15,7 +18,7 @@
 namespace {
 
 const std::string testHelp = std::string(
-                                 "usage: logicpad-tool test FILE... --vectors VEC [--sequential]\n"
+                                 "usage: logicpad-tool test FILE... --vectors VEC [--sequential] [--vcd OUT.vcd]\n"
                                  "Checks the circuit against the test vectors in VEC: a header line naming\n"
                                  "inputs and outputs as table names them, by position (S1, L1) or by the\n"
                                  "names given in the editor (any subset, any order, | between inputs and\n"
@@ -33,6 +36,10 @@ const std::string testHelp = std::string(
                                  "after it), and a line \"reset\" puts the circuit back to its state after\n"
                                  "loading. An input x is refused in such rows, as it would branch the\n"
                                  "state.\n"
+                                 "  --vcd OUT.vcd  also write the run as a waveform (a Value Change Dump):\n"
+                                 "                 every switch, clock, flip-flop (FF1, ...) and LED, one\n"
+                                 "                 time unit per settled step; the rows run one at a time,\n"
+                                 "                 with the same verdicts, and may have no input x\n"
                                  "Prints each failing row with the expected and found values, then\n"
                                  "\"N passed, M failed\" (counting VEC rows) on the last line, followed by a\n"
                                  "likely cause when one simple slip explains two or more failing rows: two\n"
@@ -50,8 +57,8 @@ const std::string testHelp = std::string(
 int testCommand(const Args& args) {
     CommandLine line;
     Circuit circuit;
-    int status =
-        startSubcommand("test", testHelp.c_str(), args, OptionTable{{"--sequential"}, {"--vectors"}}, line, circuit);
+    int status = startSubcommand("test", testHelp.c_str(), args, OptionTable{{"--sequential"}, {"--vectors", "--vcd"}},
+                                 line, circuit);
     if (status >= 0) return status;
     if (!line.has("--vectors")) return usageError("test", "--vectors VEC is required");
     Ports ports = namePorts(circuit);
@@ -63,10 +70,18 @@ int testCommand(const Args& args) {
     if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
     RowEvaluator evaluator(circuit, ports, false, line.has("--sequential"));
-    if (runsAsSequence(evaluator.carriesState(), vectors) && !(error = sequenceFault(vectors)).empty())
+    const bool wave = line.has("--vcd");
+    if ((wave || runsAsSequence(evaluator.carriesState(), vectors)) && !(error = sequenceFault(vectors)).empty())
         return vectorFileError("test", path, error);
     VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+    std::vector<WaveStep> steps;
+    if (wave) checker.record(&steps);
     const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
+    checker.record(nullptr);
+    if (wave && !writeOutputFile(line.value("--vcd"), vcdText(ports, steps, "logicpad-tool test"), error)) {
+        std::fprintf(stderr, "logicpad-tool test: %s: %s\n", shownName(line.value("--vcd")).c_str(), error.c_str());
+        return 1;
+    }
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
     const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
