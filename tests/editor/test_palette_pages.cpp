@@ -167,6 +167,63 @@ INSTANTIATE_TEST_SUITE_P(Palette, ClockDialog,
                                            HalfPeriod{"EnterOnEmpty", keys({keyEnter}), false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each second-page kind by hand: its box moves it from its corners and not
+// from a pixel beyond, and a wire drawn to each input pin and from its
+// output pin, as the table of pins gives them, connects.
+struct PinsByHand {
+    const char* name;
+    int kind;
+    std::string typed;
+    int box[4];                 // left, top, right, bottom from the anchor
+    std::vector<Point> inputs;  // from the anchor
+    std::vector<Point> output;  // from the anchor; none for a display
+};
+
+class SecondPagePinsByHand : public ::testing::TestWithParam<PinsByHand> {};
+
+TEST_P(SecondPagePinsByHand, TheBoxMovesItAndEveryPinConnects) {
+    const PinsByHand& c = GetParam();
+    TempDir dir;
+    const int l = c.box[0], t = c.box[1], r = c.box[2], b = c.box[3];
+    std::string script = turnPage() + clickSample(c.kind) + (c.typed.empty() ? "" : typeLine(c.typed));
+    // From its lower right corner to (230, 230); a press a pixel left of
+    // its upper left corner then moves nothing; from that corner to (130, 180).
+    script += drag(30 + r, 30 + b, 230 + r, 230 + b) + drag(230 + l - 1, 230 + t, 280, 280) +
+              drag(230 + l, 230 + t, 130 + l, 180 + t);
+    for (Point p : c.inputs) script += wire(130 + p.x + 30, 180 + p.y, 130 + p.x, 180 + p.y);
+    for (Point p : c.output) script += wire(130 + p.x, 180 + p.y, 130 + p.x - 30, 180 + p.y);
+    SessionResult s = runSession(script + idle());
+    ASSERT_FALSE(s.stalled);
+    const ElementView& e = s.last.elements[0];
+    EXPECT_EQ(e.ox, 130);
+    EXPECT_EQ(e.oy, 180);
+    ASSERT_EQ(s.last.elements.size(), 1 + c.inputs.size() + c.output.size());
+    std::vector<int> wires;
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) wires.push_back(int(i + 1));
+    EXPECT_EQ(e.inputs, wires) << "a wire on every input pin, top first";
+    if (!c.output.empty()) {
+        EXPECT_EQ(s.last.elements.back().inputs, std::vector<int>{0}) << "the output pin feeds its wire";
+    }
+    EXPECT_EQ(pinRuleProblems(s.last), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palette, SecondPagePinsByHand,
+    ::testing::Values(
+        PinsByHand{"Xor", kindXor, "2", {-20, -10, 5, 10}, {{10, -5}, {10, 5}}, {{-20, 0}}},
+        PinsByHand{"Xnor", kindXnor, "2", {-20, -10, 5, 10}, {{10, -5}, {10, 5}}, {{-25, 0}}},
+        PinsByHand{"Clock", kindClock, "5", {-7, -7, 7, 7}, {}, {{-15, 0}}},
+        PinsByHand{"DFlipFlop", kindDFlipFlop, "", {-10, -10, 5, 10}, {{10, -5}, {10, 5}}, {{-15, 0}}},
+        PinsByHand{"TFlipFlop", kindTFlipFlop, "", {-10, -10, 5, 10}, {{10, -5}, {10, 5}}, {{-15, 0}}},
+        PinsByHand{"JkFlipFlop", kindJkFlipFlop, "", {-10, -15, 5, 15}, {{10, -10}, {10, 0}, {10, 10}}, {{-15, 0}}},
+        PinsByHand{"Display",
+                   kindDisplay,
+                   "",
+                   {-30, -35, 5, 35},
+                   {{10, -30}, {10, -20}, {10, -10}, {10, 0}, {10, 10}, {10, 20}, {10, 30}},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The wire tool keeps its last row on the second page, and a page of
 // elements of both pages connects as one circuit.
 TEST(PalettePages, TheWireToolKeepsItsRowOnBothPages) {
