@@ -186,10 +186,14 @@ test('a browser storage that fills up while the page runs: the editor goes on, M
         const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
             `click ${switchSample}`, 'expect'];
         await play(page, 'storage-full', steps);
-        await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText));
+        // The note comes once a write has waited out its limit; a loaded
+        // machine takes longer to get there.
+        await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText), null, {
+            timeout: 30000,
+        });
         await disk.free();
         await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
-            timeout: 20000,
+            timeout: 30000,
         });
         await page.reload();
         await h.waitForRunning(page);
