@@ -161,6 +161,7 @@ picture docs/pictures/geometry-2.png geometry2_picture geometry-2.png
 picture docs/pictures/palette-pages.png palette_pages "$pages"
 picture docs/pictures/counter-4.png "$tool" replay "$counter" "$repo/examples/counter-4"
 picture docs/pictures/bcd-to-7-segment.png "$tool" render "$repo/examples/bcd-to-7-segment" --run 0110 --scale 2 -o bcd-to-7-segment.png
+picture docs/pictures/counter-4-wave.png "$tool" test "$repo/examples/counter-4" --vectors "$repo/examples/counter-4.vec" --wave counter-4-wave.png
 picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/png_io.h"
+#include "platform/vga_palette.h"
 #include "support/session.h"
 #include "tool/circuits.h"
+#include "tool/wave_picture.h"
 
 namespace {
 
@@ -135,6 +138,47 @@ TEST(Waveform, ASwingingLedIsXAndAnInputXIsRefused) {
     const ToolRun open = runTool({"test", "h", "--vectors", "hx", "--vcd", "h.vcd"});
     EXPECT_EQ(open.status, 2);
     EXPECT_NE(open.err.find("line 2: an input is x"), std::string::npos) << open.err;
+}
+
+// --wave draws the run the VCD holds: at the middle of every step each
+// trace is at its level, in its colour, and not at the other.
+TEST(Waveform, ThePictureShowsTheLevelsTheDumpHolds) {
+    TempDir dir;
+    const ToolRun r = runTool(
+        {"test", example("counter-4"), "--vectors", example("counter-4.vec"), "--vcd", "run.vcd", "--wave", "run.png"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    const Waves w = parseVcd(readFile("run.vcd"));
+    ASSERT_TRUE(w.ok);
+    std::vector<uint8_t> px;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPng("run.png", px, width, height));
+    ASSERT_EQ(width, 640);
+    const std::size_t steps = w.values.at("EN").size();
+    const WaveLayout l = waveLayout(w.names.size(), steps);
+    ASSERT_EQ(std::size_t(l.steps), steps) << "the counter's run fits";
+    ASSERT_EQ(std::size_t(l.signals), w.names.size());
+    for (int i = 0; i < l.signals; ++i) {
+        const std::string& name = w.names[std::size_t(i)];
+        const int colour = i < 2 ? yellow : i < 6 ? lightMagenta : lightGreen;
+        for (int t = 0; t < l.steps; ++t) {
+            const bool one = w.values.at(name)[std::size_t(t)] == '1';
+            const int x = l.middle(t);
+            EXPECT_EQ(px[std::size_t(l.levelY(i, one) * width + x)], colour) << name << " at " << t;
+            EXPECT_NE(px[std::size_t(l.levelY(i, !one) * width + x)], colour) << name << " at " << t;
+        }
+    }
+}
+
+// A run longer than a screen is cut, and says so.
+TEST(Waveform, ARunPastTheScreenIsCutAndSaysSo) {
+    TempDir dir;
+    std::string rows = "EN CLK | Q0\n";
+    for (int i = 0; i < 60; ++i) rows += "1 C | x\n";
+    writeFile("long.vec", rows);
+    const ToolRun r = runTool({"test", example("counter-4"), "--vectors", "long.vec", "--wave", "long.png"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("long.png shows the first 139 of 181 steps"), std::string::npos) << r.err;
 }
 
 }  // namespace
