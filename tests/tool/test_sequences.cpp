@@ -167,4 +167,42 @@ TEST_F(Sequences, GradeGradesCountersWithTheirLikelyCause) {
     EXPECT_NE(json.find("\"line\": 6"), std::string::npos) << json;
 }
 
+// The likely causes are tried on the whole sequence: the counter's vector
+// file with a slip put in is explained by that slip, the sequence run again
+// from the start with the columns changed; a change no single slip undoes
+// gets no cause.
+TEST_F(Sequences, TheLikelyCauseOfASequenceIsTriedOnTheWholeSequence) {
+    const std::string vectors = readFile(examples + "counter-4.vec");
+    // Q0 read the other way round in every row.
+    std::string inverted;
+    for (std::size_t at = 0, end; (end = vectors.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = vectors.substr(at, end - at);
+        const std::size_t bar = line.find("| ");
+        if (line[0] != '#' && line[0] != 'E' && bar != std::string::npos) {
+            char& q0 = line[bar + 5];
+            q0 = q0 == '0' ? '1' : '0';
+        }
+        inverted += line + "\n";
+    }
+    struct Case {
+        std::string text;
+        const char* note;
+    } cases[] = {
+        {moved(vectors, "EN CLK | Q3 Q2 Q1 Q0", "EN CLK | Q3 Q2 Q0 Q1"), "(they all pass with Q0 and Q1 swapped)"},
+        {moved(vectors, "EN CLK | Q3 Q2 Q1 Q0", "CLK EN | Q3 Q2 Q1 Q0"), "(they all pass with CLK and EN swapped)"},
+        {inverted, "(they all pass with Q0 inverted)"},
+        {moved(inverted, "EN CLK | Q3 Q2 Q1 Q0", "EN CLK | Q3 Q2 Q0 Q1"), ""},
+    };
+    for (const Case& c : cases) {
+        writeFile("v", c.text);
+        const ToolRun r = runTool({"test", examples + "counter-4", "--vectors", "v"});
+        EXPECT_EQ(r.status, 1);
+        const std::string last = lastLine(r.out);
+        if (*c.note)
+            EXPECT_NE(last.find(c.note), std::string::npos) << last;
+        else
+            EXPECT_EQ(last.find("("), std::string::npos) << last;
+    }
+}
+
 }  // namespace
