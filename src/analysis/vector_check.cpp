@@ -105,7 +105,7 @@ private:
             const VectorRow& row = v.rows[k];
             c.levels.assign(c.words.size(), '0');
             for (std::size_t col = 0; col < row.inputs.size(); ++col) c.levels[v.inputs[col]] = row.inputs[col];
-            if (!take(SequenceRunner::stepsOf(c.levels))) return false;
+            if (!take(SequenceRunner::stepsOf(c.levels), true)) return false;
             if (c.trace) runner.record(c.trace, row.line);
             // Rows that carry no state start as the settler starts one, so
             // their verdicts are those of the rows checked 64 at a time.
@@ -147,10 +147,12 @@ private:
         return f;
     }
 
-    bool take(int count) {
+    // A sequence's steps are settled by the evaluation passes whatever the
+    // circuit (`settled`).
+    bool take(int count, bool settled = false) {
         if (!budget) return true;
         const unsigned long long cost =
-            static_cast<unsigned long long>(count) * (c.evaluator.compiled() ? 1 : settledCost);
+            static_cast<unsigned long long>(count) * (c.evaluator.compiled() && !settled ? 1 : settledCost);
         if (cost > budget->left) {
             budget->ranOut = halted = true;
             return false;
