@@ -37,21 +37,27 @@ bool CompiledCircuit::compile(const Ports& ports) {
     auto add = [&](const Gate* g, int pin) {
         const KindInfo& k = g->kind();
         Step s;
-        s.inverting = k.inverting;
+        s.invert = k.inverting ? ~uint64_t(0) : 0;
         s.rule = k.computes == Computes::parity ? Rule::parity
                  : k.andCombining && pin < 0    ? Rule::andCombining
                                                 : Rule::orCombining;
-        const auto list = sourcesByPin(g, pin);
         s.firstSource = uint32_t(sources.size());
-        s.sourceCount = uint32_t(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            sources.push_back(slotOf.at(list[i].second));
-            if (s.rule == Rule::parity && i > 0 && list[i].first == list[i - 1].first) s.rule = Rule::pinParity;
+        if (s.rule != Rule::parity) {
+            // The order does not matter to AND and OR.
+            for (int i = 0; i < g->count; ++i)
+                if (pin < 0 || g->inputPin[i] == pin) sources.push_back(slotOf.at(g->input[i]));
+        } else {
+            const auto list = sourcesByPin(g, pin);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                sources.push_back(slotOf.at(list[i].second));
+                if (i > 0 && list[i].first == list[i - 1].first) s.rule = Rule::pinParity;
+            }
+            if (s.rule == Rule::pinParity) {
+                sourcePins.resize(sources.size());
+                for (std::size_t i = 0; i < list.size(); ++i) sourcePins[s.firstSource + i] = uint8_t(list[i].first);
+            }
         }
-        if (s.rule == Rule::pinParity) {
-            sourcePins.resize(sources.size());
-            for (std::size_t i = 0; i < list.size(); ++i) sourcePins[s.firstSource + i] = uint8_t(list[i].first);
-        }
+        s.sourceCount = uint32_t(sources.size() - s.firstSource);
         steps.push_back(s);
         return uint32_t(switches + steps.size() - 1);
     };
@@ -69,39 +75,42 @@ bool CompiledCircuit::compile(const Ports& ports) {
     return true;
 }
 
+uint64_t CompiledCircuit::parityOf(const Step& s, const uint32_t* src) const {
+    uint64_t v = 0;
+    if (s.rule == Rule::parity) {
+        for (uint32_t k = 0; k < s.sourceCount; ++k) v ^= slots[src[k]];
+        return v;
+    }
+    // A pin with several sources reads the OR of them.
+    const uint8_t* pin = sourcePins.data() + s.firstSource;
+    uint64_t onPin = 0;
+    for (uint32_t k = 0; k < s.sourceCount; ++k) {
+        if (k > 0 && pin[k] != pin[k - 1]) {
+            v ^= onPin;
+            onPin = 0;
+        }
+        onPin |= slots[src[k]];
+    }
+    return v ^ onPin;
+}
+
 void CompiledCircuit::evaluate(const std::vector<uint64_t>& inputs, std::vector<uint64_t>& outputs) {
     for (std::size_t i = 0; i < switches; ++i) slots[i] = inputs[i];
     uint64_t* slot = slots.data() + switches;
     for (const Step& s : steps) {
         const uint32_t* src = sources.data() + s.firstSource;
-        uint64_t v = 0;
-        switch (s.rule) {
-        case Rule::andCombining:
+        uint64_t v;
+        // AND and OR first, as plain branches: most steps are theirs.
+        if (s.rule == Rule::andCombining) {
             v = ~uint64_t(0);
             for (uint32_t k = 0; k < s.sourceCount; ++k) v &= slots[src[k]];
-            break;
-        case Rule::orCombining:
+        } else if (s.rule == Rule::orCombining) {
+            v = 0;
             for (uint32_t k = 0; k < s.sourceCount; ++k) v |= slots[src[k]];
-            break;
-        case Rule::parity:
-            for (uint32_t k = 0; k < s.sourceCount; ++k) v ^= slots[src[k]];
-            break;
-        case Rule::pinParity: {
-            // A pin with several sources reads the OR of them.
-            const uint8_t* pin = sourcePins.data() + s.firstSource;
-            uint64_t onPin = 0;
-            for (uint32_t k = 0; k < s.sourceCount; ++k) {
-                if (k > 0 && pin[k] != pin[k - 1]) {
-                    v ^= onPin;
-                    onPin = 0;
-                }
-                onPin |= slots[src[k]];
-            }
-            v ^= onPin;
-            break;
+        } else {
+            v = parityOf(s, src);
         }
-        }
-        *slot++ = s.inverting ? ~v : v;
+        *slot++ = v ^ s.invert;
     }
     outputs.resize(ledSlots.size());
     for (std::size_t j = 0; j < ledSlots.size(); ++j) outputs[j] = slots[ledSlots[j]];

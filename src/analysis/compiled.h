@@ -28,10 +28,13 @@ public:
 private:
     enum class Rule : uint8_t { andCombining, orCombining, parity, pinParity };
     struct Step {
-        Rule rule;
-        bool inverting;
+        uint64_t invert;                    // all ones for a kind that inverts, else 0
         uint32_t firstSource, sourceCount;  // a range of `sources`
+        Rule rule;
     };
+
+    // An XOR step's value: the parity of its pins.
+    uint64_t parityOf(const Step& s, const uint32_t* src) const;
 
     std::size_t switches = 0;
     std::vector<Step> steps;        // step k computes slot switches + k
