@@ -21,6 +21,7 @@ const char* const digits[] = {"1111110", "0110000", "1101101", "1111001", "01100
                               "1011011", "1011111", "1110000", "1111111", "1111011"};
 
 TEST(SecondPage, TheDecoderShowsEachDigitOnItsDisplaysNamedSegments) {
+    TempDir dir;  // runTool leaves its output files in the current folder
     ToolRun r = runTool({"table", example("bcd-to-7-segment"), "--csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines;
