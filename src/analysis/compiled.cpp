@@ -1,7 +1,6 @@
 #include "analysis/compiled.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
