@@ -6,6 +6,7 @@
 #include "analysis/evaluator.h"
 #include "analysis/likely_cause.h"
 #include "analysis/row_text.h"
+#include "analysis/state_table.h"
 #include "analysis/table_text.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
@@ -21,6 +22,7 @@ constexpr unsigned rowsAtOnce = 64;
 std::string tableRefusal(const Ports& ports) {
     const std::string why = portlessReason(ports);
     if (!why.empty()) return why;
+    if (!ports.flipFlops.empty()) return stateTableTooWide(ports);
     if (ports.inputs.size() > maxTableSwitches)
         return "the circuit has " + std::to_string(ports.inputs.size()) + " switches; a table takes at most " +
                std::to_string(maxTableSwitches);
@@ -28,6 +30,7 @@ std::string tableRefusal(const Ports& ports) {
 }
 
 std::string tableText(Circuit& circuit, const Ports& ports, bool csv) {
+    if (!ports.flipFlops.empty()) return stateTableText(circuit, ports, csv);
     const std::size_t n = ports.inputs.size();
     RowEvaluator evaluator(circuit, ports);
     TableText blocks(n, ports.outputs.size(), csv);
@@ -61,14 +64,20 @@ std::string checkText(const std::string& name, const std::vector<std::string>& l
     return out.empty() ? shown + ": no warnings\n" : out;
 }
 
-TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& vectorText) {
+TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& vectorText, bool sequential,
+                      std::vector<WaveStep>* waves) {
     TestReport report;
     Vectors vectors;
     if (!parseVectors(vectorText, ports, vectors, report.error)) return report;
     if (!(report.error = vectorsTooWide(vectors)).empty()) return report;
-    RowEvaluator evaluator(circuit, ports);
+    RowEvaluator evaluator(circuit, ports, false, sequential);
+    if ((waves || runsAsSequence(evaluator.carriesState(), vectors)) &&
+        !(report.error = sequenceFault(vectors)).empty())
+        return report;
     VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+    checker.record(waves);
     const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
+    checker.record(nullptr);
     for (const RowFailure& f : outcome.failures) report.text += failureText(vectors, f) + "\n";
     const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
     const std::string note = causeNote(search.cause, search.stopped);

@@ -9,18 +9,21 @@
 
 #include "analysis/circuit_check.h"
 #include "analysis/ports.h"
+#include "analysis/waveform.h"
 #include "circuit/circuit.h"
 
 // The most switches a truth table takes: 2^20 rows, about 50 MB of text.
 constexpr std::size_t maxTableSwitches = 20;
 
 // Why the circuit gets no table (no switches and no LEDs, or more switches
-// than a table takes), or empty.
+// than a table takes, or for one with flip-flops more columns than its
+// state table takes), or empty.
 std::string tableRefusal(const Ports& ports);
 
 // The whole table of a connected circuit as table prints it: the header,
 // then a row per combination of switch states, counting up in binary with
-// S1 the most significant. The caller has checked tableRefusal.
+// S1 the most significant; for a circuit with flip-flops its state table.
+// The caller has checked tableRefusal.
 std::string tableText(Circuit& circuit, const Ports& ports, bool csv);
 
 // "(X, Y)": a place on the work area as the check names it.
@@ -41,4 +44,8 @@ struct TestReport {
     std::string text;
     int failed = 0;
 };
-TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& vectorText);
+// `sequential` as test --sequential has it (every row a step of one run);
+// `waves`, when given, gets every step the check settles, and the vectors
+// must then read as a sequence.
+TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& vectorText, bool sequential = false,
+                      std::vector<WaveStep>* waves = nullptr);

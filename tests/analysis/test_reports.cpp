@@ -87,6 +87,35 @@ TEST(Reports, TestIsTheToolsBytesForPassingFailingAndSwappedVectors) {
     }
 }
 
+// Circuits with flip-flops: their state table, and their vectors run as a
+// sequence, passing and with a wire moved (the counter's Q0 LED onto the
+// second stage's Q) failing from the first count on.
+TEST(Reports, ClockedCircuitsGiveTheToolsStateTableAndSequenceTest) {
+    TempDir dir;
+    const std::string examples = std::string(LOGICPAD_SOURCE_DIR) + "/examples/";
+    const std::string moved = "325 210 445 260";
+    std::string broken = readFile(examples + "counter-4");
+    broken.replace(broken.find("445 210 445 260"), moved.size(), moved);
+    for (const std::string name : {"counter-4", "shift-register-4"}) {
+        const std::string text = readFile(examples + name), vectors = readFile(examples + name + ".vec");
+        for (const std::string& circuitText : name == "counter-4" ? std::vector{text, broken} : std::vector{text}) {
+            writeFile("c.txt", circuitText);
+            writeFile("v.vec", vectors);
+            Circuit c;
+            loadText(circuitText, c);
+            c.connect();
+            const Ports ports = namePorts(c);
+            ASSERT_FALSE(ports.flipFlops.empty()) << name;
+            ASSERT_EQ(tableRefusal(ports), "") << name;
+            EXPECT_EQ(tableText(c, ports, false), runTool({"table", "c.txt"}).out) << name;
+            const TestReport report = testReport(c, ports, vectors);
+            const ToolRun tool = runTool({"test", "c.txt", "--vectors", "v.vec"});
+            EXPECT_EQ(report.text, tool.out) << name;
+            EXPECT_EQ(report.failed ? 1 : 0, tool.status) << name;
+        }
+    }
+}
+
 TEST(Reports, RefusalsSayWhyAsTheToolDoes) {
     TempDir dir;
     Circuit empty;

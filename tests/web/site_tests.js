@@ -144,9 +144,11 @@ function filesUnder(dir) {
         .sort();
 }
 
-const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/half-adder', 'examples/ripple-adder-4', 'exercise.js', 'files.js',
-    'icons/128.png', 'icons/192.png', 'icons/32.png', 'icons/512.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
-    'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'picture.js', 'share_link.js', 'side_tabs.js', 'sw.js', 'zoom.js'];
+const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/bcd-to-7-segment', 'examples/counter-4',
+    'examples/full-adder', 'examples/half-adder', 'examples/ripple-adder-4', 'exercise.js', 'files.js',
+    'icons/128.png', 'icons/192.png', 'icons/32.png', 'icons/512.png', 'icons/64.png', 'index.html', 'logicpad.js',
+    'logicpad.wasm', 'manifest.webmanifest', 'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js',
+    'page_state.js', 'picture.js', 'share_link.js', 'side_tabs.js', 'sw.js', 'zoom.js'];
 
 test('the site folder holds only the site; ./run --web FILE serves FILE without writing it there', async () => {
     assert.deepEqual(filesUnder(siteDir), siteFiles);
