@@ -10,12 +10,12 @@ const sizeKey = 'logicpad.size';
 // A device whose main pointer is a finger: it gets the touch keys, and a
 // dialog's answer field takes the focus at once.
 export const coarse = window.matchMedia('(pointer: coarse)');
-// How many CSS pixels the touch keys take beside or below the canvas, and
-// how wide each key is (page.css holds them to it): the keys sit in the
-// middle of their room, inside the viewport, and wrap into another column
-// (or row) where one does not fit beside (or below) the canvas.
-const keysRoom = 64;
+// A touch key's size and the gap between keys, in CSS pixels (page.css
+// holds the keys to them): they sit beside (or below) the canvas inside the
+// viewport, in as many columns (or rows) as they need.
 const keyWidth = 56;
+const keyHeight = 44;
+const keyGap = 4;
 // The strip of tabs that opens the side panel on a touch screen held
 // sideways (page.css gives it this height).
 const tabsRoom = 48;
@@ -80,44 +80,58 @@ function canvasSize(w, h, ratio, choice) {
   return { scale, sharp: scale === whole, width: (canvas.width * scale) / ratio, height: (canvas.height * scale) / ratio };
 }
 
+// The room the touch keys take beside a wide canvas whose room is LENGTH
+// CSS pixels high (or below a tall one LENGTH wide): as many columns (or
+// rows) of keys as they need there.
+function keysRoomFor(length, wide) {
+  const count = $('touch-keys').children.length;
+  const along = wide ? keyHeight + keyGap : keyWidth + keyGap, across = wide ? keyWidth + keyGap : keyHeight + keyGap;
+  const lines = Math.ceil(count / Math.max(1, Math.floor((length + keyGap) / along)));
+  return lines * across + keyGap;
+}
+
 export function fit() {
   const ratio = window.devicePixelRatio || 1;
   const vw = document.documentElement.clientWidth, vh = window.innerHeight;
   const keys = coarse.matches;
   // The touch keys go beside a wide canvas and below a tall one.
   const wide = vw / vh >= canvas.width / canvas.height;
-  const room = (w, h) => canvasSize(Math.max(w - (keys && wide ? keysRoom : 0), 1),
-    Math.max(h - (keys && !wide ? keysRoom : 0), 1), ratio, sizeChoice());
-  const beside = room(vw - panelWidth, vh), alone = room(vw, vh);
+  const keysBeside = (h) => (keys && wide ? keysRoomFor(h, true) : 0);
+  const keysUnder = (w) => (keys && !wide ? keysRoomFor(w, false) : 0);
+  const room = (w, h) => canvasSize(Math.max(w - keysBeside(h), 1), Math.max(h - keysUnder(w), 1), ratio, sizeChoice());
+  const beside = room(vw - panelWidth, vh), alone = room(vw, vh), underTabs = room(vw, vh - tabsRoom);
   // The panel goes below the canvas where beside it the canvas would be
-  // less than three quarters of what it is on its own; on a touch screen
-  // held sideways, below would be past the canvas, out of a finger's way,
-  // so a strip of tabs under the canvas opens it over the canvas instead.
+  // less than three quarters of what it is on its own. On a touch screen
+  // held sideways, below would be past the canvas, out of a finger's way:
+  // there a strip of tabs under the canvas opens the panel over it, where
+  // the panel would go below or would make the canvas smaller beside it.
   const below = beside.width < 0.75 * alone.width;
-  const tabbed = below && keys && vw > vh;
-  const size = tabbed ? room(vw, vh - tabsRoom) : below ? alone : beside;
+  const tabbed = keys && vw > vh && (below || underTabs.width > beside.width);
+  const size = tabbed ? underTabs : below ? alone : beside;
   document.body.classList.toggle('below', below && !tabbed);
   document.body.classList.toggle('tabbed', tabbed);
   $('side-tabs').hidden = !tabbed;
   const stage = $('stage');
-  stage.style.height = below && !tabbed ? size.height + (keys && !wide ? keysRoom : 0) + 'px' : '';
-  const roomW = (below ? vw : vw - panelWidth) - (keys && wide ? keysRoom : 0);
-  const keysBelow = keys && !wide ? keysRoom : 0;
-  const roomH = below && !tabbed ? size.height : (tabbed ? vh - tabsRoom : vh) - keysBelow;
+  const roomW = tabbed || below ? vw : vw - panelWidth;
+  const roomH = tabbed ? vh - tabsRoom : vh;
+  const besideRoom = keysBeside(roomH), underRoom = keysUnder(roomW);
+  stage.style.height = below && !tabbed ? size.height + underRoom + 'px' : '';
   // Whole device pixels from the stage's corner, so that a sharp canvas
   // stays sharp.
-  const left = Math.max(0, Math.floor(((roomW - size.width) / 2) * ratio)) / ratio;
-  const top = Math.max(0, Math.floor(((roomH - size.height) / 2) * ratio)) / ratio;
+  const centred = (room, length) => Math.max(0, Math.floor(((room - length) / 2) * ratio)) / ratio;
+  const left = centred(roomW - besideRoom, size.width);
+  const top = below && !tabbed ? 0 : centred(roomH - underRoom, size.height);
   shown = { left, top, perPixel: size.width / canvas.width };
   place();
   page.canvasScale = size.scale;
+  // The keys in the middle of their room, from its top (or left) edge, in
+  // as many columns (rows) as keysRoomFor made room for.
   const touchKeys = $('touch-keys');
   touchKeys.hidden = !keys;
   touchKeys.style.flexDirection = wide ? 'column' : 'row';
-  const inset = (keysRoom - keyWidth) / 2;
-  touchKeys.style.left = (wide ? left + size.width + inset : left) + 'px';
-  touchKeys.style.top = (wide ? top : top + size.height + inset) + 'px';
-  touchKeys.style.maxHeight = wide ? size.height + 'px' : '';
+  touchKeys.style.left = (wide ? left + size.width + keyGap : left) + 'px';
+  touchKeys.style.top = (wide ? 0 : top + size.height + keyGap) + 'px';
+  touchKeys.style.maxHeight = wide ? roomH + 'px' : '';
   touchKeys.style.maxWidth = wide ? '' : size.width + 'px';
   $('turn-hint').hidden = !(keys && vh > vw && vw < canvas.width);
   for (const listener of fitted) listener();

@@ -144,8 +144,8 @@ test('the touch keys Undo and Redo take a change back and bring it again, as Ctr
     );
 });
 
-// Every touch key on show at least 44 CSS pixels high, inside the viewport
-// and off the canvas.
+// Every touch key on show at least 44 CSS pixels high, inside the viewport,
+// off the canvas and not covered or cut off.
 async function touchKeysWithinReach(page, device) {
     const canvas = await page.locator('#screen').boundingBox();
     for (const key of await page.$$('#touch-keys button')) {
@@ -157,6 +157,11 @@ async function touchKeysWithinReach(page, device) {
         const apart = b.x >= canvas.x + canvas.width || b.y >= canvas.y + canvas.height || b.x + b.width <= canvas.x ||
             b.y + b.height <= canvas.y;
         assert.ok(apart, `${label} on ${device.name} lies on the canvas`);
+        const onTop = await key.evaluate((k) => {
+            const r = k.getBoundingClientRect();
+            return k.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2));
+        });
+        assert.ok(onTop, `${label} on ${device.name} is covered or cut off`);
     }
 }
 
@@ -342,10 +347,10 @@ test('touch only: Page turns the palette, Clock pulses the counter and Levels sh
     assert.deepEqual(errors, []);
 });
 
-// A phone held sideways keeps the panel beside the canvas; a tablet's
-// would go below it.
-test('touch only, on a tablet held sideways: the exercise panel, Files and Messages open from tabs under the canvas, with nothing to scroll', async () => {
-    for (const device of [touchDevices[0]]) {
+// A tablet's panel would go below the canvas, a phone's would shrink it
+// beside the touch keys' two columns.
+test('touch only, held sideways: the exercise panel, Files and Messages open from tabs under the canvas, with nothing to scroll', async () => {
+    for (const device of touchDevices) {
         await withBrowser(
             async (page) => {
                 await h.openEditor(page, site.url);

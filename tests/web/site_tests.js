@@ -145,7 +145,8 @@ function filesUnder(dir) {
 }
 
 const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/bcd-to-7-segment', 'examples/counter-4',
-    'examples/full-adder', 'examples/half-adder', 'examples/ripple-adder-4', 'exercise.js', 'files.js',
+    'examples/counter-4.vec', 'examples/full-adder', 'examples/half-adder', 'examples/ripple-adder-4',
+    'examples/shift-register-4', 'examples/shift-register-4.vec', 'exercise.js', 'files.js',
     'icons/128.png', 'icons/192.png', 'icons/32.png', 'icons/512.png', 'icons/64.png', 'index.html', 'logicpad.js',
     'logicpad.wasm', 'manifest.webmanifest', 'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js',
     'page_state.js', 'picture.js', 'share_link.js', 'side_tabs.js', 'sw.js', 'zoom.js'];
