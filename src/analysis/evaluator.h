@@ -9,6 +9,16 @@
 #include "analysis/compiled.h"
 #include "analysis/settle.h"
 
+// For rows counted up in binary as the table counts them: bit r of the word
+// for the input `fromLowest` places above the lowest, in the 64 rows from
+// `base` (a multiple of 64).
+inline uint64_t countingInputWord(unsigned long base, std::size_t fromLowest) {
+    static constexpr uint64_t lowest[6] = {0xaaaaaaaaaaaaaaaa, 0xcccccccccccccccc, 0xf0f0f0f0f0f0f0f0,
+                                           0xff00ff00ff00ff00, 0xffff0000ffff0000, 0xffffffff00000000};
+    if (fromLowest < 6) return lowest[fromLowest];
+    return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
+}
+
 class RowEvaluator {
 public:
     // `passesOnly` keeps to the evaluation passes whatever the circuit.

@@ -15,3 +15,4 @@ int renderCommand(const Args& args);
 int verilogCommand(const Args& args);
 int gradeCommand(const Args& args);
 int checkCommand(const Args& args);
+int exprCommand(const Args& args);

@@ -85,15 +85,6 @@ private:
     std::vector<char> high;  // the value now in the template per input
 };
 
-// Bit r of the word for the input `fromLowest` places above the lowest, in
-// the 64 rows from `base` (a multiple of 64).
-uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
-    static constexpr uint64_t lowest[6] = {0xaaaaaaaaaaaaaaaa, 0xcccccccccccccccc, 0xf0f0f0f0f0f0f0f0,
-                                           0xff00ff00ff00ff00, 0xffff0000ffff0000, 0xffffffff00000000};
-    if (fromLowest < 6) return lowest[fromLowest];
-    return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
-}
-
 }  // namespace
 
 int tableCommand(const Args& args) {
@@ -120,7 +111,7 @@ int tableCommand(const Args& args) {
     const unsigned long total = 1ul << n;
     for (unsigned long base = 0; base < total; base += blockRows) {
         const int rows = int(total - base < blockRows ? total - base : blockRows);
-        for (std::size_t i = 0; i < n; ++i) inputs[i] = inputWord(base, n - 1 - i);
+        for (std::size_t i = 0; i < n; ++i) inputs[i] = countingInputWord(base, n - 1 - i);
         evaluator.rows(inputs, rows, lit, swinging);
         blocks.write(base, rows, lit, swinging, buffer.data() + filled);
         filled += std::size_t(rows) * blocks.lineLength();

@@ -22,6 +22,7 @@ const Command commands[] = {
     {"verilog", verilogCommand, "write the circuit as a Verilog-2001 module"},
     {"grade", gradeCommand, "grade many circuit files, each on its own, against test vectors"},
     {"check", checkCommand, "say what circuit files probably get wrong"},
+    {"expr", exprCommand, "print each LED's minterms, maxterms and minimal forms"},
 };
 
 int usage(std::FILE* to) {
