@@ -88,3 +88,11 @@ std::string numberList(const std::vector<uint32_t>& rows) {
     for (std::size_t k = 0; k < rows.size(); ++k) out += (k ? ", " : "") + std::to_string(rows[k]);
     return out;
 }
+
+std::string unprovenReason(const LogicFunction& f, const Cover& ones, const Cover& zeros) {
+    if (ones.proven && zeros.proven) return "";
+    const SearchLimits limits;
+    if (f.inputs() > limits.exactInputs)
+        return std::to_string(f.inputs()) + " inputs; the search is exact up to " + std::to_string(limits.exactInputs);
+    return "the exact search gave up after about a second";
+}

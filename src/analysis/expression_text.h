@@ -40,3 +40,7 @@ std::vector<uint32_t> rowsWhere(const LogicFunction& f, Cell of);
 
 // "1, 2, 5": numbers separated by commas.
 std::string numberList(const std::vector<uint32_t>& rows);
+
+// Why the two covers of `f` are not both proven minimal ("13 inputs; the
+// search is exact up to 12"), or "".
+std::string unprovenReason(const LogicFunction& f, const Cover& ones, const Cover& zeros);

@@ -16,3 +16,4 @@ int verilogCommand(const Args& args);
 int gradeCommand(const Args& args);
 int checkCommand(const Args& args);
 int exprCommand(const Args& args);
+int kmapCommand(const Args& args);

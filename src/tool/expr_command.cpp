@@ -62,14 +62,7 @@ std::string signature(const LogicFunction& f) {
     return out + ")";
 }
 
-std::string unproven(const Forms& forms) {
-    if (forms.ones.proven && forms.zeros.proven) return "";
-    const SearchLimits limits;
-    if (forms.f.inputs() > limits.exactInputs)
-        return std::to_string(forms.f.inputs()) + " inputs; the search is exact up to " +
-               std::to_string(limits.exactInputs);
-    return "the exact search gave up after about a second";
-}
+std::string unproven(const Forms& forms) { return unprovenReason(forms.f, forms.ones, forms.zeros); }
 
 std::vector<std::string> verilogNames(const std::vector<std::string>& names) {
     std::vector<std::string> out;

@@ -23,6 +23,7 @@ const Command commands[] = {
     {"grade", gradeCommand, "grade many circuit files, each on its own, against test vectors"},
     {"check", checkCommand, "say what circuit files probably get wrong"},
     {"expr", exprCommand, "print each LED's minterms, maxterms and minimal forms"},
+    {"kmap", kmapCommand, "draw each LED's Karnaugh map with the groups of its minimal forms"},
 };
 
 int usage(std::FILE* to) {
