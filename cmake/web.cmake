@@ -7,6 +7,9 @@ set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
 # A throw that is not compiled for is silently fatal in the browser.
 target_compile_options(logicpad_core PUBLIC -fexceptions)
+# The browser's storage keeps no extended attributes, and its C library has
+# no calls for them.
+target_compile_definitions(logicpad_core PRIVATE LOGICPAD_NO_EXTENDED_ATTRIBUTES)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(logicpad_web src/app/main_web.cpp ${WEB_SOURCES})
@@ -15,12 +18,25 @@ set_target_properties(logicpad_web PROPERTIES
   OUTPUT_NAME logicpad
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
-# The editor's input loops block, so every poll may yield to the browser
-# (Asyncify); its deepest nesting needs more than the default unwind stack.
-# The page starts the program itself, once its files are fetched.
+# The back end's JavaScript (backend.js) is an emscripten library; storage.js
+# runs before main. The editor's input loops block, so every poll may yield
+# to the browser (Asyncify) through the back end's functions that wait:
+# those marked NAME__async there, which Asyncify must be told of by name.
+# Its deepest nesting needs more than the default unwind stack. The page
+# starts the program itself, once its files are fetched.
+set(WEB_BACKEND_JS ${CMAKE_SOURCE_DIR}/src/platform/web/backend.js)
+set(WEB_STORAGE_JS ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_BACKEND_JS})
+file(STRINGS ${WEB_BACKEND_JS} WEB_WAITING REGEX "^ *[A-Za-z0-9_]+__async: *true")
+list(TRANSFORM WEB_WAITING REPLACE "^ *([A-Za-z0-9_]+)__async:.*$" "\\1")
+if(NOT WEB_WAITING)
+  message(FATAL_ERROR "backend.js marks no function that waits (NAME__async: true)")
+endif()
+list(JOIN WEB_WAITING "," WEB_WAITING)
 target_link_options(logicpad_web PRIVATE
   -fexceptions
   -sASYNCIFY
+  -sASYNCIFY_IMPORTS=[${WEB_WAITING}]
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
@@ -28,8 +44,9 @@ target_link_options(logicpad_web PRIVATE
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
   -lidbfs.js
-  --pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
-set_property(TARGET logicpad_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js)
+  --js-library ${WEB_BACKEND_JS}
+  --pre-js ${WEB_STORAGE_JS})
+set_property(TARGET logicpad_web APPEND PROPERTY LINK_DEPENDS ${WEB_BACKEND_JS} ${WEB_STORAGE_JS})
 
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 # The service worker is written once everything else is in place (below).

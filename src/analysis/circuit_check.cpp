@@ -1,9 +1,8 @@
 #include "analysis/circuit_check.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <map>
-#include <unordered_map>
 
 namespace {
 
@@ -61,7 +60,8 @@ private:
 class Checker {
 public:
     explicit Checker(const Circuit& c) : circuit(c), pins(c) {
-        for (int k = 0; k < c.cktcount; ++k) index[c.cktStore[k]] = k;
+        for (int k = 0; k < c.cktcount; ++k) index.push_back({c.cktStore[k], k});
+        std::sort(index.begin(), index.end());
     }
 
     std::vector<CheckWarning> run() {
@@ -146,25 +146,37 @@ private:
         }
     }
 
-    static bool sameWire(const Gate& a, const Gate& b) {
-        return a.startx == b.startx && a.starty == b.starty && a.endx == b.endx && a.endy == b.endy;
+    // Two wires lie on each other when their ends are the same, two other
+    // elements when their anchors are; a wire and another element never do.
+    static std::array<int, 5> placeOf(const Gate& g) {
+        if (isWire(g)) return {1, g.startx, g.starty, g.endx, g.endy};
+        return {0, g.ox, g.oy, 0, 0};
     }
 
+    // Each element on top of an earlier one is named once, with the first
+    // of them in store order: the elements sorted by place, then by index,
+    // rather than each compared with every one before it.
     void overlaps() {
-        for (int k = 0; k < circuit.cktcount; ++k)
-            for (int j = 0; j < k; ++j) {
-                const Gate &a = at(j), &b = at(k);
-                const bool wires = isWire(a) && isWire(b);
-                if (wires && sameWire(a, b))
-                    add(CheckWarning::overlapping, Point{b.startx, b.starty},
-                        describe(b) + " lies on top of another wire just like it");
-                else if (!wires && !isWire(a) && !isWire(b) && a.ox == b.ox && a.oy == b.oy)
-                    add(CheckWarning::overlapping, anchorOf(b),
-                        describe(b) + " lies on top of " + describe(a) + ", at the same place");
-                else
-                    continue;
-                break;
-            }
+        std::vector<std::pair<std::array<int, 5>, int>> byPlace;
+        for (int k = 0; k < circuit.cktcount; ++k) byPlace.push_back({placeOf(at(k)), k});
+        std::sort(byPlace.begin(), byPlace.end());
+        std::vector<int> first(std::size_t(circuit.cktcount), -1);
+        for (std::size_t i = 1; i < byPlace.size(); ++i) {
+            if (byPlace[i].first != byPlace[i - 1].first) continue;
+            const int before = byPlace[i - 1].second, earliest = first[std::size_t(before)];
+            first[std::size_t(byPlace[i].second)] = earliest >= 0 ? earliest : before;
+        }
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            const int j = first[std::size_t(k)];
+            if (j < 0) continue;
+            const Gate &a = at(j), &b = at(k);
+            if (isWire(b))
+                add(CheckWarning::overlapping, Point{b.startx, b.starty},
+                    describe(b) + " lies on top of another wire just like it");
+            else
+                add(CheckWarning::overlapping, anchorOf(b),
+                    describe(b) + " lies on top of " + describe(a) + ", at the same place");
+        }
     }
 
     void names() {
@@ -237,46 +249,57 @@ private:
         return 0;
     }
 
-    int indexOf(const Gate* g) const { return index.at(g); }
+    int indexOf(const Gate* g) const {
+        return std::lower_bound(index.begin(), index.end(), std::pair<const Gate*, int>{g, -1})->second;
+    }
 
     // Tarjan's strongly connected parts over "source feeds receiver"; each
     // element gets the number of its part.
+    struct Tarjan {
+        std::vector<int> part, order, low, stack;
+        std::vector<bool> onStack;
+        int counter = 0, parts = 0;
+    };
+
     std::vector<int> strongParts() const {
         const std::size_t n = std::size_t(circuit.cktcount);
-        std::vector<int> part(n, -1), order(n, -1), low(n, 0), stack;
-        std::vector<bool> onStack(n, false);
-        int counter = 0, parts = 0;
-        std::function<void(int)> visit = [&](int v) {
-            order[std::size_t(v)] = low[std::size_t(v)] = counter++;
-            stack.push_back(v);
-            onStack[std::size_t(v)] = true;
-            const Gate& g = at(v);
-            for (int i = 0; i < g.count; ++i) {
-                const int w = indexOf(g.input[std::size_t(i)]);
-                if (order[std::size_t(w)] < 0) {
-                    visit(w);
-                    low[std::size_t(v)] = std::min(low[std::size_t(v)], low[std::size_t(w)]);
-                } else if (onStack[std::size_t(w)]) {
-                    low[std::size_t(v)] = std::min(low[std::size_t(v)], order[std::size_t(w)]);
-                }
-            }
-            if (low[std::size_t(v)] != order[std::size_t(v)]) return;
-            for (int w = -1; w != v;) {
-                w = stack.back();
-                stack.pop_back();
-                onStack[std::size_t(w)] = false;
-                part[std::size_t(w)] = parts;
-            }
-            ++parts;
-        };
+        Tarjan t{
+            std::vector<int>(n, -1), std::vector<int>(n, -1), std::vector<int>(n, 0), {}, std::vector<bool>(n, false)};
         for (int k = 0; k < circuit.cktcount; ++k)
-            if (order[std::size_t(k)] < 0) visit(k);
-        return part;
+            if (t.order[std::size_t(k)] < 0) visit(t, k);
+        return t.part;
+    }
+
+    void visit(Tarjan& t, int v) const {
+        const std::size_t sv = std::size_t(v);
+        t.order[sv] = t.low[sv] = t.counter++;
+        t.stack.push_back(v);
+        t.onStack[sv] = true;
+        const Gate& g = at(v);
+        for (int i = 0; i < g.count; ++i) {
+            const int w = indexOf(g.input[std::size_t(i)]);
+            if (t.order[std::size_t(w)] < 0) {
+                visit(t, w);
+                t.low[sv] = std::min(t.low[sv], t.low[std::size_t(w)]);
+            } else if (t.onStack[std::size_t(w)]) {
+                t.low[sv] = std::min(t.low[sv], t.order[std::size_t(w)]);
+            }
+        }
+        if (t.low[sv] != t.order[sv]) return;
+        for (int w = -1; w != v;) {
+            w = t.stack.back();
+            t.stack.pop_back();
+            t.onStack[std::size_t(w)] = false;
+            t.part[std::size_t(w)] = t.parts;
+        }
+        ++t.parts;
     }
 
     const Circuit& circuit;
     PinMap pins;
-    std::unordered_map<const Gate*, int> index;
+    // Each element's store index, sorted by its address: one allocation
+    // where a hash map took one per element, and grade checks every file.
+    std::vector<std::pair<const Gate*, int>> index;
     std::vector<CheckWarning> found;
 };
 

@@ -1,6 +1,6 @@
 #include "analysis/compiled.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "analysis/dependency_order.h"
 
@@ -8,7 +8,8 @@ bool CompiledCircuit::compile(const Ports& ports) {
     DependencyOrder order = dependencyOrder(ports);
     if (order.loopElement) return false;
     switches = ports.inputs.size();
-    std::map<const Gate*, uint32_t> slotOf;
+    std::unordered_map<const Gate*, uint32_t> slotOf;
+    slotOf.reserve(order.elements.size());
     for (std::size_t i = 0; i < switches; ++i) slotOf[ports.inputs[i]] = uint32_t(i);
     steps.clear();
     sources.clear();

@@ -1,6 +1,6 @@
 #include "analysis/dependency_order.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -39,7 +39,7 @@ private:
     }
 
     DependencyOrder& result;
-    std::map<const Gate*, Mark> marks;
+    std::unordered_map<const Gate*, Mark> marks;
     std::vector<const Gate*> path;
 };
 

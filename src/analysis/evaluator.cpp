@@ -27,7 +27,7 @@ void RowEvaluator::row(const std::vector<char>& inputs, std::vector<char>& outpu
         settler.settle(inputs, outputs);
         return;
     }
-    std::vector<uint64_t> words(inputs.size()), lit;
+    words.resize(inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) words[i] = inputs[i] ? 1 : 0;
     compiledForm.evaluate(words, lit);
     outputs.resize(lit.size());

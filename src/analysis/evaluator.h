@@ -9,13 +9,19 @@
 #include "analysis/compiled.h"
 #include "analysis/settle.h"
 
+// The word whose bit r is bit `shift` (0 to 5) of r: the lowest six inputs
+// of 64 rows counted up in binary from a multiple of 64.
+inline uint64_t countingLanes(int shift) {
+    static constexpr uint64_t lowest[6] = {0xaaaaaaaaaaaaaaaa, 0xcccccccccccccccc, 0xf0f0f0f0f0f0f0f0,
+                                           0xff00ff00ff00ff00, 0xffff0000ffff0000, 0xffffffff00000000};
+    return lowest[shift];
+}
+
 // For rows counted up in binary as the table counts them: bit r of the word
 // for the input `fromLowest` places above the lowest, in the 64 rows from
 // `base` (a multiple of 64).
 inline uint64_t countingInputWord(unsigned long base, std::size_t fromLowest) {
-    static constexpr uint64_t lowest[6] = {0xaaaaaaaaaaaaaaaa, 0xcccccccccccccccc, 0xf0f0f0f0f0f0f0f0,
-                                           0xff00ff00ff00ff00, 0xffff0000ffff0000, 0xffffffff00000000};
-    if (fromLowest < 6) return lowest[fromLowest];
+    if (fromLowest < 6) return countingLanes(int(fromLowest));
     return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
 }
 
@@ -41,4 +47,5 @@ private:
     CompiledCircuit compiledForm;
     bool useCompiled;
     std::vector<char> one, found;
+    std::vector<uint64_t> words, lit;  // row()'s, kept from call to call
 };

@@ -7,12 +7,16 @@
 namespace {
 
 // The candidates change the columns of the vectors in place and put them
-// back, so nothing is copied, and all are checked by the evaluator that
-// checked the rows first.
+// back, or have the checker take an output the other way round, so nothing
+// is copied, and all are checked by the checker that checked the rows.
 class Search {
 public:
-    Search(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const std::vector<std::size_t>& failing)
-        : ports(ports), v(vectors), evaluator(evaluator), failing(failing) {}
+    Search(VectorChecker& checker, const Ports& ports, Vectors& vectors, const std::vector<std::size_t>& failing)
+        : ports(ports), v(vectors), checker(checker), failing(failing) {
+        budget.left = causeSearchLimit;
+    }
+
+    bool stopped() const { return budget.ranOut; }
 
     std::string run() {
         const std::size_t ins = v.inputs.size(), outs = v.outputs.size();
@@ -33,7 +37,9 @@ private:
     std::string word(std::size_t column) const { return v.words[column]; }
 
     // The rows that failed first: most candidates fail one of them at once.
-    bool passes() { return everyRowPasses(evaluator, ports.inputs.size(), v, failing); }
+    // Once the budget is spent no candidate passes, so the search ends with
+    // none named.
+    bool passes() { return !budget.ranOut && checker.everyRowPasses(failing, budget); }
 
     bool passesSwapped(std::vector<std::size_t>& columns, std::size_t a, std::size_t b) {
         std::swap(columns[a], columns[b]);
@@ -42,17 +48,10 @@ private:
         return ok;
     }
 
-    void invert(std::size_t column) {
-        for (VectorRow& row : v.rows) {
-            char& c = row.outputs[column];
-            if (c == '0' || c == '1') c = c == '0' ? '1' : '0';
-        }
-    }
-
     bool passesInverted(std::size_t column) {
-        invert(column);
+        checker.invertOutput(column);
         const bool ok = passes();
-        invert(column);
+        checker.invertOutput(column);
         return ok;
     }
 
@@ -80,14 +79,25 @@ private:
 
     const Ports& ports;
     Vectors& v;
-    RowEvaluator& evaluator;
+    VectorChecker& checker;
     const std::vector<std::size_t>& failing;
+    CheckBudget budget;
 };
 
 }  // namespace
 
-std::string likelyCause(RowEvaluator& evaluator, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome) {
-    if (outcome.failed < 2) return "";
-    const std::string how = Search(evaluator, ports, vectors, outcome.failing).run();
-    return how.empty() ? "" : "they all pass " + how;
+CauseSearch likelyCause(VectorChecker& checker, const Ports& ports, Vectors& vectors, const VectorOutcome& outcome) {
+    CauseSearch result;
+    if (outcome.failed < 2) return result;
+    Search search(checker, ports, vectors, outcome.failing);
+    const std::string how = search.run();
+    result.stopped = search.stopped();
+    if (!how.empty()) result.cause = "they all pass " + how;
+    return result;
+}
+
+std::string causeNote(const std::string& cause, bool stopped) {
+    if (!stopped) return cause;
+    return "no likely cause: the search was stopped at its limit of " + std::to_string(causeSearchLimit) +
+           " row checks";
 }

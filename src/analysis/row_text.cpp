@@ -1,5 +1,7 @@
 #include "analysis/row_text.h"
 
+#include "circuit/shown_name.h"
+
 namespace {
 
 // Puts the separator before every item but the line's first.
@@ -36,22 +38,17 @@ void appendRow(std::string& out, const std::vector<char>& inputs, const std::vec
     out += '\n';
 }
 
-bool writeOut(const std::string& text) { return writeOut(text.data(), text.size()); }
-
-bool writeOut(const char* text, std::size_t size) {
-    return std::fwrite(text, 1, size, stdout) == size && std::fflush(stdout) == 0;
-}
-
 bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& inputs, std::string& error) {
     if (bits.size() != switches) {
-        error = "BITS \"" + bits + "\" has " + std::to_string(bits.size()) + (bits.size() == 1 ? " digit" : " digits") +
-                " for " + std::to_string(switches) + (switches == 1 ? " switch" : " switches");
+        error = "BITS " + quotedName(bits) + " has " + std::to_string(bits.size()) +
+                (bits.size() == 1 ? " digit" : " digits") + " for " + std::to_string(switches) +
+                (switches == 1 ? " switch" : " switches");
         return false;
     }
     inputs.assign(switches, 0);
     for (std::size_t i = 0; i < switches; ++i) {
         if (bits[i] != '0' && bits[i] != '1') {
-            error = "BITS \"" + bits + "\" may hold only 0 and 1";
+            error = "BITS " + quotedName(bits) + " may hold only 0 and 1";
             return false;
         }
         inputs[i] = char(bits[i] - '0');

@@ -19,7 +19,3 @@ void appendRow(std::string& out, const std::vector<char>& inputs, const std::vec
 // Reads BITS, one digit 0 or 1 per switch in column order, into inputs;
 // false with the reason in `error` when it is not that.
 bool readBits(const std::string& bits, std::size_t switches, std::vector<char>& inputs, std::string& error);
-
-// Writes the whole of `text` to standard output; false on a write error.
-bool writeOut(const std::string& text);
-bool writeOut(const char* text, std::size_t size);

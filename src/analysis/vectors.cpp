@@ -1,6 +1,7 @@
 #include "analysis/vectors.h"
 
 #include "circuit/circuit.h"
+#include "circuit/shown_name.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ private:
             for (const Port& p : found)
                 where +=
                     (where.empty() ? "" : " and ") + (p.side == Port::input ? inputName(p.index) : outputName(p.index));
-            return fail(word + " names more than one port (" + where + "); name them by position");
+            return fail(shownName(word) + " names more than one port (" + where + "); name them by position");
         }
         if (!found.empty()) port = found.front();
         return true;
@@ -128,31 +129,33 @@ private:
     // was meant.
     bool absent(const std::string& word, bool inputSide, bool sideKnown) {
         if (!ports)
-            return fail("unknown name " + word +
+            return fail("unknown name " + shownName(word) +
                         " (a port is S1, S2, ..., L1, L2, ... or a name of 1 to 8 letters, digits or _, not digits "
                         "alone)");
         if (looksPositional(word)) {
             const bool input = word[0] == 'S';
-            return lacks("the circuit has no " + std::string(input ? "switch " : "LED ") + word + " (" + has(input) +
-                         ")");
+            return lacks("the circuit has no " + std::string(input ? "switch " : "LED ") + shownName(word) + " (" +
+                         has(input) + ")");
         }
         if (!sideKnown)
-            return lacks("the circuit has no switch or LED named " + word + " (" + has(true) + "; " + has(false) + ")");
-        return lacks("the circuit has no " + std::string(inputSide ? "switch" : "LED") + " named " + word + " (" +
-                     has(inputSide) + ")");
+            return lacks("the circuit has no switch or LED named " + shownName(word) + " (" + has(true) + "; " +
+                         has(false) + ")");
+        return lacks("the circuit has no " + std::string(inputSide ? "switch" : "LED") + " named " + shownName(word) +
+                     " (" + has(inputSide) + ")");
     }
 
     bool place(const std::string& word, const Port& port, bool inputSide, bool sideKnown) {
         if (port.side == Port::none) return absent(word, inputSide, sideKnown);
-        if (inputSide && port.side == Port::output) return fail(word + " is an LED; outputs go after |");
-        if (!inputSide && port.side == Port::input) return fail(word + " is a switch; inputs go before |");
+        if (inputSide && port.side == Port::output) return fail(shownName(word) + " is an LED; outputs go after |");
+        if (!inputSide && port.side == Port::input) return fail(shownName(word) + " is a switch; inputs go before |");
         std::vector<std::size_t>& list = inputSide ? out.inputs : out.outputs;
         const std::size_t first = inputSide ? 0 : out.inputs.size();
         for (std::size_t c = 0; c < out.words.size(); ++c)
-            if (out.words[c] == word) return fail(word + " is named twice");
+            if (out.words[c] == word) return fail(shownName(word) + " is named twice");
         for (std::size_t c = 0; c < list.size(); ++c)
             if (port.side != Port::either && list[c] == port.index)
-                return fail(out.words[first + c] + " and " + word + " name the same " + (inputSide ? "switch" : "LED"));
+                return fail(shownName(out.words[first + c]) + " and " + shownName(word) + " name the same " +
+                            (inputSide ? "switch" : "LED"));
         list.push_back(port.index);
         out.words.push_back(word);
         return true;
@@ -202,7 +205,7 @@ private:
                 continue;
             }
             for (char c : w)
-                if (!isValue(c)) return fail("\"" + w + "\" is not 0, 1 or x (or ~ for an output)");
+                if (!isValue(c)) return fail(quotedName(w) + " is not 0, 1 or x (or ~ for an output)");
             values += w;
         }
         if (values.size() != all)

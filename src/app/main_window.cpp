@@ -1,4 +1,5 @@
 // The logicpad executable: the editor in a window.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -31,7 +32,10 @@ bool answeredOption(int argc, char** argv, int& status) {
     } else {
         return false;
     }
-    status = std::fflush(stdout) == 0 ? 0 : 1;
+    // A help or version that did not reach its reader is a failure to say,
+    // not a success: a full disk, a closed pipe.
+    status = std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (status) std::fprintf(stderr, "logicpad: standard output could not be written (%s)\n", std::strerror(errno));
     return true;
 }
 

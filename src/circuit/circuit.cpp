@@ -139,15 +139,17 @@ void Circuit::release() {
 }
 
 void Circuit::connect(const std::function<void(Point)>& connected) {
+    // Every pair is tried, so each output pin is found once, not once a pair.
+    Point outputPin[maxElements];
+    for (int j = 0; j < cktcount; ++j) outputPin[j] = cktStore[j]->getO();
     for (int i = 0; i < cktcount; ++i) {
         Gate* in = cktStore[i];
         in->resetConn();
         for (int j = 0; j < cktcount; ++j) {
             if (j == i) continue;
-            Gate* out = cktStore[j];
-            Point p = out->getO();
+            const Point p = outputPin[j];
             if (!in->isInput(p)) continue;
-            in->setInput(out);
+            in->setInput(cktStore[j]);
             if (connected) connected(p);
         }
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "circuit/shown_name.h"
 #include "files/regular_file.h"
 
 namespace {
@@ -179,7 +180,7 @@ void nameElement(const std::vector<Gate*>& byRecord, int number, const std::stri
                  LoadReport& report) {
     const std::string which = "element " + std::to_string(number);
     if (!isValidName(name)) {
-        warn(report, line, "skipped the name \"" + shown(name) + "\": a name is 1 to 8 letters, digits or _");
+        warn(report, line, "skipped the name " + quotedName(shown(name)) + ": a name is 1 to 8 letters, digits or _");
         return;
     }
     Gate* g = number >= 1 && number <= int(byRecord.size()) ? byRecord[number - 1] : nullptr;

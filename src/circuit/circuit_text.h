@@ -2,6 +2,7 @@
 // order, a wire followed by a second record with its two ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ struct LoadReport {
     bool full = false;                  // stopped at a record that did not fit
     int loaded = 0;                     // elements appended
 };
+
+// The most a circuit file need hold: the fullest circuit the store takes is
+// under 12 KB of records, so a larger file is something else named by
+// mistake. Save replaces no larger file, and a look at a kept file reads
+// no more of it.
+inline constexpr std::size_t largestCircuitFile = std::size_t(1) << 20;
 
 // Opens a circuit file for reading, without waiting on it; nullptr when it
 // cannot be opened or is not a regular file (a folder, a FIFO, a device),

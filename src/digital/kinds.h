@@ -6,6 +6,7 @@
 // two ends, is named where that matters.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -83,10 +84,18 @@ struct KindInfo {
 constexpr int8_t everyPage = -1;
 constexpr int paletteRows = 8;
 
+// The table itself, in code order, so that a code is its index; kindOf is
+// asked for every pin of every connection, so it is looked up in place.
+extern const KindInfo kindTable[];
+extern const int kindCount;
+
 // Whether `code` is the code of a kind.
-bool isKind(int code);
+inline bool isKind(int code) { return code >= 0 && code < kindCount; }
 // The kind of a code; `code` must be one (isKind).
-const KindInfo& kindOf(int code);
+inline const KindInfo& kindOf(int code) {
+    assert(isKind(code) && "kindOf given a code that is no kind");
+    return kindTable[code];
+}
 // Every kind, in code order.
 std::span<const KindInfo> allKinds();
 

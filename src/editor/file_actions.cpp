@@ -8,10 +8,12 @@
 #include <cstdio>
 
 #include "circuit/circuit_text.h"
+#include "circuit/shown_name.h"
 #include "dia/dia.h"
 #include "editor/editing.h"
 #include "editor/editor.h"
 #include "files/atomic_write.h"
+#include "files/replace_lock.h"
 #include "mouse/mouse.h"
 #include "platform/platform.h"
 #include "safety/recovery.h"
@@ -19,11 +21,10 @@
 
 namespace {
 
-// A file bigger than this is not replaced by a Save: the fullest circuit
-// the store holds is under 12 KB of records, so such a file is something
-// else named by mistake, and its bytes are not worth the time and the
-// room of a copy in the state folder.
-constexpr off_t largestReplaced = 1 << 20;
+// A file bigger than a circuit can be is not replaced by a Save: it is
+// something else named by mistake, and its bytes are not worth the time and
+// the room of a copy in the state folder.
+constexpr off_t largestReplaced = off_t(largestCircuitFile);
 
 // A file that could not be opened for writing is not replaced by a rename
 // either: the rename needs only the folder's permission, and would otherwise
@@ -40,7 +41,7 @@ bool tooBigToReplace(const std::string& target, const struct stat& st) {
     if (st.st_size <= largestReplaced) return false;
     std::fprintf(stderr,
                  "logicpad: %s is not replaced: at %lld bytes it is too big to be a circuit file (%lld at most)\n",
-                 target.c_str(), (long long)st.st_size, (long long)largestReplaced);
+                 shownName(target).c_str(), (long long)st.st_size, (long long)largestReplaced);
     return true;
 }
 
@@ -78,25 +79,51 @@ bool writeInPlace(const std::string& target, const struct stat& old, const std::
     return ok;
 }
 
-// Replaces `target` (that exists as `old` says, or not at all) with `bytes`
-// once its old bytes are kept where they need keeping; nothing is kept for
-// a write that cannot go ahead, and the copy goes again when the write
-// fails after all.
-bool replaceKeeping(const std::string& target, bool exists, const struct stat& old, const std::string& bytes) {
+enum class Replaced { done, failed, madeMeanwhile };
+
+// Replaces `target`, the file `lock` holds (or none), with `bytes` once its
+// old bytes are kept where they need keeping; nothing is kept for a write
+// that cannot go ahead, and the copy goes again when the write fails after
+// all. Where there was no file, the new one takes the name only if no other
+// Save has made one meanwhile (madeMeanwhile), so that file is not lost.
+Replaced replaceKeeping(const std::string& target, const ReplaceLock& lock, const std::string& bytes) {
     AtomicWrite write(target);
-    if (!write.prepare(bytes, modeForReplacing(target))) return false;
-    // A rename would leave the file's other names with the old bytes, and
-    // give the file this user for its owner.
-    bool inPlace = exists && (old.st_nlink > 1 || !takeOwnership(write.fd(), old));
+    const bool prepared = write.prepare(bytes, modeForReplacing(target));
+    // A disk with no room for the new file beside the old may still have
+    // room for the new bytes over the old ones.
+    if (!prepared && !(lock.exists() && isOutOfRoom(errno))) return Replaced::failed;
+    const struct stat& old = lock.file();
+    // A rename would leave the file's other names with the old bytes, give
+    // the file this user for its owner, or drop what the new file cannot be
+    // given of the old one's extended attributes (its access control list,
+    // the person's own attributes).
+    const bool inPlace = lock.exists() && (!prepared || old.st_nlink > 1 || !takeOwnership(write.fd(), old) ||
+                                           !copyExtendedAttributes(lock.descriptor(), write.fd()));
+    // Written in place, the file needs room for the new bytes once, not for
+    // a second copy beside it as well.
+    if (inPlace) write.abandon();
     std::string kept;
-    if (!keepOldContents(editor().safety, target, kept)) return false;
-    if (inPlace ? !writeInPlace(target, old, bytes) : !write.commit()) {
+    if (!keepOldContents(editor().safety, target, kept)) return Replaced::failed;
+    bool ok = inPlace ? writeInPlace(target, old, bytes) : lock.exists() ? write.commit() : write.commitNew();
+    if (!ok) {
+        const bool madeMeanwhile = !lock.exists() && errno == EEXIST;
         if (!kept.empty()) ::unlink(kept.c_str());
-        return false;
+        return madeMeanwhile ? Replaced::madeMeanwhile : Replaced::failed;
     }
     if (inPlace) platformFileWritten(target.c_str());
     tellKept(target, kept);
-    return true;
+    return Replaced::done;
+}
+
+// The lock on the file a Save replaces is held from the look at it to the
+// rename. One that stays locked (another program holding it for seconds) is
+// not waited on for ever.
+bool lockForSave(const std::string& target, ReplaceLock& lock) {
+    if (lock.take(target)) return true;
+    if (errno == EWOULDBLOCK)
+        std::fprintf(stderr, "logicpad: %s is not replaced: another program holds a lock on it\n",
+                     shownName(target).c_str());
+    return false;
 }
 
 }  // namespace
@@ -147,15 +174,23 @@ bool writeCircuit(const std::string& path) {
 }
 
 bool saveCircuit(const std::string& path) {
-    std::string target = resolvedPath(path);
-    struct stat old;
-    bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!mayReplace(target) || (exists && tooBigToReplace(target, old))) return false;
-    std::string text = circuitRecords(editor().circuit);
-    if (!replaceKeeping(target, exists, old, text)) return false;
-    noteWritten(editor().safety, target, text);
-    circuitSaved(editor().safety, text);
-    return true;
+    const std::string target = resolvedPath(path);
+    const std::string text = circuitRecords(editor().circuit);
+    // A file another Save made where there was none is locked and kept like
+    // any other on the next round.
+    for (int round = 0; round < 10; ++round) {
+        ReplaceLock lock;
+        if (!mayReplace(target) || !lockForSave(target, lock) ||
+            (lock.exists() && tooBigToReplace(target, lock.file())))
+            return false;
+        const Replaced r = replaceKeeping(target, lock, text);
+        if (r == Replaced::madeMeanwhile) continue;
+        if (r == Replaced::failed) return false;
+        noteWritten(editor().safety, target, text);
+        circuitSaved(editor().safety, text);
+        return true;
+    }
+    return false;
 }
 
 int fSave() {

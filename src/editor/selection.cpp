@@ -204,6 +204,47 @@ bool fits(const Circuit& into, const Circuit& more) {
 
 void shift(Gate& g, int dx, int dy) { placeMoved(g, placeOf(g), dx, dy); }
 
+// The box around the hit areas of all of `group`, moved by (dx, dy).
+HitArea boxOf(const Circuit& group, int dx, int dy) {
+    HitArea box = hitArea(*group.cktStore[0]);
+    for (int k = 1; k < group.cktcount; ++k) {
+        const HitArea a = hitArea(*group.cktStore[k]);
+        box = {std::min(box.left, a.left), std::min(box.top, a.top), std::max(box.right, a.right),
+               std::max(box.bottom, a.bottom)};
+    }
+    return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+}
+
+// Inside the work area's frame, not on it.
+bool insideWorkArea(const HitArea& box) {
+    const ScreenLayout at = screenLayout();
+    return HitArea{1, 1, at.workRight() - 1, at.workBottom() - 1}.holds(box);
+}
+
+// The multiple of the grid's 5 pixels at or above `v`, so that a shift keeps
+// every element on the grid it was on.
+int gridCeiling(int v) { return v >= 0 ? (v + 4) / 5 * 5 : -(-v / 5 * 5); }
+
+struct Offset {
+    int dx, dy;
+};
+
+// How far a paste moves the clipboard from where it stands (what was
+// copied, or the last paste): pasteOffset to the lower right while the
+// group then lies wholly inside the work area; otherwise back to the start
+// spot, its top left corner at (or just past) where the palette puts new
+// elements, so that
+// pastes go round the work area instead of marching off it, and no position
+// ever nears the 16-bit limit of the fields. A group too big for the work
+// area lands on itself.
+Offset pasteShift(const Circuit& clipboard) {
+    if (insideWorkArea(boxOf(clipboard, pasteOffset, pasteOffset))) return {pasteOffset, pasteOffset};
+    const HitArea box = boxOf(clipboard, 0, 0);
+    const Offset start{gridCeiling(newElementSpot.x - box.left), gridCeiling(newElementSpot.y - box.top)};
+    if (insideWorkArea(boxOf(clipboard, start.dx, start.dy))) return start;
+    return {0, 0};
+}
+
 // The selected elements in store order: the group, or the one element.
 std::vector<int> selection() {
     const Editor& ed = editor();
@@ -288,7 +329,8 @@ void pasteClipboard() {
         dia("Circuit is full");
         return;
     }
-    for (int k = 0; k < ed.clipboard.cktcount; ++k) shift(*ed.clipboard.cktStore[k], pasteOffset, pasteOffset);
+    const Offset by = pasteShift(ed.clipboard);
+    for (int k = 0; k < ed.clipboard.cktcount; ++k) shift(*ed.clipboard.cktStore[k], by.dx, by.dy);
     std::vector<int> pasted;
     for (int k = 0; k < ed.clipboard.cktcount; ++k) {
         pasted.push_back(ed.circuit.cktcount);

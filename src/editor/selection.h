@@ -11,7 +11,8 @@
 // elements: one the element figures and the screen never use.
 constexpr int selectionColour = white;
 // How far a paste lands from what was copied (or from the last paste), in
-// pixels on each axis: four steps of the 5-pixel grid.
+// pixels on each axis: four steps of the 5-pixel grid. A paste that would
+// leave the work area goes back to the top left corner instead.
 constexpr int pasteOffset = 20;
 
 // Marks each element of the selection with a frame around its hit area.

@@ -1,6 +1,8 @@
 #include "editor/shell.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "circuit/circuit_text.h"
@@ -75,6 +77,15 @@ void loadCommandLine(int argc, char** argv) {
     ed.open_flag = 0;
 }
 
+// The folders a Save of this session may write into: the one typed names
+// are relative to, and those of the files on the command line. What an
+// editor killed in the middle of a Save left there is of no use to anyone.
+void removeLeftoversOfSaves(int argc, char** argv) {
+    std::set<std::string> folders{resolvedPath(".")};
+    for (int i = 1; i < argc; ++i) folders.insert(resolvedPath(folderOf(resolvedPath(argv[i]))));
+    for (const std::string& folder : folders) removeLeftoverTemporaries(folder);
+}
+
 // False when there is no screen to work on; the program then ends at once
 // rather than run blind.
 bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
@@ -89,9 +100,10 @@ bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
     outtextxy(label.x, label.y, "Status");
     fStop();
     loadCommandLine(argc, argv);
-    if (use == StateFolderUse::keepWork)
+    if (use == StateFolderUse::keepWork) {
         startRecovery(editor().safety, circuitRecords(editor().circuit));
-    else
+        removeLeftoversOfSaves(argc, argv);
+    } else
         setBaseline(editor().safety, circuitRecords(editor().circuit));
     if (use == StateFolderUse::keepWork && argc <= 1) offerKeptWork();
     editor().history.start(editor().circuit);

@@ -1,14 +1,21 @@
 #include "files/atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
 
+#include "files/regular_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,10 +87,10 @@ bool linkNamedTemporary(const std::string& temp, const std::string& name) {
     return false;
 }
 
-// A full disk or a size limit fails the same way by either road.
-bool outOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
-
 }  // namespace
+
+// A full disk or a size limit fails the same way by either road.
+bool isOutOfRoom(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -123,8 +130,8 @@ bool AtomicWrite::begin() {
     if (file >= 0) return true;
     // A folder that refuses the unnamed file for want of room or permission
     // refuses a named one alike.
-    if (outOfRoom(errno) || errno == EACCES || errno == EROFS) return false;
-    temporary = folder + "/" + temporaryPrefix + "XXXXXX";
+    if (isOutOfRoom(errno) || errno == EACCES || errno == EROFS) return false;
+    temporary = folder + "/" + temporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
     file = ::mkstemp(temporary.data());
     if (file < 0) temporary.clear();
     return file >= 0;
@@ -172,6 +179,46 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
     return write.prepare(bytes, mode) && write.commit();
 }
 
+bool writeOutputFile(const std::string& path, const std::string& bytes, std::string& why) {
+    const std::string target = resolvedPath(path);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularFile;
+        return false;
+    }
+    if (writeFileAtomically(target, bytes, modeForReplacing(target))) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+bool isLeftoverTemporary(const std::string& name, time_t mtime) {
+    // A write in progress takes milliseconds; a temporary file this old was
+    // left by a writer that died in the middle of one.
+    constexpr time_t staleSeconds = 60;
+    const std::size_t prefix = std::strlen(temporaryPrefix);
+    if (name.compare(0, prefix, temporaryPrefix) != 0) return false;
+    std::size_t at = prefix;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == prefix || at - prefix > 9 || at + 1 >= name.size() || name[at] != '-') return false;
+    for (std::size_t k = at + 1; k < name.size(); ++k)
+        if (!std::isalnum(static_cast<unsigned char>(name[k]))) return false;
+    const pid_t writer = pid_t(std::stol(name.substr(prefix, at - prefix)));
+    const bool gone = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+    return gone || std::time(nullptr) - mtime > staleSeconds;
+}
+
+void removeLeftoverTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            isLeftoverTemporary(e->d_name, st.st_mtime))
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 std::string resolvedPath(const std::string& path) {
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return path;
@@ -186,6 +233,76 @@ mode_t modeForReplacing(const std::string& path) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+namespace {
+
+#ifndef LOGICPAD_NO_EXTENDED_ATTRIBUTES
+
+// The names of the extended attributes of `fd`, each ended by a NUL; false
+// when they cannot be listed, except on a file system that has none.
+bool attributeNames(int fd, std::vector<char>& names) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            names.clear();
+            return errno == ENOTSUP;
+        }
+        names.resize(std::size_t(size));
+        const ssize_t got = size ? ::flistxattr(fd, names.data(), names.size()) : 0;
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // ERANGE: one was added meanwhile
+    }
+}
+
+template <typename Each>
+bool forEachName(const std::vector<char>& names, Each each) {
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1)
+        if (!each(names.data() + at)) return false;
+    return true;
+}
+
+// The value of attribute `name` of `fd`; false when it has none.
+bool attributeValue(int fd, const char* name, std::string& value) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(std::size_t(size));
+        const ssize_t got = size ? ::fgetxattr(fd, name, value.data(), value.size()) : 0;
+        if (got >= 0) {
+            value.resize(std::size_t(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+#endif
+
+}  // namespace
+
+bool copyExtendedAttributes([[maybe_unused]] int from, [[maybe_unused]] int to) {
+#ifdef LOGICPAD_NO_EXTENDED_ATTRIBUTES
+    return true;
+#else
+    std::vector<char> names, theirs;
+    if (!attributeNames(from, names) || !attributeNames(to, theirs)) return false;
+    std::string value, now;
+    // What the new file got from its folder and the old one lacks (a
+    // default access control list) goes; what it got alike (a security
+    // label) is left as it is, since setting it may need a right that
+    // keeping it does not.
+    const bool removed = forEachName(
+        theirs, [&](const char* name) { return attributeValue(from, name, value) || ::fremovexattr(to, name) == 0; });
+    return removed && forEachName(names, [&](const char* name) {
+               if (!attributeValue(from, name, value)) return false;
+               if (attributeValue(to, name, now) && now == value) return true;
+               return ::fsetxattr(to, name, value.data(), value.size(), 0) == 0;
+           });
+#endif
 }
 
 std::string folderOf(const std::string& path) {

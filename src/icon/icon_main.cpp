@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "digital/gate.h"
+#include "files/atomic_write.h"
 #include "platform/graphics.h"
 #include "platform/headless/png_io.h"
 #include "platform/platform.h"
@@ -37,8 +40,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     drawIcon();
-    if (!writePngPart(platform().screen, left, top, side, side, argv[2], size / side)) {
-        std::fprintf(stderr, "logicpad-icon: %s could not be written\n", argv[2]);
+    std::string bytes, why = "the PNG library refused it";
+    if (!encodePngPart(platform().screen, left, top, side, side, size / side, bytes) ||
+        !writeOutputFile(argv[2], bytes, why)) {
+        std::fprintf(stderr, "logicpad-icon: %s could not be written (%s)\n", argv[2], why.c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "circuit/shown_name.h"
 #include "safety/state_folder.h"
 
 namespace {
@@ -95,7 +96,7 @@ void keepRecoveryFresh(SafetyNet& s, const std::function<std::string()>& records
 void finishRecovery(SafetyNet& s, const std::string& records) {
     if (syncRecoveryFile(s, records, Clock::now(), true))
         std::fprintf(stderr, "logicpad: the unsaved circuit is kept in %s (open it with: logicpad %s)\n",
-                     s.recoveryPath.c_str(), s.recoveryPath.c_str());
+                     shownName(s.recoveryPath).c_str(), shownName(s.recoveryPath).c_str());
     // From here on the file is an earlier unsaved circuit to every editor
     // that starts, this process's next session included.
     s.recoveryLock.close();
@@ -104,7 +105,7 @@ void finishRecovery(SafetyNet& s, const std::string& records) {
 void keepBeforeClear(SafetyNet& s, const std::string& records) {
     if (!unsaved(s, records)) return;
     std::string path = keepInStateFolder(sessionName(clearedPrefix), records, s);
-    if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", path.c_str());
+    if (!path.empty()) std::fprintf(stderr, "logicpad: the cleared circuit is kept in %s\n", shownName(path).c_str());
 }
 
 void clearedBaseline(SafetyNet& s) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
 #include "files/regular_file.h"
 #include "safety/state_folder.h"
@@ -73,7 +74,8 @@ bool keepOldContents(SafetyNet& s, const std::string& target, std::string& kept)
 
 void tellKept(const std::string& target, const std::string& kept) {
     if (kept.empty()) return;
-    std::fprintf(stderr, "logicpad: the old contents of %s are kept in %s\n", nameOf(target).c_str(), kept.c_str());
+    std::fprintf(stderr, "logicpad: the old contents of %s are kept in %s\n", shownName(nameOf(target)).c_str(),
+                 shownName(kept).c_str());
 }
 
 void noteWritten(SafetyNet& s, const std::string& target, const std::string& bytes) {

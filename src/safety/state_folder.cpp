@@ -17,15 +17,18 @@
 #include <vector>
 
 #include "circuit/circuit_text.h"
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
+#include "files/regular_file.h"
 
 namespace {
 
 constexpr long long maxAgeSeconds = 30LL * 24 * 60 * 60;
 constexpr std::size_t maxFiles = 200;
-// A write in progress takes milliseconds; a temporary file this old was
-// left by an editor that died in the middle of one.
-constexpr long long staleTemporarySeconds = 60;
+// A copy is removed for room only once it is older than this: the file
+// just replaced or cleared by mistake is the one its owner comes back for,
+// and a burst of Saves must not sweep it away.
+constexpr long long leastAgeForRoom = 24LL * 60 * 60;
 constexpr int recoveryFilesNamed = 5;
 // Past this many files of one name in one second something is wrong with
 // the folder, not busy.
@@ -114,16 +117,16 @@ bool mayRemove(const std::string& folder, const Entry& e) {
 }
 
 // Removes what is too old; then, while there is no room, the oldest copies
-// of cleared and replaced circuits, which were saved or cleared on purpose,
-// before any recovery file, which holds work nobody chose to leave. Returns
-// the kept files that are left, oldest first.
+// of cleared and replaced circuits older than a day, which were saved or
+// cleared on purpose, before any recovery file, which holds work nobody
+// chose to leave. Returns the kept files that are left, oldest first.
 std::vector<Entry> prune(const std::string& folder) {
     std::time_t now = std::time(nullptr);
     std::vector<Entry> left;
     for (const Entry& e : entriesOf(folder)) {
         long long age = now - e.mtime;
         bool temporary = startsWith(e.name, temporaryPrefix);
-        bool tooOld = temporary ? age > staleTemporarySeconds : age > maxAgeSeconds;
+        bool tooOld = temporary ? isLeftoverTemporary(e.name, e.mtime) : age > maxAgeSeconds;
         if (tooOld && mayRemove(folder, e))
             ::unlink((folder + "/" + e.name).c_str());
         else if (!temporary)
@@ -132,7 +135,7 @@ std::vector<Entry> prune(const std::string& folder) {
     std::vector<Entry> kept;
     std::size_t count = left.size();
     for (const Entry& e : left) {
-        if (count >= maxFiles && !isRecoveryFile(e.name)) {
+        if (count >= maxFiles && !isRecoveryFile(e.name) && now - e.mtime > leastAgeForRoom) {
             ::unlink((folder + "/" + e.name).c_str());
             --count;
         } else {
@@ -142,29 +145,51 @@ std::vector<Entry> prune(const std::string& folder) {
     return kept;
 }
 
-int elementsIn(const std::string& path) {
-    std::FILE* in = openForReading(path);
-    if (!in) return 0;
-    int n = countElements(in);
-    std::fclose(in);
-    return n;
+// The elements in the kept file at `path`, counted in no more of it than a
+// circuit file can hold, so that a huge file costs start-up nothing; false
+// with the reason in `why` when it cannot be read.
+bool elementsIn(const std::string& path, int& count, std::string& why) {
+    std::string start;
+    if (!readRegularFileStart(path, largestCircuitFile, start, why)) return false;
+    std::FILE* in = ::fmemopen(start.data(), start.size(), "r");
+    count = in ? countElements(in) : 0;
+    if (in) std::fclose(in);
+    return true;
 }
 
+// Whether the recovery file at `path` can be read at all, so that it is
+// worth offering.
+bool readable(const std::string& path) {
+    std::string why;
+    int fd = openRegularFile(path, why);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+// Names the gone editors' recovery files, the newest few with their
+// element counts; every one that cannot be read is named with the reason,
+// as it will not be offered.
 void nameEarlierRecoveryFiles(const std::string& folder, const std::vector<Entry>& kept) {
-    std::vector<std::string> gone;
+    std::size_t named = 0, more = 0;
     for (auto e = kept.rbegin(); e != kept.rend(); ++e) {
-        std::string path = folder + "/" + e->name;
-        if (isRecoveryFile(e->name) && !heldByRunningEditor(path)) gone.push_back(path);
+        const std::string path = folder + "/" + e->name;
+        if (!isRecoveryFile(e->name) || heldByRunningEditor(path)) continue;
+        int n = 0;
+        std::string why;
+        if (!elementsIn(path, n, why))
+            std::fprintf(stderr, "logicpad: an earlier unsaved circuit in %s cannot be read (%s)\n",
+                         shownName(path).c_str(), why.c_str());
+        else if (named++ < recoveryFilesNamed)
+            std::fprintf(stderr,
+                         "logicpad: an earlier unsaved circuit of %d element%s is kept in %s (open it with: logicpad "
+                         "%s)\n",
+                         n, n == 1 ? "" : "s", shownName(path).c_str(), shownName(path).c_str());
+        else
+            ++more;
     }
-    for (std::size_t i = 0; i < gone.size() && i < recoveryFilesNamed; ++i) {
-        int n = elementsIn(gone[i]);
-        std::fprintf(stderr,
-                     "logicpad: an earlier unsaved circuit of %d element%s is kept in %s (open it with: logicpad %s)\n",
-                     n, n == 1 ? "" : "s", gone[i].c_str(), gone[i].c_str());
-    }
-    if (gone.size() > recoveryFilesNamed)
-        std::fprintf(stderr, "logicpad: and %zu more earlier unsaved circuits in %s\n",
-                     gone.size() - recoveryFilesNamed, folder.c_str());
+    if (more)
+        std::fprintf(stderr, "logicpad: and %zu more earlier unsaved circuits in %s\n", more,
+                     shownName(folder).c_str());
 }
 
 }  // namespace
@@ -207,7 +232,8 @@ void tellStateFolderTrouble(SafetyNet& net, const std::string& why) {
     if (net.folderTroubleTold) return;
     net.folderTroubleTold = true;
     net.folderTroubleToShow = true;
-    std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", stateFolder().c_str(), why.c_str());
+    std::fprintf(stderr, "logicpad: unsaved work cannot be kept in %s (%s)\n", shownName(stateFolder()).c_str(),
+                 why.c_str());
 }
 
 void tidyStateFolder() {
@@ -237,7 +263,7 @@ std::string recoveryFileToOffer() {
         const bool offered =
             e->name.size() > suffix && e->name.compare(e->name.size() - suffix, std::string::npos, offeredSuffix) == 0;
         const std::string path = folder + "/" + e->name;
-        if (isRecoveryFile(e->name) && !offered && !heldByRunningEditor(path)) return path;
+        if (isRecoveryFile(e->name) && !offered && !heldByRunningEditor(path) && readable(path)) return path;
     }
     return "";
 }

@@ -45,9 +45,12 @@ void tellStateFolderTrouble(SafetyNet& net, const std::string& why);
 
 // At start-up: removes the folder's files older than 30 days (never a
 // recovery file of an editor still running), then, while 200 or more are
-// left, the oldest kept copies of cleared circuits and replaced files; a
-// recovery file of a gone editor younger than that stays. Then names on
-// stderr the recovery files of editors that are gone, newest first.
+// left, the oldest kept copies of cleared circuits and replaced files that
+// are older than a day; a recovery file of a gone editor younger than a
+// month stays, and so does every copy younger than a day. Then names on
+// stderr the recovery files of editors that are gone, newest first: the
+// newest five with their element counts (counted in the first 1 MiB), and
+// every one that cannot be read.
 void tidyStateFolder();
 
 // Whether the recovery file at `path` belongs to an editor that is still
@@ -55,7 +58,7 @@ void tidyStateFolder();
 bool heldByRunningEditor(const std::string& path);
 
 // The newest recovery file of an editor that is gone which no start-up has
-// offered yet; "" when there is none.
+// offered yet and which can be read; "" when there is none.
 std::string recoveryFileToOffer();
 
 // Renames the recovery file at `path` so that it is not offered again, and

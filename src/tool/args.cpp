@@ -1,6 +1,11 @@
 #include "tool/args.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "circuit/shown_name.h"
+#include "tool/output.h"
 
 bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& out, std::string& error) {
     out = CommandLine();
@@ -32,7 +37,7 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
             continue;
         }
         if (!table.valued.count(name)) {
-            error = "unknown option " + a;
+            error = "unknown option " + shownName(a);
             return false;
         }
         // A second value would silently win over the first; the user meant one.
@@ -53,8 +58,15 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
 }
 
 int vectorFileError(const char* command, const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", command, path.c_str(), why.c_str());
+    std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", command, shownName(path).c_str(), why.c_str());
     return 2;
+}
+
+int answer(const char* command, const std::string& text) {
+    if (writeOut(text)) return 0;
+    std::fprintf(stderr, "logicpad-tool%s%s: standard output could not be written (%s)\n", *command ? " " : "", command,
+                 std::strerror(errno));
+    return 1;
 }
 
 int usageError(const char* command, const std::string& error) {

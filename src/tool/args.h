@@ -33,6 +33,13 @@ bool parseCommandLine(const Args& args, const OptionTable& table, CommandLine& o
 // and a pointer to --help on standard error; returns exit status 2.
 int usageError(const char* command, const std::string& error);
 
+// Writes `text` (a help or the version) to standard output for a command
+// that does nothing else: exit status 0, or 1 after saying on standard
+// error that it could not be written (a full disk, a closed pipe), so that
+// a script never takes a help it did not get for one it did. `command` is
+// "" for logicpad-tool itself.
+int answer(const char* command, const std::string& text);
+
 // The ending of a subcommand whose vector file cannot be read or used: the
 // file and the reason on standard error; returns exit status 2.
 int vectorFileError(const char* command, const std::string& path, const std::string& why);

@@ -4,10 +4,12 @@
 
 #include "analysis/circuit_check.h"
 #include "analysis/row_text.h"
+#include "circuit/shown_name.h"
 #include "tool/args.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
 #include "tool/grade_report.h"
+#include "tool/output.h"
 
 namespace {
 
@@ -53,11 +55,12 @@ FileCheck checkFile(const std::string& path) {
 std::string place(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
 std::string plainText(const FileCheck& c) {
-    if (!c.error.empty()) return c.path + ": " + c.error + "\n";
+    const std::string path = shownName(c.path);
+    if (!c.error.empty()) return path + ": " + c.error + "\n";
     std::string out;
-    for (const std::string& w : c.loader) out += c.path + ": " + w + "\n";
-    for (const CheckWarning& w : c.warnings) out += c.path + ": " + place(w.at) + ": " + w.text + "\n";
-    return out.empty() ? c.path + ": no warnings\n" : out;
+    for (const std::string& w : c.loader) out += path + ": " + w + "\n";
+    for (const CheckWarning& w : c.warnings) out += path + ": " + place(w.at) + ": " + w.text + "\n";
+    return out.empty() ? path + ": no warnings\n" : out;
 }
 
 std::string jsonText(const FileCheck& c) {
@@ -82,10 +85,7 @@ int checkCommand(const Args& args) {
     CommandLine line;
     std::string error;
     if (!parseCommandLine(args, OptionTable{{"--json"}, {}}, line, error)) return usageError("check", error);
-    if (line.help) {
-        std::fputs(checkHelp, stdout);
-        return 0;
-    }
+    if (line.help) return answer("check", checkHelp);
     if (line.files.empty()) return usageError("check", "no circuit FILE given");
     const bool json = line.has("--json");
     std::string out = json ? "{\"files\": [\n" : "";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "circuit/shown_name.h"
 #include "files/regular_file.h"
 
 namespace {
@@ -31,7 +32,9 @@ bool loadFiles(const Args& files, Circuit& circuit, std::vector<FileLoad>& loads
     return true;
 }
 
-std::string openFailure(const FileLoad& load) { return load.path + ": cannot be opened (" + load.openError + ")"; }
+std::string openFailure(const FileLoad& load) {
+    return shownName(load.path) + ": cannot be opened (" + load.openError + ")";
+}
 
 bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing) {
     std::vector<FileLoad> loads;
@@ -43,10 +46,11 @@ bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing) {
             break;
         }
         count += load.report.full ? 1 : 0;
+        const std::string path = shownName(load.path);
         for (const std::string& w : load.report.warnings)
-            std::fprintf(stderr, "logicpad-tool: %s: %s\n", load.path.c_str(), w.c_str());
+            std::fprintf(stderr, "logicpad-tool: %s: %s\n", path.c_str(), w.c_str());
         if (load.report.unlisted)
-            std::fprintf(stderr, "logicpad-tool: %s: and %d more records passed over\n", load.path.c_str(),
+            std::fprintf(stderr, "logicpad-tool: %s: and %d more records passed over\n", path.c_str(),
                          load.report.unlisted);
     }
     if (overflowing) *overflowing = count;

@@ -4,6 +4,7 @@
 #include "analysis/ports.h"
 #include "analysis/row_text.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {

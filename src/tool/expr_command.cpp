@@ -3,10 +3,10 @@
 
 #include "analysis/expression_text.h"
 #include "analysis/minimise.h"
-#include "analysis/row_text.h"
 #include "tool/commands.h"
 #include "tool/function_source.h"
 #include "tool/grade_report.h"
+#include "tool/output.h"
 #include "tool/verilog_names.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/row_text.h"
+#include "analysis/likely_cause.h"
 #include "analysis/vector_check.h"
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
 #include "platform/whole_number.h"
 #include "tool/args.h"
@@ -16,6 +17,7 @@
 #include "tool/grade_pool.h"
 #include "tool/grade_report.h"
 #include "tool/grading.h"
+#include "tool/output.h"
 
 namespace {
 
@@ -56,40 +58,6 @@ constexpr int maxJobs = 256;
 
 bool readJobs(const std::string& text, int& jobs) { return readWholeNumberIn(text, 1, maxJobs, jobs); }
 
-// A name as a result line shows it: as it is, unless a control character
-// in it could break the line or forge another (or it starts with a double
-// quote, as a quoted name does); then in double quotes, with \n, \t, \r,
-// \", \\ and \xHH for the other control characters.
-const char* escapeOf(unsigned char c) {
-    switch (c) {
-    case '\n': return "\\n";
-    case '\t': return "\\t";
-    case '\r': return "\\r";
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    default: return nullptr;
-    }
-}
-
-std::string shownName(const std::string& name) {
-    bool plain = name.empty() || name[0] != '"';
-    for (unsigned char c : name) plain = plain && c >= 0x20 && c != 0x7f;
-    if (plain) return name;
-    std::string out = "\"";
-    for (unsigned char c : name) {
-        if (const char* escape = escapeOf(c)) {
-            out += escape;
-        } else if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
-            out += hex;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
 // The file `path` names, if it exists.
 bool identify(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
@@ -115,13 +83,16 @@ bool sameTarget(const std::string& a, const std::string& b) {
 // replaces it once grading is done. Nothing is created by the check.
 std::string reportRefusal(const std::string& path, const Args& inputs, const Args& reports) {
     for (const std::string& in : inputs)
-        if (sameTarget(path, in)) return path + ": the report would overwrite " + in + ", which grade reads";
+        if (sameTarget(path, in))
+            return shownName(path) + ": the report would overwrite " + shownName(in) + ", which grade reads";
     for (const std::string& other : reports)
-        if (sameTarget(path, other)) return path + ": the report would overwrite " + other + ", which grade writes";
+        if (sameTarget(path, other))
+            return shownName(path) + ": the report would overwrite " + shownName(other) + ", which grade writes";
     struct stat report;
-    if (identify(path, report) && !S_ISREG(report.st_mode)) return path + ": cannot be written (not a regular file)";
+    if (identify(path, report) && !S_ISREG(report.st_mode))
+        return shownName(path) + ": cannot be written (not a regular file)";
     AtomicWrite probe(resolvedPath(path));
-    if (!probe.prepare("", 0600)) return path + ": cannot be written (" + std::strerror(errno) + ")";
+    if (!probe.prepare("", 0600)) return shownName(path) + ": cannot be written (" + std::strerror(errno) + ")";
     return "";
 }
 
@@ -139,18 +110,12 @@ std::string reportsRefusal(const CommandLine& line) {
     return "";
 }
 
-// Reports are written whole once grading is done: a run stopped before
-// then leaves the old report as it was, or none.
-bool writeReport(const std::string& path, const std::string& text) {
-    std::string target = resolvedPath(path);
-    return writeFileAtomically(target, text, modeForReplacing(target));
-}
-
 std::string lineFor(const GradeResult& r) {
     const std::string name = shownName(r.path);
     if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
+    const std::string note = causeNote(r.cause, r.causeStopped);
     return name + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
-           (r.cause.empty() ? "" : " (" + r.cause + ")") + "\n";
+           (note.empty() ? "" : " (" + note + ")") + "\n";
 }
 
 // Writes the reports asked for; false after saying on standard error which
@@ -161,8 +126,11 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
         if (!line.has(option)) continue;
         const std::string& path = line.value(option);
         const std::string text = option[2] == 'r' ? jsonReport(run) : junitReport(run);
-        if (writeReport(path, text)) continue;
-        std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", path.c_str(), std::strerror(errno));
+        // Written whole once grading is done: a run stopped before then
+        // leaves the old report as it was, or none.
+        std::string why;
+        if (writeOutputFile(path, text, why)) continue;
+        std::fprintf(stderr, "logicpad-tool grade: %s: cannot be written (%s)\n", shownName(path).c_str(), why.c_str());
         ok = false;
     }
     return ok;
@@ -176,8 +144,9 @@ int gradeCommand(const Args& args) {
     if (!parseCommandLine(args, OptionTable{{}, {"--vectors", "--report", "--junit", "-j"}}, line, error))
         return usageError("grade", error);
     if (line.help) {
-        std::printf(gradeHelp, failuresKept);
-        return 0;
+        std::vector<char> text(std::strlen(gradeHelp) + 32);
+        std::snprintf(text.data(), text.size(), gradeHelp, failuresKept);
+        return answer("grade", text.data());
     }
     if (!line.has("--vectors")) return usageError("grade", "--vectors VEC is required");
     if (line.files.empty()) return usageError("grade", "no circuit FILE given");
@@ -194,12 +163,13 @@ int gradeCommand(const Args& args) {
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
+    const PackedRows packed = packRows(vectors);
 
     bool written = true;
     gradeInWorkers(
         line.files, jobs,
         [&](const std::string& path) {
-            return gradeCircuit(path, VectorSource{text, vectors});
+            return gradeCircuit(path, VectorSource{text, vectors, &packed});
         },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;

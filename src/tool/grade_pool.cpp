@@ -89,6 +89,7 @@ std::string resultFrame(std::size_t index, const GradeResult& r) {
     w.number(uint32_t(r.rowsFailed));
     w.string(r.reason);
     w.string(r.cause);
+    w.number(r.causeStopped ? 1 : 0);
     w.number(uint32_t(r.failures.size()));
     for (const RowFailure& f : r.failures) {
         w.number(uint32_t(f.line));
@@ -110,6 +111,7 @@ void readResult(FrameReader& in, GradeResult& r) {
     r.rowsFailed = int(in.number());
     r.reason = in.string();
     r.cause = in.string();
+    r.causeStopped = in.number() != 0;
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) {
         RowFailure f;
         f.line = int(in.number());

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "analysis/likely_cause.h"
+
 namespace {
 
 // The code point of the UTF-8 sequence at text[at] and its length, or
@@ -138,6 +140,7 @@ std::string jsonCircuit(const Vectors& v, const GradeResult& r) {
                       ", \"passed\": " + std::to_string(r.rowsPassed) + ", \"failed\": " + std::to_string(r.rowsFailed);
     if (r.status == GradeResult::notGraded) out += ", \"reason\": " + jsonString(r.reason);
     if (!r.cause.empty()) out += ", \"cause\": " + jsonString(r.cause);
+    if (r.causeStopped) out += ", \"causeSearch\": " + jsonString(causeNote(r.cause, true));
     out += ",\n     \"failures\": [";
     for (std::size_t k = 0; k < r.failures.size(); ++k)
         out += (k ? ",\n        " : "\n        ") + jsonFailure(v, r.failures[k]);
@@ -161,8 +164,9 @@ std::string failureBody(const Vectors& v, const GradeResult& r) {
 std::string junitCase(const GradeRun& run, const GradeResult& r) {
     std::string out = "    <testcase" + attribute("name", r.path) + attribute("classname", run.vectorsPath) +
                       attribute("time", std::to_string(r.seconds));
+    const std::string note = causeNote(r.cause, r.causeStopped);
     const std::string rows = std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) +
-                             " rows failed" + (r.cause.empty() ? "" : " (" + r.cause + ")");
+                             " rows failed" + (note.empty() ? "" : " (" + note + ")");
     std::string checks;
     for (const std::string& c : r.checks) checks += "check: " + c + "\n";
     if (r.status == GradeResult::passed && checks.empty()) return out + "/>\n";

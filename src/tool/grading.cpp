@@ -30,7 +30,8 @@ std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource
     if (!why.empty()) return why;
     if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
-    return vectorsTooWide(vectors);
+    // Rows split for every circuit alike were measured once, before grading.
+    return source.anyCircuit.sidesOpen ? vectorsTooWide(vectors) : "";
 }
 
 }  // namespace
@@ -51,12 +52,16 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     result.reason = refusal(loads.back(), ports, source, vectors);
     if (result.reason.empty()) {
         RowEvaluator evaluator(circuit, ports);
-        VectorOutcome outcome = checkVectors(evaluator, ports.inputs.size(), vectors, failuresKept);
+        VectorChecker checker(evaluator, ports.inputs.size(), vectors,
+                              source.anyCircuit.sidesOpen ? nullptr : source.packed);
+        VectorOutcome outcome = checker.check(failuresKept);
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
         result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
-        result.cause = likelyCause(evaluator, ports, vectors, outcome);
+        CauseSearch search = likelyCause(checker, ports, vectors, outcome);
+        result.cause = std::move(search.cause);
+        result.causeStopped = search.stopped;
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;

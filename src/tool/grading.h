@@ -16,6 +16,7 @@ struct GradeResult {
     int rowsPassed = 0, rowsFailed = 0;
     std::string reason;                 // why it was not graded
     std::string cause;                  // what simple slip explains its failing rows, if any
+    bool causeStopped = false;          // the search for it reached its limit
     std::vector<RowFailure> failures;   // the first failing rows
     std::vector<std::string> warnings;  // what the loader passed over, "line N: ..."
     std::vector<std::string> checks;    // what check finds in it, "(X, Y): ..."
@@ -30,9 +31,12 @@ constexpr std::size_t failuresKept = 5;
 // (the grade would be of another circuit than the one handed in), when it
 // has no switches and no LEDs, or when it lacks a port the vectors name.
 // The vector file's text and what parseVectorsForAnyCircuit read from it;
-// each circuit reads its header again for its own ports.
+// each circuit reads its header again for its own ports. Unless the sides
+// were left open, every circuit gets the same rows and columns, so they
+// are checked for their size and packed once, into `packed`.
 struct VectorSource {
     const std::string& text;
     const Vectors& anyCircuit;
+    const PackedRows* packed = nullptr;
 };
 GradeResult gradeCircuit(const std::string& path, const VectorSource& source);

@@ -3,9 +3,9 @@
 
 #include "analysis/expression_text.h"
 #include "analysis/kmap.h"
-#include "analysis/row_text.h"
 #include "tool/commands.h"
 #include "tool/function_source.h"
+#include "tool/output.h"
 
 namespace {
 

@@ -10,9 +10,11 @@
 
 #include "analysis/ports.h"
 #include "analysis/row_text.h"
+#include "circuit/shown_name.h"
 #include "editor/editor.h"
 #include "editor/screen_layout.h"
 #include "editor/shell.h"
+#include "files/atomic_write.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
@@ -53,8 +55,9 @@ public:
         }
         if (!taken && (ed.run_flag == 0 || settled || passesLeft-- <= 0)) {
             taken = true;
-            written = writePng(screen, out, scale);
-            if (!written) writeError = errno;
+            std::string bytes;
+            written = encodePng(screen, scale, bytes) && writeOutputFile(out, bytes, writeError);
+            if (!written && writeError.empty()) writeError = "the PNG library refused it";
         }
         if (taken) events.pushQuit();
     }
@@ -69,7 +72,7 @@ public:
 
     bool wasTaken() const { return taken; }
     bool wasWritten() const { return written; }
-    int whyNotWritten() const { return writeError; }
+    const std::string& whyNotWritten() const { return writeError; }
 
 private:
     const Editor& ed;
@@ -79,7 +82,7 @@ private:
     long passesLeft;
     std::vector<int16_t> lastValues;
     bool settled = false, taken = false, written = false;
-    int writeError = 0;  // errno when the picture could not be written
+    std::string writeError;  // why the picture could not be written
 };
 
 void addPress(std::vector<ScriptStep>& steps, Point p) {
@@ -139,7 +142,8 @@ int renderCommand(const Args& args) {
     if (status >= 0) return status;
     if (!line.has("-o")) return usageError("render", "-o OUT.png is required");
     if (!endsInPng(line.value("-o")))
-        return usageError("render", "-o " + line.value("-o") + ": the picture is a PNG, so its name must end in .png");
+        return usageError("render",
+                          "-o " + shownName(line.value("-o")) + ": the picture is a PNG, so its name must end in .png");
     int scale = 1;
     if (line.has("--scale") && !readScale(line.value("--scale"), scale))
         return usageError("render", "--scale takes a whole number from 1 to " + std::to_string(largestPngScale));
@@ -167,13 +171,12 @@ int renderCommand(const Args& args) {
     runEditor(line.files, backend);
     if (!backend.wasTaken()) {
         std::fprintf(stderr, "logicpad-tool render: %s: the editor ended before the picture was taken\n",
-                     line.value("-o").c_str());
+                     shownName(line.value("-o")).c_str());
         return 1;
     }
     if (!backend.wasWritten()) {
-        const int why = backend.whyNotWritten();
-        std::fprintf(stderr, "logicpad-tool render: %s: cannot be written (%s)\n", line.value("-o").c_str(),
-                     why ? std::strerror(why) : "the PNG library refused it");
+        std::fprintf(stderr, "logicpad-tool render: %s: cannot be written (%s)\n", shownName(line.value("-o")).c_str(),
+                     backend.whyNotWritten().c_str());
         return 1;
     }
     return 0;

@@ -1,9 +1,12 @@
 #include <cstdio>
 
+#include "circuit/shown_name.h"
 #include "editor/shell.h"
+#include "files/atomic_write.h"
 #include "files/regular_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "tool/args.h"
 #include "tool/commands.h"
 #include "tool/replay_script.h"
 
@@ -27,21 +30,23 @@ constexpr std::size_t largestScript = std::size_t(64) << 20;
 }  // namespace
 
 int replayCommand(const Args& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::fputs(replayHelp, args.empty() ? stderr : stdout);
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        std::fputs(replayHelp, stderr);
+        return 2;
     }
+    if (args[0] == "--help" || args[0] == "-h") return answer("replay", replayHelp);
     std::string text, error;
     if (!readRegularFile(args[0], largestScript, text, error)) {
-        std::fprintf(stderr, "logicpad-tool replay: cannot read script %s (%s)\n", args[0].c_str(), error.c_str());
+        std::fprintf(stderr, "logicpad-tool replay: cannot read script %s (%s)\n", shownName(args[0]).c_str(),
+                     error.c_str());
         return 2;
     }
     std::vector<ScriptStep> steps;
     if (!parseScript(text, steps, error)) {
-        std::fprintf(stderr, "logicpad-tool replay: %s: %s\n", args[0].c_str(), error.c_str());
+        std::fprintf(stderr, "logicpad-tool replay: %s: %s\n", shownName(args[0]).c_str(), error.c_str());
         return 2;
     }
-    HeadlessBackend backend(std::move(steps));
+    HeadlessBackend backend(std::move(steps), writeOutputFile);
     resetPlatform(&backend);
     installQuitSignals();
     int status = 0;
@@ -51,8 +56,9 @@ int replayCommand(const Args& args) {
         std::fprintf(stderr, "logicpad-tool replay: %s\n", e.what());
         status = 1;
     }
-    for (const std::string& e : backend.snapErrors()) {
-        std::fprintf(stderr, "logicpad-tool replay: %s\n", e.c_str());
+    for (const SnapFailure& f : backend.snapFailures()) {
+        std::fprintf(stderr, "logicpad-tool replay: line %d: could not write %s (%s)\n", f.line,
+                     shownName(f.path).c_str(), f.why.c_str());
         status = status ? status : 1;
     }
     resetPlatform(nullptr);

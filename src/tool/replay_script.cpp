@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "circuit/shown_name.h"
 #include "platform/headless/png_io.h"
 #include "platform/key_codes.h"
 #include "platform/whole_number.h"
@@ -47,7 +48,7 @@ public:
                   : word == "type"  ? readType()
                   : word == "snap"  ? readSnap()
                   : word == "shift" ? readShift()
-                                    : fail("unknown step \"" + std::string(word) + "\"");
+                                    : fail("unknown step " + quotedName(std::string(word)));
         if (!ok) why = problem;
         return ok;
     }
@@ -70,10 +71,10 @@ private:
         const std::string_view w = words[i];
         switch (readWholeNumber(w, value)) {
         case WholeNumber::ok: return true;
-        case WholeNumber::outOfRange: return fail(std::string(w) + " is out of range");
+        case WholeNumber::outOfRange: return fail(shownName(std::string(w)) + " is out of range");
         case WholeNumber::notANumber: break;
         }
-        return fail("\"" + std::string(w) + "\" is not a number");
+        return fail(quotedName(std::string(w)) + " is not a number");
     }
 
     bool numberIn(std::size_t i, int least, int most, const char* what, int& value) {
@@ -175,7 +176,7 @@ private:
     bool readShift() {
         if (!takes(1, 1, "down or up")) return false;
         if (words[1] != "down" && words[1] != "up")
-            return fail("shift takes down or up, got \"" + std::string(words[1]) + "\"");
+            return fail("shift takes down or up, got " + quotedName(std::string(words[1])));
         add(ScriptStep::Shift).mask = words[1] == "down" ? 1 : 0;
         return true;
     }
@@ -186,8 +187,8 @@ private:
         if (words.size() > 2) {
             const std::string_view w = words[2];
             if (!readWholeNumberIn(w, 1, largestPngScale, scale))
-                return fail("snap's SCALE is a whole number from 1 to " + std::to_string(largestPngScale) + ", got \"" +
-                            std::string(w) + "\"");
+                return fail("snap's SCALE is a whole number from 1 to " + std::to_string(largestPngScale) + ", got " +
+                            quotedName(std::string(w)));
         }
         ScriptStep& s = add(ScriptStep::Snap);
         s.path = std::string(words[1]);

@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
+#include "circuit/shown_name.h"
 #include "tool/circuit_io.h"
 
 int startSubcommand(const char* name, const char* help, const Args& args, const OptionTable& table, CommandLine& line,
                     Circuit& circuit, int* overflowing) {
     std::string error;
     if (!parseCommandLine(args, table, line, error)) return usageError(name, error);
-    if (line.help) {
-        std::fputs(help, stdout);
-        return 0;
-    }
+    if (line.help) return answer(name, help);
     if (line.files.empty()) return usageError(name, "no circuit FILE given");
     return loadCircuit(line.files, circuit, overflowing) ? -1 : 1;
 }
@@ -20,7 +18,7 @@ int refusePortless(const char* name, const Args& files, const Ports& ports) {
     const std::string why = portlessReason(ports);
     if (why.empty()) return -1;
     std::string named;
-    for (const std::string& f : files) named += (named.empty() ? "" : ", ") + f;
+    for (const std::string& f : files) named += (named.empty() ? "" : ", ") + shownName(f);
     std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", name, named.c_str(), why.c_str());
     return 1;
 }

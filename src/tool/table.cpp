@@ -1,11 +1,17 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "analysis/evaluator.h"
 #include "analysis/ports.h"
 #include "analysis/row_text.h"
+#include "analysis/table_text.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {
@@ -30,60 +36,35 @@ const std::string tableHelp = std::string(
                               "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
                               "refused with exit status 1. The output is a vector file for test and\n"
                               "grade as it stands.\n";
-// Rows of text gathered before they are written: enough to make each write
-// large, few enough to stay in the processor's cache.
-constexpr int rowsPerWrite = 4096;
 constexpr int blockRows = 64;
+// Rows of text gathered before they are written: a sixteenth of the
+// table, from a quarter of a megabyte to a megabyte, whole blocks of 64
+// rows. Each write(2) is large and the buffer stays in the processor's
+// cache; a small table does not pay for faulting in pages it never fills
+// (measured: 256 KiB the fastest for 16 switches, 1 MiB for 20).
+std::size_t bufferBytes(std::size_t tableBytes, std::size_t blockBytes) {
+    const std::size_t wanted = std::min(std::max(tableBytes / 16, std::size_t(1) << 18), std::size_t(1) << 20);
+    return std::max<std::size_t>(1, wanted / blockBytes) * blockBytes;
+}
 
-// The table's lines, made 64 at a time. A block of 64 lines starting at a
-// multiple of 64 differs from the one before only in its outputs and in the
-// inputs above the lowest six, so the block is kept as a template: the
-// lowest six inputs are set once, the higher ones as the count reaches
-// them, and each block is copied out whole with its outputs filled in.
-class BlockText {
-public:
-    BlockText(std::size_t inputs, std::size_t outputs, bool csv) : inputs(inputs) {
-        std::vector<char> in(inputs, 0), out(outputs, '0');
-        std::string one;
-        appendRow(one, in, out, csv);
-        length = one.size();
-        const std::size_t firstOutput = 2 * (inputs + (csv ? 0 : 1));
-        for (std::size_t j = 0; j < outputs; ++j) outputAt.push_back(firstOutput + 2 * j);
-        for (int r = 0; r < blockRows; ++r) text += one;
-        for (std::size_t i = 0; i < inputs; ++i)
-            if (fromLowest(i) < 6)
-                for (int r = 0; r < blockRows; ++r) text[r * length + 2 * i] = char('0' + (r >> fromLowest(i) & 1));
-        high.assign(inputs, '0');
+// All of it to standard output, however the system splits the writes.
+bool writeAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= std::size_t(n);
     }
+    return true;
+}
 
-    std::size_t lineLength() const { return length; }
-
-    // Writes the `rows` lines from row `base` to `out`, which has room.
-    void write(unsigned long base, int rows, const std::vector<uint64_t>& lit, const std::vector<uint64_t>& swinging,
-               char* out) {
-        for (std::size_t i = 0; i < inputs; ++i) {
-            if (fromLowest(i) < 6) continue;
-            const char v = char('0' + (base >> fromLowest(i) & 1));
-            if (v == high[i]) continue;
-            high[i] = v;
-            for (int r = 0; r < blockRows; ++r) text[r * length + 2 * i] = v;
-        }
-        std::memcpy(out, text.data(), std::size_t(rows) * length);
-        for (std::size_t j = 0; j < outputAt.size(); ++j) {
-            char* at = out + outputAt[j];
-            const uint64_t on = lit[j], odd = swinging[j];
-            for (int r = 0; r < rows; ++r, at += length) *at = (odd >> r & 1) ? '~' : char('0' + (on >> r & 1));
-        }
-    }
-
-private:
-    std::size_t fromLowest(std::size_t i) const { return inputs - 1 - i; }
-
-    std::size_t inputs, length = 0;
-    std::string text;  // blockRows lines
-    std::vector<std::size_t> outputAt;
-    std::vector<char> high;  // the value now in the template per input
-};
+// Bit r of the word for the input `fromLowest` places above the lowest, in
+// the 64 rows from `base` (a multiple of 64).
+uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
+    if (fromLowest < 6) return countingLanes(int(fromLowest));
+    return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
+}
 
 }  // namespace
 
@@ -103,24 +84,28 @@ int tableCommand(const Args& args) {
         return 2;
     }
     RowEvaluator evaluator(circuit, ports, line.has("--passes"));
-    BlockText blocks(n, ports.outputs.size(), csv);
+    TableText blocks(n, ports.outputs.size(), csv);
+    // The header through standard output's buffer, flushed, before the rows
+    // go to the descriptor directly.
     bool written = writeOut(headerText(ports, csv) + "\n");
-    std::vector<char> buffer(std::size_t(rowsPerWrite) * blocks.lineLength());
+    const unsigned long total = 1ul << n;
+    // Left uninitialised: every byte is written before it is sent.
+    const std::size_t bufferSize = bufferBytes(total * blocks.lineLength(), blockRows * blocks.lineLength());
+    const std::unique_ptr<char[]> buffer(new char[bufferSize]);
     std::size_t filled = 0;
     std::vector<uint64_t> inputs(n), lit, swinging;
-    const unsigned long total = 1ul << n;
     for (unsigned long base = 0; base < total; base += blockRows) {
         const int rows = int(total - base < blockRows ? total - base : blockRows);
-        for (std::size_t i = 0; i < n; ++i) inputs[i] = countingInputWord(base, n - 1 - i);
+        for (std::size_t i = 0; i < n; ++i) inputs[i] = inputWord(base, n - 1 - i);
         evaluator.rows(inputs, rows, lit, swinging);
-        blocks.write(base, rows, lit, swinging, buffer.data() + filled);
+        blocks.write(base, rows, lit, swinging, buffer.get() + filled);
         filled += std::size_t(rows) * blocks.lineLength();
-        if (filled == buffer.size()) {
-            written = writeOut(buffer.data(), filled) && written;
+        if (filled == bufferSize) {
+            written = written && writeAll(buffer.get(), filled);
             filled = 0;
         }
     }
-    written = writeOut(buffer.data(), filled) && written;
+    written = written && writeAll(buffer.get(), filled);
     if (!written) {
         std::fputs("logicpad-tool table: the table could not be written\n", stderr);
         return 1;

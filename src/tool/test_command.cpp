@@ -5,40 +5,45 @@
 
 #include "analysis/likely_cause.h"
 #include "analysis/ports.h"
-#include "analysis/row_text.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
 #include "tool/circuit_io.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {
 
-const char* testHelp =
-    "usage: logicpad-tool test FILE... --vectors VEC\n"
-    "Checks the circuit against the test vectors in VEC: a header line naming\n"
-    "inputs and outputs as table names them, by position (S1, L1) or by the\n"
-    "names given in the editor (any subset, any order, | between inputs and\n"
-    "outputs), then one row per line of 0, 1 or x, and for an\n"
-    "output also ~. An input x stands for both values, an output x is not\n"
-    "checked, an output ~ matches only an LED that keeps changing; switches\n"
-    "the header does not name stay off, as a loaded switch is. Values may be\n"
-    "packed (000 | 01) and separated by commas, and a header without | takes\n"
-    "its switches first, so the output of table and of table --csv are\n"
-    "vectors as they stand. # starts a comment.\n"
-    "Prints each failing row with the expected and found values, then\n"
-    "\"N passed, M failed\" (counting VEC rows) on the last line, followed by a\n"
-    "likely cause when one simple slip explains two or more failing rows: two\n"
-    "outputs or two inputs swapped, an output inverted, an extra switch or LED.\n"
-    "Exit status: 0 when none failed, 1 otherwise or when the circuit has no\n"
-    "switches and no LEDs, 2 when VEC cannot be read.\n";
+const std::string testHelp = std::string(
+                                 "usage: logicpad-tool test FILE... --vectors VEC\n"
+                                 "Checks the circuit against the test vectors in VEC: a header line naming\n"
+                                 "inputs and outputs as table names them, by position (S1, L1) or by the\n"
+                                 "names given in the editor (any subset, any order, | between inputs and\n"
+                                 "outputs), then one row per line of 0, 1 or x, and for an\n"
+                                 "output also ~. An input x stands for both values, an output x is not\n"
+                                 "checked, an output ~ matches only an LED that keeps changing; switches\n"
+                                 "the header does not name stay off, as a loaded switch is. Values may be\n"
+                                 "packed (000 | 01) and separated by commas, and a header without | takes\n"
+                                 "its switches first, so the output of table and of table --csv are\n"
+                                 "vectors as they stand. # starts a comment.\n"
+                                 "Prints each failing row with the expected and found values, then\n"
+                                 "\"N passed, M failed\" (counting VEC rows) on the last line, followed by a\n"
+                                 "likely cause when one simple slip explains two or more failing rows: two\n"
+                                 "outputs or two inputs swapped, an output inverted, an extra switch or LED;\n"
+                                 "the search for it stops after ") +
+                             std::to_string(causeSearchLimit) + " row checks and says so.\nA row may have at most " +
+                             std::to_string(maxOpenInputs) + " inputs x, and the rows may stand for at most\n" +
+                             std::to_string(maxCombinations) +
+                             " combinations of inputs in all (each x doubles its row's).\n"
+                             "Exit status: 0 when none failed, 1 otherwise or when the circuit has no\n"
+                             "switches and no LEDs, 2 when VEC cannot be read.\n";
 
 }  // namespace
 
 int testCommand(const Args& args) {
     CommandLine line;
     Circuit circuit;
-    int status = startSubcommand("test", testHelp, args, OptionTable{{}, {"--vectors"}}, line, circuit);
+    int status = startSubcommand("test", testHelp.c_str(), args, OptionTable{{}, {"--vectors"}}, line, circuit);
     if (status >= 0) return status;
     if (!line.has("--vectors")) return usageError("test", "--vectors VEC is required");
     Ports ports = namePorts(circuit);
@@ -50,13 +55,14 @@ int testCommand(const Args& args) {
     if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
     RowEvaluator evaluator(circuit, ports);
-    const VectorOutcome outcome =
-        checkVectors(evaluator, ports.inputs.size(), vectors, std::numeric_limits<std::size_t>::max());
+    VectorChecker checker(evaluator, ports.inputs.size(), vectors);
+    const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
     std::string report;
     for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const std::string cause = likelyCause(evaluator, ports, vectors, outcome);
+    const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
+    const std::string note = causeNote(search.cause, search.stopped);
     report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
-              (cause.empty() ? "" : " (" + cause + ")") + "\n";
+              (note.empty() ? "" : " (" + note + ")") + "\n";
     if (!writeOut(report)) {
         std::fputs("logicpad-tool test: the report could not be written\n", stderr);
         return 1;

@@ -1,8 +1,11 @@
 // logicpad-tool: the editor's headless companion.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "circuit/shown_name.h"
 #include "files/atomic_write.h"
+#include "tool/args.h"
 #include "tool/commands.h"
 
 namespace {
@@ -26,12 +29,23 @@ const Command commands[] = {
     {"kmap", kmapCommand, "draw each LED's Karnaugh map with the groups of its minimal forms"},
 };
 
+std::string usageText() {
+    std::string text = "usage: logicpad-tool COMMAND [ARGS...]\n       logicpad-tool --version\n\ncommands:\n";
+    char line[128];
+    for (const Command& c : commands) {
+        std::snprintf(line, sizeof line, "  %-8s %s\n", c.name, c.summary);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "  %-8s %s\n", "help", "the same as --help, or COMMAND --help");
+    return text + line + "\nlogicpad-tool COMMAND --help (or logicpad-tool help COMMAND) tells more.\n";
+}
+
+// The usage asked for (--help) goes to standard output; after a mistake it
+// goes to standard error, with exit status 2.
 int usage(std::FILE* to) {
-    std::fputs("usage: logicpad-tool COMMAND [ARGS...]\n       logicpad-tool --version\n\ncommands:\n", to);
-    for (const Command& c : commands) std::fprintf(to, "  %-8s %s\n", c.name, c.summary);
-    std::fprintf(to, "  %-8s %s\n", "help", "the same as --help, or COMMAND --help");
-    std::fputs("\nlogicpad-tool COMMAND --help (or logicpad-tool help COMMAND) tells more.\n", to);
-    return to == stdout ? 0 : 2;
+    if (to == stdout) return answer("", usageText());
+    std::fputs(usageText().c_str(), to);
+    return 2;
 }
 
 const Command* find(const char* name) {
@@ -41,17 +55,19 @@ const Command* find(const char* name) {
 }
 
 int unknown(const char* name) {
-    std::fprintf(stderr, "logicpad-tool: unknown command %s\n", name);
+    std::fprintf(stderr, "logicpad-tool: unknown command %s\n", shownName(name).c_str());
     return usage(stderr);
 }
 
-// "help" and "help COMMAND" are --help said another way.
+// "help" and "help COMMAND" are --help said another way; "help help" is
+// the help itself.
 int help(int argc, char** argv) {
     if (argc == 2) return usage(stdout);
     if (argc > 3) {
         std::fputs("logicpad-tool help: name one command at most\n", stderr);
         return usage(stderr);
     }
+    if (!std::strcmp(argv[2], "help")) return usage(stdout);
     const Command* c = find(argv[2]);
     return c ? c->run(Args{"--help"}) : unknown(argv[2]);
 }
@@ -62,10 +78,7 @@ int main(int argc, char** argv) {
     writeFailuresAreErrors();
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage(stdout);
-    if (!std::strcmp(argv[1], "--version")) {
-        std::printf("logicpad-tool %s\n", LOGICPAD_VERSION);
-        return 0;
-    }
+    if (!std::strcmp(argv[1], "--version")) return answer("", std::string("logicpad-tool ") + LOGICPAD_VERSION + "\n");
     if (!std::strcmp(argv[1], "help")) return help(argc, argv);
     const Command* c = find(argv[1]);
     return c ? c->run(Args(argv + 2, argv + argc)) : unknown(argv[1]);

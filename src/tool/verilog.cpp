@@ -10,7 +10,9 @@
 #include "analysis/dependency_order.h"
 #include "analysis/ports.h"
 #include "analysis/row_text.h"
+#include "circuit/shown_name.h"
 #include "tool/commands.h"
+#include "tool/output.h"
 #include "tool/subcommand.h"
 #include "tool/verilog_names.h"
 
@@ -125,9 +127,9 @@ int verilogCommand(const Args& args) {
     int status = startSubcommand("verilog", verilogHelp, args, OptionTable{{}, {"--module"}}, line, circuit);
     if (status >= 0) return status;
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
-    if (isVerilogKeyword(name)) return usageError("verilog", "--module \"" + name + "\" is a Verilog keyword");
+    if (isVerilogKeyword(name)) return usageError("verilog", "--module " + quotedName(name) + " is a Verilog keyword");
     if (!isVerilogIdentifier(name))
-        return usageError("verilog", "--module \"" + name + "\" is not a Verilog identifier");
+        return usageError("verilog", "--module " + quotedName(name) + " is not a Verilog identifier");
     Ports ports = namePorts(circuit);
     DependencyOrder order = dependencyOrder(ports);
     if (order.loopElement) {

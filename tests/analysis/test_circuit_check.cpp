@@ -225,6 +225,29 @@ TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
     }
 }
 
+// Three elements at one place and three wires with the same ends, each
+// group named against its first element in store order, once per later
+// one, between elements in other places.
+TEST(CircuitCheck, EveryLaterElementOnTopIsNamedWithTheFirstThere) {
+    Sketch s;
+    s.gate(kindAnd, 200, 100);
+    s.sw(300, 100);
+    for (int k = 0; k < 3; ++k) s.wire(Point{400, 300}, Point{350, 300});
+    s.gate(kindNot, 200, 100);
+    s.sw(300, 200);
+    s.gate(kindOr, 200, 100, 3);
+    std::vector<std::string> found;
+    for (const CheckWarning& w : checkCircuit(loaded(s)))
+        if (w.kind == CheckWarning::overlapping) found.push_back(w.text);
+    const std::vector<std::string> expected = {
+        "the wire from (400, 300) to (350, 300) lies on top of another wire just like it",
+        "the wire from (400, 300) to (350, 300) lies on top of another wire just like it",
+        "the NOT gate at (200, 100) lies on top of the AND gate at (200, 100), at the same place",
+        "the OR gate at (200, 100) lies on top of the AND gate at (200, 100), at the same place",
+    };
+    EXPECT_EQ(found, expected);
+}
+
 TEST(CircuitCheck, CircuitsDrawnRightGiveNothing) {
     for (const Sketch& s : {halfAdder(), rippleAdder(4), norLatch(false)})
         EXPECT_TRUE(checkCircuit(loaded(s)).empty()) << checkCircuit(loaded(s)).front().text;

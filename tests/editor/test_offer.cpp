@@ -4,18 +4,27 @@
 // one whose circuit was saved again is gone.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "circuit/circuit_text.h"
 
 #include "digital/gate.h"
 #include "editor/offer.h"
 #include "platform/keyboard.h"
 #include "support/editing_checks.h"
+#include "support/permissions.h"
 #include "support/session.h"
 #include "support/state_home.h"
 
 using namespace gesture;
 using namespace editing;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -97,6 +106,51 @@ TEST(Offer, NothingIsOfferedWhenAFileIsNamedOrNothingWasLeft) {
     leaveUnsavedWork();
     SessionResult named = runSession(place(kindNot) + escape, {"f"});
     EXPECT_EQ(named.last.elements.size(), 2u) << "a file named: no question took the first key";
+}
+
+// A kept file that cannot be read is named with the reason and not
+// offered: the older one that can be read is offered in its place, and the
+// unreadable one keeps its name.
+TEST(Offer, AKeptFileThatCannotBeReadIsNamedAndNotOffered) {
+    StateHome state;
+    TempDir dir;
+    leaveUnsavedWork();
+    const std::string older = state.only("unsaved-");
+    ASSERT_NE(older, "");
+    const std::string locked = older.substr(0, older.rfind('-')) + "-99999999";
+    writeFile(locked, "6 200 100 0\n");
+    fs::last_write_time(older, fs::last_write_time(locked) - std::chrono::minutes(1));
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    PermissionChecksApply permissions;
+    if (!permissions.apply()) GTEST_SKIP() << "permissions do not stop this process";
+    SessionResult r;
+    const std::string err = capturedStderr(keys({'y'}) + idle() + escape, {}, &r);
+    EXPECT_NE(err.find("logicpad: an earlier unsaved circuit in " + locked + " cannot be read (Permission denied)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("0 elements"), std::string::npos) << err;
+    ASSERT_EQ(r.last.elements.size(), 1u) << "the readable one was offered and loaded";
+    EXPECT_EQ(r.last.elements[0].type, kindNot);
+    EXPECT_TRUE(fs::exists(locked)) << "not marked as offered";
+}
+
+// A kept file far larger than a circuit is counted in its first MiB alone,
+// as much as Save would ever replace: start-up reads no more of it.
+TEST(Offer, AHugeKeptFileIsCountedInItsFirstMiBAlone) {
+    StateHome state;
+    TempDir dir;
+    fs::create_directories(state.folder());
+    const std::string record = "4 100 100 1\n";
+    std::string records;
+    for (std::size_t size = 0; size < (std::size_t(3) << 20); size += record.size()) records += record;
+    const std::string path = state.folder() + "/unsaved-2026-01-01-000000-99999999";
+    writeFile(path, records);
+    const std::string err = capturedStderr(escape);
+    const std::regex told("an earlier unsaved circuit of ([0-9]+) elements is kept in " + path);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(err, m, told)) << err;
+    const std::size_t counted = std::stoul(m[1]);
+    EXPECT_EQ(counted, largestCircuitFile / record.size()) << "every whole record of the first MiB, no more";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // from the screen the program left and from the folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,35 +188,33 @@ TEST(Quit, AnInterruptEndsTheProgramFromTheDialogItArrivesIn) {
     }
 }
 
-// A signal ends the program even while it waits on a file: here a snap
-// into a FIFO that nobody reads, whose opening waits for a reader. Should
-// the signal not be taken, the FIFO is read after five seconds, so the test
-// fails instead of hanging.
-TEST(Quit, ASignalEndsTheProgramWhileItWaitsOnAFile) {
+// No step waits on a file: a snap into a FIFO that nobody reads is refused
+// at once, the FIFO left a FIFO, and the program goes on to the end of its
+// script. Should the snap wait for a reader all the same, the FIFO is read
+// after five seconds, so the test fails instead of hanging.
+TEST(Quit, ASnapIntoAFifoNeverWaitsForAReader) {
     TempDir dir;
     ASSERT_EQ(::mkfifo("fifo.png", 0600), 0);
     std::atomic<bool> done{false}, released{false};
-    const pthread_t editor = ::pthread_self();
-    std::thread sender([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::pthread_kill(editor, SIGTERM);
+    std::thread reader([&] {
         for (int k = 0; k < 500 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (done) return;
         released = true;
-        const int reader = ::open("fifo.png", O_RDONLY | O_NONBLOCK);
+        const int fd = ::open("fifo.png", O_RDONLY | O_NONBLOCK);
         char buffer[4096];
         for (int k = 0; k < 500 && !done; ++k)
-            if (::read(reader, buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::close(reader);
+            if (::read(fd, buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(fd);
     });
-    SessionOptions options;
-    options.endSignal = SIGTERM;
-    SessionResult r = runSession(place(kindNot) + "snap fifo.png\n" + place(kindSwitch) + idle(), {}, options);
+    SessionResult r = runSession(place(kindNot) + "snap fifo.png\n" + place(kindSwitch) + idle());
     done = true;
-    sender.join();
-    EXPECT_FALSE(released) << "the signal was not taken while the snap waited";
+    reader.join();
+    EXPECT_FALSE(released) << "the snap waited for a reader";
     EXPECT_FALSE(r.stalled);
-    EXPECT_EQ(r.last.elements.size(), 1u) << "the program ended at the step it was in";
+    EXPECT_EQ(r.last.elements.size(), 2u) << "the script went on past the snap";
+    struct stat st;
+    ASSERT_EQ(::lstat("fifo.png", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is neither replaced nor removed";
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // Ctrl+A; and the wires that come along on a drag started with Shift held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "digital/gate.h"
+#include "editor/editor.h"
+#include "editor/screen_layout.h"
+#include "editor/selection.h"
 #include "platform/keyboard.h"
 #include "platform/vga_palette.h"
 #include "support/editing_checks.h"
@@ -108,6 +112,59 @@ TEST(Selection, CopyAndPasteAddsAnOffsetSelectedCopy) {
     EXPECT_GT(countIn(pasted, 146, 94, 162, 106, white), 0) << "the pasted copy is selected";
     EXPECT_EQ(countIn(pasted, 126, 74, 142, 86, white), 0) << "what was copied is not";
     EXPECT_EQ(r.firstProblem, "");
+}
+
+// Pastes one after another, each selected copy deleted again, stay in the
+// work area: 20 pixels on while the copy fits, then back to the top left
+// corner, however many rounds; the fields never near their 16-bit limit.
+TEST(Selection, PastesGoRoundTheWorkAreaInsteadOfLeavingIt) {
+    TempDir dir;
+    const ScreenLayout at = standardLayout;
+    const HitArea inside{1, 1, at.workRight() - 1, at.workBottom() - 1};
+    std::string script = notSwitchWire + bandAroundAll + keys({keyCtrlC});
+    constexpr int rounds = 1700;
+    for (int k = 0; k < rounds; ++k) script += keys({keyCtrlV}) + deleteKey();
+    // The box around the copied group and around the pasted one after each
+    // paste (the store holds both then).
+    auto boxOf = [](const Circuit& c, int from) {
+        HitArea box = hitArea(*c.cktStore[from]);
+        for (int k = from + 1; k < from + 3; ++k) {
+            const HitArea a = hitArea(*c.cktStore[k]);
+            box = {std::min(box.left, a.left), std::min(box.top, a.top), std::max(box.right, a.right),
+                   std::max(box.bottom, a.bottom)};
+        }
+        return box;
+    };
+    HitArea copied{};
+    std::vector<HitArea> boxes;
+    SessionResult r = runSession(script + keys({keyCtrlV}) + saveAs("last") + idle(), {}, false, [&] {
+        const Circuit& c = editor().circuit;
+        if (c.cktcount == 3) copied = boxOf(c, 0);
+        if (c.cktcount != 6) return;
+        const HitArea box = boxOf(c, 3);
+        if (boxes.empty() || boxes.back().left != box.left || boxes.back().top != box.top) boxes.push_back(box);
+    });
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(boxes.size(), std::size_t(rounds + 1));
+    int wraps = 0;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const HitArea& b = boxes[k];
+        ASSERT_TRUE(inside.holds(b)) << "paste " << k << " at (" << b.left << ", " << b.top << ")";
+        const HitArea& a = k ? boxes[k - 1] : copied;
+        const HitArea on{a.left + pasteOffset, a.top + pasteOffset, a.right + pasteOffset, a.bottom + pasteOffset};
+        const bool stepped = b.left == on.left && b.top == on.top;
+        EXPECT_EQ(stepped, inside.holds(on)) << "paste " << k << ": on by 20 exactly while that fits";
+        if (stepped) continue;
+        ++wraps;
+        EXPECT_TRUE(b.left >= newElementSpot.x && b.left < newElementSpot.x + 5 && b.top >= newElementSpot.y &&
+                    b.top < newElementSpot.y + 5)
+            << "paste " << k << " starts again at the top left, at (" << b.left << ", " << b.top << ")";
+    }
+    EXPECT_GT(wraps, rounds / 30);
+    EXPECT_EQ(r.firstProblem, "");
+    // The last paste is saved where it was shown.
+    EXPECT_EQ(readFile("last"),
+              notSwitchWireAt(0, 0) + notSwitchWireAt(boxes.back().left - copied.left, boxes.back().top - copied.top));
 }
 
 TEST(Selection, CtrlASelectsEverything) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/atomic_write.h"
 #include "platform/event_queue.h"
 #include "platform/framebuffer.h"
 #include "platform/headless/headless_backend.h"
@@ -34,7 +35,7 @@ protected:
         std::vector<ScriptStep> steps;
         std::string error;
         ASSERT_TRUE(parseScript(script, steps, error)) << error;
-        backend = HeadlessBackend(std::move(steps));
+        backend = HeadlessBackend(std::move(steps), writeOutputFile);
     }
 
     // One poll as pollEvents makes it: the script's step, then the queue.
@@ -157,7 +158,7 @@ TEST_F(Replay, SnapShowsTheScreenAfterTheStepBeforeIt) {
     pump();  // the last snap, and with it the end
     EXPECT_TRUE(fs::exists(first + ".end"));
     EXPECT_TRUE(input.quit);
-    EXPECT_TRUE(backend.snapErrors().empty());
+    EXPECT_TRUE(backend.snapFailures().empty());
 }
 
 TEST_F(Replay, AScaledSnapRepeatsEachPixel) {
@@ -187,8 +188,9 @@ TEST_F(Replay, ASnapThatCannotBeWrittenIsRecorded) {
     pump();
     pump();
     EXPECT_EQ(input.x, 4);  // and the script goes on
-    ASSERT_EQ(backend.snapErrors().size(), 1u);
-    EXPECT_EQ(backend.snapErrors()[0].rfind("line 3: ", 0), 0u) << backend.snapErrors()[0];
+    ASSERT_EQ(backend.snapFailures().size(), 1u);
+    EXPECT_EQ(backend.snapFailures()[0].line, 3);
+    EXPECT_EQ(backend.snapFailures()[0].why, "No such file or directory");
 }
 
 // A picture that uses every colour in every position class.
@@ -234,6 +236,12 @@ RawPng readRaw(const std::string& path) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return raw;
+}
+
+// A picture written as the programs write theirs.
+bool writePng(const Framebuffer& screen, const std::string& path, int scale = 1) {
+    std::string bytes, why;
+    return encodePng(screen, scale, bytes) && writeOutputFile(path, bytes, why);
 }
 
 class PngFiles : public testing::Test {

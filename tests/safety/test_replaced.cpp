@@ -1,14 +1,21 @@
 // A Save that replaces a file keeps its old bytes first, unless this session
 // knows them: it wrote them there, or read them in a load that passed over
 // nothing. A load that passes over records says so once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "digital/gate.h"
@@ -212,6 +219,96 @@ TEST(ReplaceOnSave, TheFileKeepsItsOwnerItsModeAndItsOtherNames) {
     std::vector<std::string> kept = state.files();
     ASSERT_EQ(kept.size(), 2u) << err;
     for (const std::string& name : kept) EXPECT_EQ(readFile(state.folder() + "/" + name), "6 200 100 0\n");
+}
+
+// The access control list: the owner, the user nobody and the owning group
+// may read and write, others read (the bytes setfacl -m u:nobody:rw writes).
+std::string nobodyMayWrite() {
+    std::string acl;
+    auto put = [&acl](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += char(v >> (8 * i) & 0xff);
+    };
+    put(2, 4);  // the format's version
+    const uint32_t none = 0xffffffff;
+    for (const auto& [tag, perm, id] : {std::tuple<uint32_t, uint32_t, uint32_t>{0x01, 6, none},
+                                        {0x02, 6, 65534},
+                                        {0x04, 6, none},
+                                        {0x10, 6, none},
+                                        {0x20, 4, none}}) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return acl;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "" : std::string(value, std::size_t(n));
+}
+
+// A Save by rename gives the new file the old one's access control list and
+// extended attributes; where one cannot be given (here a security.
+// attribute without the right to set it), the file is written in place and
+// keeps them all.
+TEST(ReplaceOnSave, TheFileKeepsItsAccessListAndExtendedAttributes) {
+    StateHome state;
+    TempDir dir;
+    writeFile("x", "6 200 100 0\n");
+    if (::setxattr("x", "user.course", "cs101", 5, 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir.path() << " takes no user extended attributes ("
+                     << std::strerror(errno) << "): nothing to keep";
+    const std::string acl = nobodyMayWrite();
+    ASSERT_EQ(::setxattr("x", "system.posix_acl_access", acl.data(), acl.size(), 0), 0) << std::strerror(errno);
+    struct stat before;
+    ASSERT_EQ(::stat("x", &before), 0);
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + anyKey() + idle());
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(readFile("x"), oneSwitch);
+    EXPECT_EQ(attribute("x", "user.course"), "cs101");
+    EXPECT_EQ(attribute("x", "system.posix_acl_access"), acl);
+    struct stat after;
+    ASSERT_EQ(::stat("x", &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_NE(after.st_ino, before.st_ino) << "written by a rename";
+
+    if (!isRoot()) GTEST_SKIP() << "only root can set a security. attribute to test the write in place";
+    ASSERT_EQ(::setxattr("x", "security.logicpad", "1", 1, 0), 0) << std::strerror(errno);
+    {
+        CapabilityLowered noAdmin(CAP_SYS_ADMIN);
+        ASSERT_TRUE(noAdmin.lowered());
+        SessionResult again = runSession(place(kindLed) + button(2) + typeLine("x") + anyKey() + idle());
+        ASSERT_FALSE(again.stalled);
+    }
+    EXPECT_EQ(readFile("x"), "5 30 30 1\n");
+    struct stat inPlace;
+    ASSERT_EQ(::stat("x", &inPlace), 0);
+    EXPECT_EQ(inPlace.st_ino, after.st_ino) << "written in place";
+    EXPECT_EQ(attribute("x", "security.logicpad"), "1");
+    EXPECT_EQ(attribute("x", "user.course"), "cs101");
+    EXPECT_EQ(attribute("x", "system.posix_acl_access"), acl);
+}
+
+// A file another program keeps locked is not waited on for ever: after a
+// few seconds the Save fails, says why, and neither the file nor the state
+// folder is changed.
+TEST(ReplaceOnSave, AFileKeptLockedByAnotherProgramIsNotReplaced) {
+    StateHome state;
+    TempDir dir;
+    writeFile("x", "6 200 100 0\n");
+    const int held = ::open("x", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ::testing::internal::CaptureStderr();
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + snapStep("refused.png") + anyKey());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ::close(held);
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
+    EXPECT_NE(err.find("another program holds a lock on it"), std::string::npos) << err;
+    EXPECT_EQ(readFile("x"), "6 200 100 0\n");
+    EXPECT_EQ(state.only("replaced-"), "");
 }
 
 // --- A load that passes over records -------------------------------------

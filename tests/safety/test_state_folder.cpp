@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,7 +138,7 @@ TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsave
         writeFile(folder + "/" + name, "4 100 100 1\n");
         setAge(folder + "/" + name, age);
     };
-    for (int i = 0; i < 205; ++i) make("cleared-2026-01-01-000000-" + std::to_string(i), 60L * (300 - i));
+    for (int i = 0; i < 205; ++i) make("cleared-2026-01-01-000000-" + std::to_string(i), day + 60L * (300 - i));
     make("replaced-c-2026-01-01-000000", 31 * day);
     // older than all the copies, younger than a month: a gone editor's work
     make("unsaved-2026-01-01-000000-99999998", 29 * day);
@@ -146,11 +147,12 @@ TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsave
     make("unsaved-2026-01-01-000000-99999999", 40 * day);
     HeldAsByARunningEditor running(folder + "/unsaved-2026-01-01-000000-99999999");
     make(".logicpad-save-12-1", 120);  // left by an editor killed in a write
-    make(".logicpad-save-13-1", 0);    // another editor's write in progress
+    // another editor's write in progress: process 1 always runs
+    make(".logicpad-save-1-1", 0);
     make("notes.txt", 40 * day);
     std::string err = runCapturingStderr(escape, {});
     std::vector<std::string> left = state.files();
-    std::vector<std::string> want = {".logicpad-save-13-1"};
+    std::vector<std::string> want = {".logicpad-save-1-1"};
     for (int i = 8; i < 205; ++i) want.push_back("cleared-2026-01-01-000000-" + std::to_string(i));
     want.push_back("notes.txt");
     // The start-up without a file also offered the gone editor's work (the
@@ -161,6 +163,66 @@ TEST(StateFolder, StartUpRemovesOldFilesThenCopiesUntilFewerThan200NeverAnUnsave
     EXPECT_EQ(left, want);
     EXPECT_EQ(err.find("99999999"), std::string::npos) << "a running editor's file is not named: " << err;
     EXPECT_NE(err.find("99999998"), std::string::npos) << err;
+}
+
+// A process id that no process has now: that of a child that has ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// An editor killed in the middle of a Save leaves its temporary file beside
+// the file it saved; the next start-up removes it from the folders it may
+// save into (where typed names go, and those of its files), and nothing
+// else: not a write of a process that still runs, not another program's
+// name, not a folder, not a folder it does not save into.
+TEST(StateFolder, StartUpRemovesWhatKilledSavesLeftInTheFoldersItSavesInto) {
+    StateHome state;
+    TempDir dir;
+    fs::create_directories("work");
+    fs::create_directories("other");
+    writeFile("work/c", "6 200 100 0\n");
+    const std::string gone = std::to_string(goneProcess());
+    const std::string left[] = {".logicpad-save-" + gone + "-1", "work/.logicpad-save-" + gone + "-Ab12Cd"};
+    const std::string stay[] = {".logicpad-save-1-1", "other/.logicpad-save-" + gone + "-1", ".logicpad-save-notes",
+                                "logicpad-save-" + gone + "-1", ".logicpad-save-" + gone + "-1.png"};
+    for (const std::string& f : left) writeFile(f, "6 1 1 0\n");
+    for (const std::string& f : stay) writeFile(f, "6 1 1 0\n");
+    fs::create_directories(".logicpad-save-" + gone + "-2");
+    SessionResult r = runSession(idle(), {"work/c"});
+    ASSERT_FALSE(r.stalled);
+    for (const std::string& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const std::string& f : stay) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::is_directory(".logicpad-save-" + gone + "-2"));
+    EXPECT_EQ(readFile("work/c"), "6 200 100 0\n");
+}
+
+// However many copies there are, none younger than a day goes for room:
+// the one just made is the one its owner may come back for.
+TEST(StateFolder, NoCopyYoungerThanADayIsRemovedForRoom) {
+    StateHome state;
+    TempDir dir;
+    const std::string folder = state.folder();
+    fs::create_directories(folder);
+    std::vector<std::string> made;
+    auto make = [&](const std::string& name, long age) {
+        writeFile(folder + "/" + name, "4 100 100 1\n");
+        setAge(folder + "/" + name, age);
+        made.push_back(name);
+    };
+    // 270 copies: the 20 older than a day go for room, none of the others.
+    for (int i = 0; i < 20; ++i) make("replaced-x-2026-01-01-000000-" + std::to_string(i), day + 60L * (100 - i));
+    std::vector<std::string> young;
+    for (int i = 0; i < 250; ++i) {
+        const std::string kind = i % 2 ? "cleared-2026-01-02-000000-" : "replaced-x-2026-01-02-000000-";
+        make(kind + std::to_string(i), day - 60 - 60L * i);
+        young.push_back(made.back());
+    }
+    runCapturingStderr(escape, {});
+    std::sort(young.begin(), young.end());
+    EXPECT_EQ(state.files(), young);
 }
 
 TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGoneWhateverTheirProcessIds) {

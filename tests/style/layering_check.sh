@@ -118,6 +118,14 @@ while IFS= read -r -d '' file; do
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
 done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cc' -o -name '*.hpp' \) -print0 | sort -z)
 
+# The analysis returns what it finds: besides the headers above, no call
+# in it writes to the standard streams or ends the program, whatever header
+# brought the call in.
+while IFS=: read -r file line _; do
+    report "$file:$line" "prints or exits; analysis returns values and does no input or output"
+done < <(grep -nE '\b(printf|fprintf|puts|fputs|fwrite|putchar|perror|exit|_exit|abort)[[:space:]]*\(|\bstd(out|err|in)\b|std::c(out|err|in)\b' \
+    $(find src/analysis -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort) /dev/null || true)
+
 # The include edges between units of one folder ("from to", units named by
 # their path below src/ without the extension), for tsort to find circles in.
 unitEdges() {

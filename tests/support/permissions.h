@@ -8,6 +8,28 @@
 
 inline bool isRoot() { return ::geteuid() == 0; }
 
+// Takes the capability `cap` out of this process's effective set for the
+// length of a test, as PermissionChecksApply does for the checks of files.
+class CapabilityLowered {
+public:
+    explicit CapabilityLowered(int cap) {
+        __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &hdr, saved) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        active = ::syscall(SYS_capset, &hdr, lowered) == 0;
+    }
+    ~CapabilityLowered() {
+        __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (active) ::syscall(SYS_capset, &hdr, saved);
+    }
+    bool lowered() const { return active; }
+
+private:
+    __user_cap_data_struct saved[2] = {};
+    bool active = false;
+};
+
 // Root passes every permission check by its capabilities, not its uid. For
 // the length of a test this takes those out of the effective set (they stay
 // permitted and come back at the end), so a locked folder stops root too.

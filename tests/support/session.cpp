@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/screen_layout.h"
 #include "editor/shell.h"
+#include "files/atomic_write.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -204,7 +205,7 @@ SessionResult runWith(const std::string& script, const std::vector<std::string>&
     std::string error;
     if (!parseScript(script, steps, error)) throw std::runtime_error("bad test script: " + error);
     SessionStateFolder ownState;
-    HeadlessBackend backend(std::move(steps));
+    HeadlessBackend backend(std::move(steps), writeOutputFile);
     backend.setPollLimit(100000);
     WatchedBackend watched(backend, options);
     resetPlatform(&watched);

@@ -90,6 +90,39 @@ void everyOldContentsKept(int editors) {
 TEST(SafetyNet, TenEditorsSavingAtOnceEachKeepTheirOwnOldContents) { everyOldContentsKept(10); }
 TEST(SafetyNet, ThirtyEditorsSavingAtOnceEachKeepTheirOwnOldContents) { everyOldContentsKept(30); }
 
+// `editors` editors in one folder save a circuit of their own over the one
+// file x at the same moment, sharing one state folder. They take turns, so
+// every content x ever held survives: the last in x, each other in the
+// state folder, none twice.
+void everyContentSurvives(int editors, bool xExists) {
+    StateHome state;
+    TempDir dir;
+    std::multiset<std::string> contents;
+    if (xExists) {
+        writeFile("x", "6 400 400 0\n");
+        contents.insert(readFile("x"));
+    }
+    for (int i = 0; i < editors; ++i) {
+        const int at = 100 + 5 * i;
+        writeFile("e" + std::to_string(i) + ".replay",
+                  place(kindSwitch) + drag(30, 30, at, 100) + button(2) + typeLine("x") + anyKey() + idle());
+        contents.insert("6 " + std::to_string(at) + " 100 0\n");
+    }
+    const Outcome o = run("for i in $(seq 0 " + std::to_string(editors - 1) +
+                          "); do \"$TOOL\" replay e$i.replay 2> err$i & done; wait");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::multiset<std::string> survived = {readFile("x")};
+    for (const std::string& f : state.files()) survived.insert(readFile(state.folder() + "/" + f));
+    EXPECT_EQ(survived, contents);
+    for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.rfind(".logicpad-save-", 0), std::string::npos) << "a temporary file left: " << name;
+    }
+}
+
+TEST(SafetyNet, ThirtyEditorsSavingOverOneFileLoseNoContents) { everyContentSurvives(30, true); }
+TEST(SafetyNet, ThirtyEditorsMakingOneNewFileLoseNoContents) { everyContentSurvives(30, false); }
+
 // 1,284 bytes of circuit against a limit of 1,024: the recovery file cannot
 // be written, nor can a Save; the editor says so and goes on to the end.
 TEST(SafetyNet, AFileSizeLimitFailsWritesAndEndsNothing) {
@@ -111,15 +144,19 @@ TEST(SafetyNet, AFileSizeLimitFailsWritesAndEndsNothing) {
     EXPECT_EQ(state.files(), std::vector<std::string>{});
 }
 
-// A FIFO that nobody writes to, a device, a socket: nothing waits on them,
-// and each is refused as what it is not.
+// A FIFO that nobody reads or writes, a device, a socket: nothing waits on
+// them, reads them or writes them, and each is refused as what it is not.
 TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
     StateHome state;
     TempDir dir;
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    ASSERT_EQ(::mkfifo("fifo.png", 0600), 0);
     writeFile("v.txt", "S1 | L1\n0 | 0\n");
     writeFile("c", "6 200 100 0\n5 185 100 1\n");
     writeFile("quit.replay", idle());
+    writeFile("snap.replay", idle() + snapStep("fifo.png") + idle());
+    writeFile("device.replay", idle() + snapStep("/dev/null") + idle());
+    ASSERT_EQ(::symlink("/dev/null", "null.png"), 0);  // the device under a picture's name
     struct Case {
         const char* command;
         int status;
@@ -140,6 +177,17 @@ TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
         {"grade --vectors v.txt c --junit /dev/null", 2, "/dev/null: cannot be written (not a regular file)"},
         {"replay fifo", 2, "cannot read script fifo (not a regular file)"},
         {"replay /dev/zero", 2, "cannot read script /dev/zero (not a regular file)"},
+        // The kernel's files that say they hold nothing: /proc/kmsg waits
+        // for the next message when read (root may open it; others are
+        // refused its opening).
+        {"grade --vectors /proc/kmsg c", 2, "/proc/kmsg: "},
+        {"replay /proc/kmsg", 2, "cannot read script /proc/kmsg ("},
+        {"test c --vectors /proc/self/status", 2, "/proc/self/status: not a regular file"},
+        {"table /proc/self/status", 1, "/proc/self/status: cannot be opened (not a regular file)"},
+        {"render c -o fifo.png", 1, "fifo.png: cannot be written (not a regular file)"},
+        {"render c -o null.png", 1, "null.png: cannot be written (not a regular file)"},
+        {"replay snap.replay", 1, "line 2: could not write fifo.png (not a regular file)"},
+        {"replay device.replay", 1, "line 2: could not write /dev/null (not a regular file)"},
     };
     for (const Case& c : cases) {
         const Outcome o = run("\"$TOOL\" " + std::string(c.command), 10);
@@ -147,6 +195,9 @@ TEST(SafetyNet, NoCommandWaitsOnAFifoOrReadsADevice) {
         EXPECT_NE((o.out + o.err).find(c.said), std::string::npos) << c.command << ": " << o.out << o.err;
     }
     EXPECT_EQ(readFile("v.txt"), "S1 | L1\n0 | 0\n");
+    struct stat st;
+    EXPECT_TRUE(::lstat("fifo.png", &st) == 0 && S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
+    EXPECT_TRUE(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
 }
 
 // The editor refuses a FIFO named on its command line or in the Open dialog
@@ -237,6 +288,40 @@ TEST(SafetyNet, AFileWhoseOwnerCannotBeSetAgainIsWrittenInPlace) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(o.err, m, std::regex("the old contents of x are kept in (.*)\n"))) << o.err;
     EXPECT_EQ(readFile(m[1]), "6 200 100 0\n");
+}
+
+// A disk with room for the new bytes once, but not for a second copy beside
+// the old file (a shim fails every write of a file being made in the
+// folder): the Save writes the file in place, as it does a file with other
+// names, and keeps the old bytes first all the same. A new file cannot be
+// made there at all, and its Save fails as on any full disk.
+TEST(SafetyNet, ASaveNeedsRoomForTheNewBytesOnceNotForASecondCopy) {
+    StateHome state;
+    TempDir dir;
+    writeFile("x", "6 200 100 0\n");
+    ASSERT_EQ(::link("x", "y"), 0);
+    writeFile("z", "6 200 100 0\n");
+    fs::create_directory("pics");
+    for (const char* name : {"x", "z", "new"})
+        writeFile(std::string("save-") + name + ".replay", place(kindSwitch) + button(2) + typeLine(name) +
+                                                               snapStep("pics/" + std::string(name) + ".png") +
+                                                               anyKey() + idle());
+    const std::string shim =
+        "LD_PRELOAD='" + std::string(LOGICPAD_NO_ROOM_SHIM) +
+        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" LOGICPAD_NO_ROOM_IN=\"$PWD\" ";
+    for (const char* name : {"x", "z", "new"}) {
+        const Outcome o = run(shim + "\"$TOOL\" replay save-" + name + ".replay");
+        EXPECT_EQ(o.status, 0) << o.err;
+    }
+    EXPECT_EQ(messageBoxDifference(snapped("pics/x.png"), "Circuit saved in File \"x\"."), "");
+    for (const char* name : {"x", "y", "z"}) EXPECT_EQ(readFile(name), "6 30 30 0\n") << name;
+    EXPECT_FALSE(fs::exists("new"));
+    EXPECT_EQ(messageBoxDifference(snapped("pics/new.png"), "File could not be Saved"), "");
+    std::vector<std::string> kept;  // x's and z's old bytes, and the unsaved circuit of the failed Save
+    for (const std::string& name : state.files())
+        if (name.rfind("replaced-", 0) == 0) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 2u);
+    for (const std::string& name : kept) EXPECT_EQ(readFile(state.folder() + "/" + name), "6 200 100 0\n");
 }
 
 }  // namespace

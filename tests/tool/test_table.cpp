@@ -1,6 +1,9 @@
 // table and eval, run as the built program on small circuit files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -97,6 +100,38 @@ TEST(Table, RowsFollowTheCircuitsLogicInBinaryOrder) {
             EXPECT_EQ(r.out, expectedTable(c.inputs, c.outputs, c.f)) << c.name << (passes ? " --passes" : "");
         }
     }
+}
+
+// Seven switches (two blocks of 64 rows) and eleven LEDs, more than are
+// written together: LED k shows switch k % 7, but the fourth hangs on a
+// ring of NOT gates, so its column is ~ among steady ones.
+Sketch elevenLeds() {
+    Sketch s;
+    std::vector<Point> switches;
+    for (int i = 0; i < 7; ++i) switches.push_back(s.sw(540, 20 + 40 * i).out);
+    Pins n1 = s.gate(kindNot, 200, 450), n2 = s.gate(kindNot, 300, 450), n3 = s.gate(kindNot, 400, 450);
+    s.wire(n3.out, n2.in[0]);
+    s.wire(n2.out, n1.in[0]);
+    s.wire(n1.out, Point{190, 500});
+    s.wire(Point{190, 500}, Point{415, 500});
+    s.wire(Point{415, 500}, n3.in[0]);
+    for (int k = 0; k < 11; ++k) {
+        const Pins led = s.led(100, 10 + 35 * k);
+        s.wire(k == 3 ? n1.out : switches[std::size_t(k % 7)], led.in[0]);
+    }
+    return s;
+}
+
+TEST(Table, ColumnsBeyondEightAndASwingingOneAmongSteadyOnes) {
+    TempDir dir;
+    elevenLeds().save("c.txt");
+    const Outputs f = [](const std::vector<int>& v) {
+        std::string s;
+        for (int k = 0; k < 11; ++k) s += k == 3 ? '~' : char('0' + v[std::size_t(k % 7)]);
+        return s;
+    };
+    EXPECT_EQ(runTool({"table", "c.txt"}).out, expectedTable(7, 11, f));
+    EXPECT_EQ(runTool({"table", "c.txt", "--csv"}).out, expectedTable(7, 11, f, ','));
 }
 
 TEST(Table, CsvUsesCommasAndNoBar) {
@@ -231,6 +266,7 @@ TEST(Tool, EverySubcommandExplainsItselfOnStandardOutput) {
     ToolRun top = runTool({"--help"});
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(runTool({"help"}).out, top.out);
+    EXPECT_EQ(runTool({"help", "help"}).out, top.out) << "help explains itself";
     for (const char* command : {"table", "eval", "test", "render", "verilog", "grade"}) {
         EXPECT_NE(top.out.find(command), std::string::npos) << command;
         ToolRun r = runTool({command, "--help"});
@@ -264,6 +300,24 @@ TEST(TableAndEval, NumbersOutOfTheSixteenBitRangeAreNamed) {
         EXPECT_EQ(r.status, 0) << rest;
         EXPECT_EQ(r.out, "S1 | L1\n0 | 0\n1 | 1\n") << rest;
         EXPECT_NE(r.err.find(std::string("n.txt: ") + mentions), std::string::npos) << r.err;
+    }
+}
+
+// A help or version that cannot be written is a failure, said on standard
+// error: a script must not take a full disk's silence for an answer.
+TEST(Tool, AHelpOrVersionThatCannotBeWrittenFails) {
+    TempDir dir;
+    const std::vector<std::string> asks[] = {{"--help"},          {"--version"},       {"help"},
+                                             {"help", "help"},    {"help", "table"},   {"table", "--help"},
+                                             {"grade", "--help"}, {"check", "--help"}, {"replay", "--help"}};
+    for (const std::vector<std::string>& ask : asks) {
+        std::string command = std::string("'") + LOGICPAD_TOOL + "'";
+        for (const std::string& a : ask) command += " " + a;
+        const int raw = std::system((command + " > /dev/full 2> err").c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << command;
+        EXPECT_NE(readFile("err").find("standard output could not be written"), std::string::npos)
+            << command << ": " << readFile("err");
     }
 }
 

@@ -87,8 +87,9 @@ function filesUnder(dir) {
         .sort();
 }
 
-const siteFiles = ['examples/half-adder', 'examples/ripple-adder-4', 'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html',
-    'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest', 'page.css', 'page.js', 'sw.js'];
+const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/half-adder', 'examples/ripple-adder-4', 'files.js',
+    'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
+    'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'sw.js'];
 
 test('the site folder holds only the site; ./run --web FILE serves FILE without writing it there', async () => {
     assert.deepEqual(filesUnder(siteDir), siteFiles);

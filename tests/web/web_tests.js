@@ -292,6 +292,30 @@ test('an error thrown in the program is shown on the page', async () => {
     });
 });
 
+test("a fault in any of the page's own scripts is said beside the files; one in the program's stops it", async () => {
+    // Each breaks one side's code where a listener then runs into it: a
+    // touch key calls the contract (contract.js) with a key function that is
+    // not one, a key on the canvas pushes into the back end's queue
+    // (logicpad.js) that is gone.
+    const cases = [
+        { where: 'a page module', breakIt: () => { Module.lpKey = 1; }, act: () => document.getElementById('key-delete').click(),
+            state: 'running', said: '#files-message', text: /^Could not the page: .*not a function/ },
+        { where: 'the program', breakIt: () => { Module.lpWeb.events = null; },
+            act: () => document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown', { key: 'a', cancelable: true })),
+            state: 'error', said: '#status', text: /^logicpad stopped with an error:\s*\S/ },
+    ];
+    for (const c of cases) {
+        await withBrowser(async (page) => {
+            await h.openEditor(page, site.url);
+            await page.evaluate(c.breakIt);
+            await page.evaluate(c.act);
+            await page.waitForSelector(c.said + ':visible', { timeout: 5000 });
+            assert.match(await page.innerText(c.said), c.text, c.where);
+            assert.equal(await page.evaluate(() => window.logicpad.state), c.state, c.where);
+        });
+    }
+});
+
 // A fixed pseudo-random byte sequence, the same on every run.
 function junk(length, seed) {
     const b = Buffer.alloc(length);

@@ -7,7 +7,8 @@
 #include "platform/framebuffer.h"
 #include "platform/input.h"
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> script) : steps(std::move(script)) {}
+HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> script, SnapWriter writer)
+    : steps(std::move(script)), writer(writer) {}
 
 bool HeadlessBackend::open(Framebuffer&) { return true; }
 
@@ -57,6 +58,10 @@ void HeadlessBackend::push(const ScriptStep& s, const InputState& input, EventQu
 void HeadlessBackend::textInputChanged(const TextInput& wanted) { textInputLog.push_back({wanted, lastLine}); }
 
 void HeadlessBackend::snap(const Framebuffer& screen, const ScriptStep& s) {
-    if (!writePng(screen, s.path, s.scale))
-        errors.push_back("line " + std::to_string(s.line) + ": could not write " + s.path);
+    std::string bytes, why = "no writer of files was given";
+    if (!encodePng(screen, s.scale, bytes))
+        why = "the PNG library refused it";
+    else if (writer && writer(s.path, bytes, why))
+        return;
+    failures.push_back({s.line, s.path, why});
 }

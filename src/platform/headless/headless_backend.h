@@ -35,9 +35,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Writes `bytes` as the file `path`, or returns false with the reason in
+// `why`. The back end is handed the program's writer of files, which lives
+// above the platform.
+using SnapWriter = bool (*)(const std::string& path, const std::string& bytes, std::string& why);
+
+// A snap that could not be written: the script line, the file, and why.
+struct SnapFailure {
+    int line = 0;
+    std::string path, why;
+};
+
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(std::vector<ScriptStep> steps = {});
+    // Without a writer every snap is a failure: nothing is written.
+    explicit HeadlessBackend(std::vector<ScriptStep> steps = {}, SnapWriter writer = nullptr);
 
     bool open(Framebuffer& screen) override;
     void close() override;
@@ -46,8 +58,8 @@ public:
     // Polls allowed after the script's end before ReplayStalled is thrown.
     void setPollLimit(long polls) { pollLimit = polls; }
     bool scriptDone() const { return next >= steps.size(); }
-    // Snaps that could not be written, one message each.
-    const std::vector<std::string>& snapErrors() const { return errors; }
+    // Snaps that could not be written, in order.
+    const std::vector<SnapFailure>& snapFailures() const { return failures; }
 
     // Every change of what a dialog waits for, in order, each with the script
     // line of the last step given before it (0 before the first).
@@ -68,7 +80,8 @@ private:
     long pollLimit = 1000000;
     long pollsAfterEnd = 0;
     std::size_t keysAtLastPoll = 0;
-    std::vector<std::string> errors;
+    SnapWriter writer;
+    std::vector<SnapFailure> failures;
     std::vector<TextInputSeen> textInputLog;
     int lastLine = 0;
 };

@@ -27,11 +27,18 @@ struct Part {
     int left, top, w, h;
 };
 
+// The picture is made in memory, so that it reaches its file whole, by the
+// writer every file goes through.
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void flushNothing(png_structp) {}
+
 // Nothing with a destructor lives in the frames that libpng may jump out of.
-bool writeImage(png_structp png, png_infop info, FILE* f, const Framebuffer& screen, const Part& part, int scale,
-                png_bytep row) {
+bool writeImage(png_structp png, png_infop info, std::string* bytes, const Framebuffer& screen, const Part& part,
+                int scale, png_bytep row) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, f);
+    png_set_write_fn(png, bytes, appendBytes, flushNothing);
     const int w = part.w * scale, h = part.h * scale;
     png_set_IHDR(png, info, w, h, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -111,24 +118,20 @@ bool toColourNumbers(const std::vector<uint8_t>& pixels, int channels, const int
 
 }  // namespace
 
-bool writePngPart(const Framebuffer& screen, int left, int top, int w, int h, const std::string& path, int scale) {
+bool encodePngPart(const Framebuffer& screen, int left, int top, int w, int h, int scale, std::string& bytes) {
+    bytes.clear();
     if (scale < 1 || scale > largestPngScale || w < 1 || h < 1) return false;
-    OpenFile file(path, "wb");
-    if (!file.f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(std::size_t(w * scale));
-    bool ok = info && writeImage(png, info, file.f, screen, Part{left, top, w, h}, scale, row.data());
+    bool ok = info && writeImage(png, info, &bytes, screen, Part{left, top, w, h}, scale, row.data());
     png_destroy_write_struct(&png, &info);
-    // Closing flushes the last bytes, so only its success says the file is whole.
-    ok = std::fclose(file.f) == 0 && ok;
-    file.f = nullptr;
-    if (!ok) std::remove(path.c_str());
+    if (!ok) bytes.clear();
     return ok;
 }
 
-bool writePng(const Framebuffer& screen, const std::string& path, int scale) {
-    return writePngPart(screen, 0, 0, screen.width(), screen.height(), path, scale);
+bool encodePng(const Framebuffer& screen, int scale, std::string& bytes) {
+    return encodePngPart(screen, 0, 0, screen.width(), screen.height(), scale, bytes);
 }
 
 bool readPng(const std::string& path, std::vector<uint8_t>& indices, int& w, int& h) {

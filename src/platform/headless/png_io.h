@@ -12,12 +12,14 @@ class Framebuffer;
 // The largest enlargement a picture is written with: 16 gives 10240 x 7680.
 constexpr int largestPngScale = 16;
 
-// Writes the screen with each pixel enlarged to scale x scale (1 to
-// largestPngScale), by repeating it: no blending. Returns false on failure.
-bool writePng(const Framebuffer& screen, const std::string& path, int scale = 1);
+// The screen as the bytes of a PNG file, each pixel enlarged to scale x
+// scale (1 to largestPngScale) by repeating it: no blending. Returns false
+// on failure. Writing the bytes is the caller's, through the program's one
+// writer of files.
+bool encodePng(const Framebuffer& screen, int scale, std::string& bytes);
 
 // The same for the part of the screen from (left, top), w by h pixels.
-bool writePngPart(const Framebuffer& screen, int left, int top, int w, int h, const std::string& path, int scale);
+bool encodePngPart(const Framebuffer& screen, int left, int top, int w, int h, int scale, std::string& bytes);
 
 // Reads any PNG whose every pixel is one of the 16 colours (by palette entry
 // or by RGB value) into colour numbers, row by row. Returns false when the

@@ -3,6 +3,7 @@
 // lie under) and its files read in, so that this wait and the compile
 // overlap instead of adding up. The back end awaits Module.lpStorageLoaded.
 // Writing back is done one sync at a time, for the program and the page alike.
+// The Module.lp* and Module.on* names here are declared in web/contract.js.
 Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   var root = '/data';
   var synced = '';

@@ -1,4 +1,6 @@
-// Browser back end: the only part of the program that knows emscripten.
+// Browser back end: the only part of the program that knows emscripten. Its
+// JavaScript is backend.js; the Module names it shares with the page are
+// declared, with what each carries, in web/contract.js.
 //
 // Implements:
 // - the screen on the page's <canvas id="screen">, opaque, in the VGA colours;

@@ -1,0 +1,150 @@
+// What the page and the program say to each other, written once. They meet
+// on emscripten's Module object: the page makes it (offerToProgram, below)
+// before logicpad.js runs, which index.html loads after the page's modules
+// for that reason; the program then adds what it offers the page. Every
+// Module.lp* and Module.on* name is declared here, and on the page's side
+// this is the only file that spells one: the other modules call `program`
+// and hand their callbacks to offerToProgram. On the program's side they
+// are spelled in src/platform/web/ (backend.js, the back end's JavaScript,
+// and storage.js, which runs before main). tests/style/web_contract_check.sh
+// fails when either side uses a name that is not declared here, when the
+// program's side no longer uses a declared one, or when another page module
+// touches Module.
+//
+// Each declaration: the name, who sets it and who uses it, then what it
+// carries. "The back end" is backend.js; "the runtime" is emscripten's own
+// code, for the names it defines.
+//
+// ---- set by the program, used by the page ------------------------------
+//
+// Module.lpWeb                      the back end sets it; the page reads it
+//     The back end's own state, made when graphics mode first starts: the
+//     canvas, the queue of input events, what a dialog waits for. The page
+//     uses only `wake`, the function that ends the program's wait for
+//     input (null while the program is busy); the browser tests read
+//     `timedWakes`, how many of those waits ended by their time.
+// Module.lpKey(name)                the back end sets it; the page calls it
+//     Types one key into the program as a keyboard gives it: NAME is a DOM
+//     key name ("a", "7", "Enter", "Escape", "Backspace", "Delete").
+// Module.lpControl(letter)          the back end sets it; the page calls it
+//     A Ctrl letter, as Ctrl held with LETTER ("z" undoes, "y" redoes).
+// Module.lpQuit()                   the back end sets it; the page calls it
+//     Asks the program to end as closing its window does, keeping unsaved
+//     work; it ends at its next poll, and then Module.onEnded follows.
+// Module.lpSaveStorage()            storage.js sets it; both sides call it
+//     Writes every change of the folders back to the browser's storage,
+//     after any write-back already under way; resolves once it is done.
+// Module.lpReleaseStorage()         storage.js sets it; the page calls it
+//     Lets go of this tab's hold on the browser's storage, so that a tab
+//     waiting for it starts. Set once the hold is taken.
+//
+// ---- set by the page, used by the program ------------------------------
+//
+// Module.lpThrowAtPoll              the page sets it; the back end reads it
+//     True when a browser test wants the program to fail at its next poll
+//     (window.logicpad.testThrow); the back end clears it as it throws.
+// Module.onFrame()                  the page sets it; the back end calls it
+//     A picture, or a part of one, was put on the canvas.
+// Module.onTextInput(wanted)        the page sets it; the back end calls it
+//     What a dialog now waits for: { kind: 'none' | 'line' | 'digits' |
+//     'anyKey', x, y, w, h: the dialog's field in screen pixels, most: how
+//     many characters it takes, text: what it holds }.
+// Module.onDialogTap()              the page sets it; the back end calls it
+//     A touch or a pen on the canvas while a dialog waits; returns true
+//     when the page took it as an answer, and then none of that touch
+//     reaches the program.
+// Module.onStorageBusy()            the page sets it; storage.js calls it
+//     Another tab holds the browser's storage, and this one waits for it.
+// Module.onStorageError(err)        the page sets it; storage.js calls it
+//     The browser refused to read or write its storage: ERR is its error.
+// Module.onStorageReady(work, state)  the page sets it; the back end calls it
+//     The folders are read in from the storage, before the editor starts:
+//     WORK holds the person's files (those Open and Save see), STATE the
+//     editor's kept copies of unsaved work.
+// Module.onFilesChanged()           the page sets it; the back end calls it
+//     The program wrote a file, and it is in the browser's storage.
+// Module.onEnded(status)            the page sets it; the back end calls it
+//     The program has ended, with its exit status.
+// Module.onError(message)           the page sets it; the back end calls it
+//     The program stopped with an error, which MESSAGE describes.
+//
+// ---- the program's own, between storage.js and the back end ------------
+//
+// The page uses none of these; they are declared here so that every name
+// on Module is.
+//
+// Module.lpStorageLoaded            storage.js sets it; the back end awaits it
+//     A promise, resolved once the browser's storage is read into the
+//     folders (after this tab's wait for it, if another tab holds it).
+// Module.lpStorageChanged()         storage.js sets it; the back end calls it
+//     Whether the folders differ from what the storage was last given: a
+//     file removed or renamed is announced by no write.
+//
+// ---- the runtime's own -------------------------------------------------
+//
+// Module.onAbort(what)              emscripten's own; the runtime calls it
+//     The program was aborted (a fault of the runtime or the program).
+// Module.onRuntimeInitialized()     emscripten's own; the runtime calls it
+//     The program is compiled and storage.js has begun reading the
+//     storage: the page starts main with Module.callMain once the files of
+//     its links are in place.
+// Besides these, the page sets the runtime's print and printErr (what the
+// program writes to its terminal) and uses what the build exports of the
+// runtime: Module.FS, the program's file system, and Module.callMain.
+
+// What the program offers the page. Until the program has made a name, a
+// call of it does nothing (quit says whether it asked; saveStorage
+// resolves at once).
+export const program = {
+  key(name) {
+    if (Module.lpKey) Module.lpKey(name);
+  },
+  control(letter) {
+    if (Module.lpControl) Module.lpControl(letter);
+  },
+  quit() {
+    if (!Module.lpQuit) return false;
+    Module.lpQuit();
+    return true;
+  },
+  saveStorage() {
+    return Module.lpSaveStorage ? Module.lpSaveStorage() : Promise.resolve();
+  },
+  releaseStorage() {
+    if (Module.lpReleaseStorage) Module.lpReleaseStorage();
+  },
+  // The program, asleep while nothing happens, is woken for it.
+  throwAtNextPoll() {
+    Module.lpThrowAtPoll = true;
+    if (Module.lpWeb && Module.lpWeb.wake) Module.lpWeb.wake();
+  },
+  // The program's file system (emscripten's FS).
+  files() {
+    return Module.FS;
+  },
+  // Runs the program's main with ARGS as its command line.
+  run(args) {
+    Module.callMain(args);
+  },
+};
+
+// Makes Module from the page's callbacks, each by the page's own name for
+// it; one not given is not offered. To be called once, before logicpad.js
+// runs.
+export function offerToProgram(page) {
+  window.Module = {
+    onFrame: page.framePresented,
+    onTextInput: page.dialogWaits,
+    onDialogTap: page.dialogTapped,
+    onStorageBusy: page.storageBusy,
+    onStorageError: page.storageRefused,
+    onStorageReady: page.storageReady,
+    onFilesChanged: page.filesChanged,
+    onEnded: page.ended,
+    onError: page.failed,
+    onAbort: page.aborted,
+    onRuntimeInitialized: page.programLoaded,
+    print: page.printed,
+    printErr: page.printed,
+  };
+}

@@ -1,0 +1,20 @@
+// What the page's browser tests and benchmark read of it, as
+// window.logicpad: `state` ('starting', 'running', 'ended' or 'error'),
+// `frames` (how many pictures the program has put on the canvas) and
+// `firstFrameAt` (when the first came), `canvasScale` (device pixels per
+// screen pixel), `waiting` (what a dialog waits for), and testThrow, the
+// tests' way to make the program fail.
+import { program } from './contract.js';
+
+export const page = (window.logicpad = {
+  state: 'starting',
+  frames: 0,
+  testThrow() {
+    program.throwAtNextPoll();
+  },
+});
+
+// A picture went up on the canvas.
+export function framePresented() {
+  if (page.frames++ === 0) page.firstFrameAt = performance.now();
+}
