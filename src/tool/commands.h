@@ -17,3 +17,4 @@ int gradeCommand(const Args& args);
 int checkCommand(const Args& args);
 int exprCommand(const Args& args);
 int kmapCommand(const Args& args);
+int buildCommand(const Args& args);

@@ -27,6 +27,7 @@ const Command commands[] = {
     {"check", checkCommand, "say what circuit files probably get wrong"},
     {"expr", exprCommand, "print each LED's minterms, maxterms and minimal forms"},
     {"kmap", kmapCommand, "draw each LED's Karnaugh map with the groups of its minimal forms"},
+    {"build", buildCommand, "write a circuit file laid out from expressions or a vector file's forms"},
 };
 
 std::string usageText() {
