@@ -1,7 +1,8 @@
 // What the editor's own work costs on a circuit that fills the store: the
-// connection inference with its repaint, one run-mode evaluation pass, one
-// step of a drag, loading and saving the circuit file, and undo and redo
-// with what their history of 1,000 steps holds.
+// connection inference with its repaint (on a small circuit too), one
+// run-mode evaluation pass, one step of a drag, loading and saving the
+// circuit file, and undo and redo with what their history of 1,000 steps
+// holds.
 //
 // Everything runs on the headless back end, so the figures are the
 // program's drawing and bookkeeping alone; putting frames on a real screen
@@ -64,15 +65,25 @@ std::string wideGatesCircuit() {
     return s;
 }
 
+// The half adder of examples/ with two of its eight wires: the size of a
+// circuit someone is still drawing, where a repaint is mostly the work
+// area's background, frame and dots.
+std::string smallCircuit() {
+    return "6 300 100 0\n6 300 150 0\n2 200 100 2\n1 200 150 2\n0 200 200 2\n0 120 125 2\n"
+           "7 0 0 1\n285 100 210 95\n7 0 0 1\n285 150 210 105\n5 105 125 1\n5 185 200 1\n";
+}
+
 struct Circuit {
     const char* name;
     std::string (*records)();
+    int elements;
 };
 
 const Circuit circuits[] = {
-    {"100 switches + 100 LEDs", pairsCircuit},
-    {"10 chains of 18 NOTs", chainsCircuit},
-    {"200 AND gates, 20 inputs", wideGatesCircuit},
+    {"100 switches + 100 LEDs", pairsCircuit, 200},
+    {"10 chains of 18 NOTs", chainsCircuit, 200},
+    {"200 AND gates, 20 inputs", wideGatesCircuit, 200},
+    {"half adder, 10 elements", smallCircuit, 10},
 };
 
 std::string scratchFolder() {
@@ -110,7 +121,7 @@ void useCircuit(benchmark::State& state) {
     int loaded = loadInto(circuitFile(which));
     rewire();
     state.SetLabel(circuits[which].name);
-    if (loaded != 200) state.SkipWithError("the circuit did not load whole");
+    if (loaded != circuits[which].elements) state.SkipWithError("the circuit did not load whole");
 }
 
 void BM_Rewire(benchmark::State& state) {
@@ -257,7 +268,7 @@ void BM_UndoRedoCopyOnly(benchmark::State& state) {
     rewire();
 }
 
-BENCHMARK(BM_Rewire)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rewire)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EvaluationPass)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

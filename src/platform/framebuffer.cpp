@@ -8,7 +8,31 @@
 
 #include "platform/font8x8.h"
 
-Framebuffer::Framebuffer() { std::memset(pixels, 0, sizeof pixels); }
+namespace {
+
+// Whether the n pixels from p all hold v. A run is most often in its colour
+// already (a repaint's background), so it is read 32 pixels to a round.
+bool allAre(const uint8_t* p, std::size_t n, uint8_t v) {
+    const std::uint64_t pattern = 0x0101010101010101u * v;
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, sizeof w);
+        if (((w[0] ^ pattern) | (w[1] ^ pattern) | (w[2] ^ pattern) | (w[3] ^ pattern)) != 0) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != v) return false;
+    return true;
+}
+
+// Fills n pixels from p with v; says whether any of them changed.
+bool fillRun(uint8_t* p, std::size_t n, uint8_t v) {
+    if (allAre(p, n, v)) return false;
+    std::memset(p, v, n);
+    return true;
+}
+
+}  // namespace
 
 int Framebuffer::get(int x, int y) const {
     if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return 0;
@@ -21,14 +45,20 @@ void Framebuffer::set(int x, int y, int c) {
     const auto v = static_cast<uint8_t>(c & 15);
     if (p == v) return;
     p = v;
-    dirty = true;
+    shown = false;
+}
+
+void Framebuffer::fillSpan(int y, int x0, int x1, int c) {
+    if (y < 0 || y >= screenHeight) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, screenWidth - 1);
+    if (x0 > x1) return;
+    const auto n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (fillRun(&pixels[y * screenWidth + x0], n, static_cast<uint8_t>(c & 15))) shown = false;
 }
 
 void Framebuffer::clear(int c) {
-    const auto v = static_cast<uint8_t>(c & 15);
-    if (std::all_of(std::begin(pixels), std::end(pixels), [v](uint8_t p) { return p == v; })) return;
-    std::memset(pixels, v, sizeof pixels);
-    dirty = true;
+    if (fillRun(pixels, sizeof pixels, static_cast<uint8_t>(c & 15))) shown = false;
 }
 
 namespace {
@@ -45,11 +75,22 @@ struct Canvas {
     Framebuffer& fb;
     ClipRect clip;
 
-    bool visible(i64 x, i64 y) const { return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom; }
+    static bool inside(const ClipRect& k, i64 x, i64 y) {
+        return x >= k.left && x <= k.right && y >= k.top && y <= k.bottom;
+    }
+    bool visible(i64 x, i64 y) const { return inside(clip, x, y); }
     void plot(i64 x, i64 y, int c) const {
         if (visible(x, y)) fb.set(static_cast<int>(x), static_cast<int>(y), c);
     }
 };
+
+// A horizontal line is one span of its row.
+void drawRow(const Canvas& cv, i64 y, i64 xa, i64 xb, int c) {
+    if (y < cv.clip.top || y > cv.clip.bottom) return;
+    const i64 lo = std::max<i64>(std::min(xa, xb), cv.clip.left);
+    const i64 hi = std::min<i64>(std::max(xa, xb), cv.clip.right);
+    if (lo <= hi) cv.fb.fillSpan(static_cast<int>(y), static_cast<int>(lo), static_cast<int>(hi), c);
+}
 
 // Walks the longer axis one pixel at a time; at step i the other coordinate
 // is i * minor / major rounded half up. Keeping that as quotient and remainder
@@ -58,6 +99,10 @@ struct Canvas {
 // fits, and its visible pixels are the same either way. Both ends are drawn.
 // The distances along each axis must stay below 2^32.
 void drawLine(const Canvas& cv, i64 x1, i64 y1, i64 x2, i64 y2, int c) {
+    if (y1 == y2) {
+        drawRow(cv, y1, x1, x2, c);
+        return;
+    }
     const bool xMajor = absolute(x2 - x1) >= absolute(y2 - y1);
     const i64 u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1;
     const i64 du = xMajor ? x2 - x1 : y2 - y1, dv = xMajor ? y2 - y1 : x2 - x1;
@@ -128,17 +173,16 @@ struct CircleShape {
     }
 };
 
-// Calls f(dx, dy) for every point of the circle that lies in the clip rect,
-// dy pointing down. Every such point has one coordinate equal to the centre's
+// Calls f(dx, dy) for every point of the circle that lies in `clip`, dy
+// pointing down. Every such point has one coordinate equal to the centre's
 // plus or minus an octant offset u, so only the u that bring that coordinate
 // inside the clip rect are visited: a huge circle costs no more than a small
 // one. A point may be reported twice.
 template <class F>
-void forEachCirclePoint(const Canvas& cv, i64 cx, i64 cy, const CircleShape& shape, F f) {
+void forEachCirclePoint(const ClipRect& k, i64 cx, i64 cy, const CircleShape& shape, F f) {
     struct Range {
         i64 lo, hi;
     };
-    const ClipRect& k = cv.clip;
     Range ranges[4] = {{k.left - cx, k.right - cx},
                        {cx - k.right, cx - k.left},
                        {k.top - cy, k.bottom - cy},
@@ -154,7 +198,7 @@ void forEachCirclePoint(const Canvas& cv, i64 cx, i64 cy, const CircleShape& sha
             const i64 w = shape.rise(u);
             const i64 offsets[8][2] = {{u, -w}, {-u, -w}, {u, w}, {-u, w}, {w, -u}, {-w, -u}, {w, u}, {-w, u}};
             for (const auto& o : offsets)
-                if (cv.visible(cx + o[0], cy + o[1])) f(o[0], o[1]);
+                if (Canvas::inside(k, cx + o[0], cy + o[1])) f(o[0], o[1]);
         }
         next = std::max(next, g.hi + 1);
     }
@@ -192,6 +236,9 @@ struct Sweep {
     }
 
     bool contains(double a) const { return full || (a >= from && a <= to) || (a + 360 >= from && a + 360 <= to); }
+
+    // One number for each different set of angles.
+    u64 key() const { return full ? u64{1} << 20 : static_cast<u64>(from) << 10 | static_cast<u64>(to); }
 };
 
 // The point at angle a on the rim, for the straight edges of a pie slice.
@@ -220,15 +267,82 @@ void rimPoint(i64 a, i64 r, i64& dx, i64& dy) {
     dy = -std::llround(static_cast<double>(r) * std::sin(rad));
 }
 
+// Calls f(dx, dy) for every point of the arc that lies in `clip`, dy
+// pointing down, each at least once: the circle's points whose direction
+// lies in the sweep.
+template <class F>
+void forEachArcPoint(const ClipRect& clip, i64 cx, i64 cy, const Sweep& sweep, i64 r, F f) {
+    forEachCirclePoint(clip, cx, cy, CircleShape(r), [&](i64 dx, i64 dy) {
+        if (sweep.contains(angleOf(dx, -dy))) f(dx, dy);
+    });
+}
+
+// An arc's pixels as offsets from its centre, y down.
+struct Offset {
+    int16_t dx, dy;
+};
+
+// Radii up to this have their arcs kept; every arc of the editor is far
+// smaller. A larger one is worked out on each draw, for its visible part.
+constexpr i64 keptRadius = 1024;
+
+// The editor draws the same few arcs over and over (each gate's front at the
+// sizes in use, the small circles of switches, LEDs and NOTs), and finding a
+// pixel's direction is most of an arc's cost. So each arc's pixels are found
+// once, by the very computation a draw would make, and kept by radius and
+// sweep: a kept arc gives exactly the pixels it would have given. A pixel
+// where two octants meet is kept twice, and plotted twice to no effect.
+class ArcStore {
+public:
+    const std::vector<Offset>& pixels(const Sweep& sweep, i64 r) {
+        const auto at = static_cast<std::size_t>(r);
+        if (at >= byRadius.size()) byRadius.resize(at + 1);
+        for (const Arc& arc : byRadius[at])
+            if (arc.sweep == sweep.key()) return arc.pixels;
+        // Any number of sizes may come along; the store starts again rather
+        // than growing without end.
+        if (held > mostHeld) {
+            for (std::vector<Arc>& arcs : byRadius) arcs.clear();
+            held = 0;
+        }
+        Arc& arc = byRadius[at].emplace_back(Arc{sweep.key(), {}});
+        const ClipRect whole{-keptRadius, -keptRadius, keptRadius, keptRadius};
+        forEachArcPoint(whole, 0, 0, sweep, r, [&](i64 dx, i64 dy) {
+            arc.pixels.push_back({static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
+        });
+        held += arc.pixels.size();
+        return arc.pixels;
+    }
+
+private:
+    struct Arc {
+        u64 sweep;
+        std::vector<Offset> pixels;
+    };
+    static constexpr std::size_t mostHeld = std::size_t{1} << 20;
+    std::vector<std::vector<Arc>> byRadius;  // the few sweeps kept at each radius
+    std::size_t held = 0;
+};
+
+// The one store, made at the first arc drawn. Drawing happens on one thread.
+ArcStore& arcStore() {
+    static ArcStore store;
+    return store;
+}
+
 void drawArc(const Canvas& cv, i64 cx, i64 cy, const Sweep& sweep, i64 r, int c) {
     if (r < 0) return;
     if (r == 0) {
         cv.plot(cx, cy, c);
         return;
     }
-    forEachCirclePoint(cv, cx, cy, CircleShape(r), [&](i64 dx, i64 dy) {
-        if (sweep.contains(angleOf(dx, -dy))) cv.plot(cx + dx, cy + dy, c);
-    });
+    const ClipRect& k = cv.clip;
+    if (cx + r < k.left || cx - r > k.right || cy + r < k.top || cy - r > k.bottom) return;  // wholly outside
+    if (r <= keptRadius) {
+        for (const Offset& o : arcStore().pixels(sweep, r)) cv.plot(cx + o.dx, cy + o.dy, c);
+        return;
+    }
+    forEachArcPoint(cv.clip, cx, cy, sweep, r, [&](i64 dx, i64 dy) { cv.plot(cx + dx, cy + dy, c); });
 }
 
 // The inside of a pie slice: every pixel of the circle's rows, from its left
@@ -240,9 +354,13 @@ void fillSector(const Canvas& cv, i64 cx, i64 cy, const Sweep& sweep, i64 r, int
     for (i64 y = top; y <= bottom; ++y) {
         const i64 m = shape.halfWidth(absolute(y - cy));
         const i64 left = std::max<i64>(cx - m, cv.clip.left), right = std::min<i64>(cx + m, cv.clip.right);
+        if (sweep.full) {
+            if (left <= right) cv.fb.fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), c);
+            continue;
+        }
         for (i64 x = left; x <= right; ++x) {
             const bool centre = x == cx && y == cy;
-            if (sweep.full || centre || sweep.contains(angleOf(x - cx, cy - y))) cv.plot(x, y, c);
+            if (centre || sweep.contains(angleOf(x - cx, cy - y))) cv.plot(x, y, c);
         }
     }
 }
@@ -288,8 +406,7 @@ void Painter::bar(int left, int top, int right, int bottom) {
     if (!drawing) return;
     const int x0 = std::max(std::min(left, right), clip.left), x1 = std::min(std::max(left, right), clip.right);
     const int y0 = std::max(std::min(top, bottom), clip.top), y1 = std::min(std::max(top, bottom), clip.bottom);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) fb->set(x, y, fillColor);
+    for (int y = y0; y <= y1; ++y) fb->fillSpan(y, x0, x1, fillColor);
 }
 
 void Painter::arc(int x, int y, int startAngle, int endAngle, int radius) {

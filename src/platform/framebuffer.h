@@ -10,9 +10,13 @@
 constexpr int screenWidth = 640;
 constexpr int screenHeight = 480;
 
+// A new buffer is all black and counts as changed, so its first picture is
+// shown. Every byte of a new buffer is zero: one of static storage starts out
+// in zeroed pages the program never writes at start-up, and a process that
+// draws nothing never touches them.
 class Framebuffer {
 public:
-    Framebuffer();
+    constexpr Framebuffer() = default;
 
     int width() const { return screenWidth; }
     int height() const { return screenHeight; }
@@ -20,6 +24,9 @@ public:
     // Out-of-screen reads give 0 and out-of-screen writes are dropped.
     int get(int x, int y) const;
     void set(int x, int y, int c);
+    // Pixels x0 to x1 of row y, both included, as far as they lie on the
+    // screen: the same pixels and the same changed() as set() on each.
+    void fillSpan(int y, int x0, int x1, int c);
     void clear(int c = 0);
 
     const uint8_t* data() const { return pixels; }
@@ -27,12 +34,12 @@ public:
     // Raised when a pixel's value actually changes, lowered by the back end
     // once that change is on the screen. Writing a pixel its own colour does
     // not raise it, so a redraw of an unchanged picture costs no frame.
-    bool changed() const { return dirty; }
-    void markShown() { dirty = false; }
+    bool changed() const { return !shown; }
+    void markShown() { shown = true; }
 
 private:
-    uint8_t pixels[screenWidth * screenHeight];
-    bool dirty = true;
+    uint8_t pixels[screenWidth * screenHeight] = {};
+    bool shown = false;  // kept the other way round, so a new buffer is all zero
 };
 
 struct ClipRect {

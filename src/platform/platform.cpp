@@ -7,7 +7,10 @@
 
 namespace {
 
-Platform thePlatform;
+// Constant-initialised and all zero, so it is laid in zeroed pages: a run
+// that never draws (--version, the tool's loads) never touches them.
+constinit Framebuffer theScreen;
+Platform thePlatform{theScreen};
 volatile std::sig_atomic_t signalQuit = 0;
 std::function<void()> pollHook;
 

@@ -11,7 +11,11 @@
 #include "platform/text_input.h"
 
 struct Platform {
-    Framebuffer screen;
+    // The one screen lives outside this struct, whose start-up runs code (its
+    // queues), so that its 300 KB are zero from the start instead of cleared.
+    explicit Platform(Framebuffer& shown) : screen(shown) {}
+
+    Framebuffer& screen;
     Painter painter{screen};
     InputState input;
     EventQueue events;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -50,6 +51,26 @@ protected:
         return s;
     }
 };
+
+// Made before the program runs, with no code run for it (constinit fails to
+// compile otherwise): the platform's screen is made so, so that a process
+// start clears nothing.
+constinit Framebuffer madeAtLoad;
+
+TEST(Framebuffer, ANewBufferIsBlackAndCountsAsChanged) {
+    const auto fresh = std::make_unique<Framebuffer>();
+    for (const Framebuffer* fb : {&madeAtLoad, fresh.get()}) {
+        EXPECT_TRUE(fb->changed()) << "its first picture is shown";
+        const uint8_t* px = fb->data();
+        EXPECT_EQ(std::count(px, px + screenWidth * screenHeight, 0), screenWidth * screenHeight);
+    }
+    madeAtLoad.markShown();
+    madeAtLoad.set(5, 5, 0);
+    EXPECT_FALSE(madeAtLoad.changed());
+    madeAtLoad.set(5, 5, 3);
+    EXPECT_TRUE(madeAtLoad.changed());
+    madeAtLoad.clear(0);
+}
 
 TEST_F(PainterTest, FramebufferDropsOutOfRangeAndRaisesDirtyOnlyOnChange) {
     fb->markShown();

@@ -73,11 +73,21 @@ TEST(Verilog, ALoopThatAnLedDependsOnIsRefusedNamingOneOfItsElements) {
 TEST(Verilog, RefusesNamesThatAreNoVerilogIdentifiers) {
     TempDir dir;
     halfAdder().save("h.txt");
+    // Among the keywords, the table's first and last words and two neighbours
+    // that differ late, where a look-up in a badly ordered table goes wrong.
     const std::pair<const char*, const char*> cases[] = {
-        {"", "is not a Verilog identifier"},   {"1st", "is not a Verilog identifier"},
-        {"wire", "is a Verilog keyword"},      {"module", "is a Verilog keyword"},
-        {"endmodule", "is a Verilog keyword"}, {"a-b", "is not a Verilog identifier"},
-        {"$x", "is not a Verilog identifier"}, {"a b", "is not a Verilog identifier"},
+        {"", "is not a Verilog identifier"},
+        {"1st", "is not a Verilog identifier"},
+        {"wire", "is a Verilog keyword"},
+        {"module", "is a Verilog keyword"},
+        {"endmodule", "is a Verilog keyword"},
+        {"a-b", "is not a Verilog identifier"},
+        {"$x", "is not a Verilog identifier"},
+        {"a b", "is not a Verilog identifier"},
+        {"always", "is a Verilog keyword"},
+        {"xor", "is a Verilog keyword"},
+        {"pulsestyle_ondetect", "is a Verilog keyword"},
+        {"pulsestyle_onevent", "is a Verilog keyword"},
     };
     for (const auto& [name, why] : cases) {
         ToolRun r = runTool({"verilog", "h.txt", "--module", name});
