@@ -105,6 +105,13 @@ geometry_picture() {
     convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage -strip "$1"
 }
 
+# built_picture OUT.png: the half adder that build makes of its expressions,
+# running with B on.
+built_picture() {
+    "$tool" build "S = A'B + AB'; C = AB" -o half || return 1
+    "$tool" render half --run 01 --scale 2 -o "$1"
+}
+
 startup=$(replay_script startup "snap startup.png 2")
 # The AND sample of the palette, then 2 typed into the dialog it opens.
 dialog=$(replay_script dialog "click 614 75" "type 2" "snap number-dialog.png 2")
@@ -114,6 +121,7 @@ picture docs/pictures/number-dialog.png "$tool" replay "$dialog"
 picture docs/pictures/half-adder-run.png "$tool" render "$repo/examples/half-adder" --run 11 --scale 2 -o half-adder-run.png
 picture docs/pictures/ripple-adder-4.png "$tool" render "$repo/examples/ripple-adder-4" --run 101101011 --scale 2 -o ripple-adder-4.png
 picture docs/pictures/geometry.png geometry_picture geometry.png
+picture docs/pictures/built-half-adder.png built_picture built-half-adder.png
 picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png

@@ -255,7 +255,10 @@ public:
             const int room = std::min(maxSpread, leftOver / (2 * (columns + 1)));
             reset();
             placeColumns(spacing, room / 5 * 5);
-            if (placeSwitches(why) && placeGates(why) && placeLeds(why)) return emit(out.circuit, error);
+            if (placeSwitches(why) && placeGates(why) && placeLeds(why)) {
+                error.clear();
+                return emit(out.circuit, error);
+            }
             error = why;
         }
         return false;

@@ -191,8 +191,12 @@ private:
         for (std::size_t k = 1; k < rows.size(); ++k)
             if (rows[k].size() < rows[narrowest].size()) narrowest = k;
         Row columns = rows[narrowest];
-        std::stable_sort(columns.begin(), columns.end(),
-                         [&](int a, int b) { return cost[std::size_t(a)] < cost[std::size_t(b)]; });
+        std::map<int, int> covers;
+        for (const Row& r : rows)
+            for (int c : r) ++covers[c];
+        std::stable_sort(columns.begin(), columns.end(), [&](int a, int b) {
+            return covers[a] != covers[b] ? covers[a] > covers[b] : cost[std::size_t(a)] < cost[std::size_t(b)];
+        });
         Choice best;
         for (int column : columns) {
             Rows rest;

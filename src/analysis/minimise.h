@@ -9,9 +9,11 @@
 // that another row's columns include is dropped, a column that another no
 // dearer column includes is dropped) and a lower bound from rows that share
 // no column. Among forms that are equally small the search keeps the first
-// it meets: it takes the essential primes, and at each choice tries the
-// primes with fewer literals first, then the one whose lowest cell comes
-// first. The same function therefore always gets the same form.
+// it meets: it takes the essential primes, and at each choice (the cell
+// left with the fewest primes to cover it, the first such) tries first the
+// prime that covers the most cells still uncovered, then the one of fewer
+// literals, then the one whose lowest cell comes first. The same function
+// therefore always gets the same form.
 //
 // Above 12 inputs, or when the search runs out of work, the form is a
 // cover made of primes with none of them left over, but not proven minimal.
