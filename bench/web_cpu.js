@@ -63,6 +63,17 @@ async function processorUse(url) {
         await hand.step(`click ${runButton}`);
         await hand.move(400, 300);
         await measure('run mode, ring of three NOT gates');
+        // The counter of examples/ counting, its clock turning every half
+        // second; and a clock of 4 s on an LED, the page quiet in between.
+        await h.openEditor(page, url, '?open=examples/counter-4');
+        await hand.step(`click ${runButton}`);
+        await hand.step('click 540 145');
+        await hand.move(400, 300);
+        await measure('run mode, the counter counting');
+        await h.openEditor(page, url, '?open=slow-clock');
+        await hand.step(`click ${runButton}`);
+        await hand.move(400, 300);
+        await measure('run mode, a clock of 4 s on an LED');
         await page.goto(url + 'blank.html');
         await measure('blank page again');
         rows.blank = (rows[0].percent + rows[rows.length - 1].percent) / 2;
@@ -113,6 +124,7 @@ async function main() {
     const dir = h.copySite(process.env.LOGICPAD_SITE, work);
     fs.writeFileSync(path.join(dir, 'ring'), ring);
     fs.writeFileSync(path.join(dir, 'example'), example);
+    fs.writeFileSync(path.join(dir, 'slow-clock'), '10 300 100 40\n5 285 100 1\n');
     fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>\n');
     const server = await h.serve(dir);
     try {
@@ -143,6 +155,7 @@ async function main() {
             console.log(`      by process (${r.processes}): ${kinds.map(([k, p]) => `${k} ${p.toFixed(2)}`).join(', ')}`);
         }
         console.log('  (targets: idle and a settled circuit within 0.3 points of blank, the ring at most 15)');
+        console.log('  (a running clock keeps the page awake: it wakes for each turn, and sleeps between)');
     } finally {
         server.stop();
     }

@@ -6,8 +6,9 @@
 #     its whole process tree, from /proc) over 10 s each, from 3 s after the
 #     last gesture: a blank page (before and after the others), idle in edit
 #     mode, run mode with a settled circuit (the README's example, switch
-#     on), and run mode with a ring of three NOT gates driving an LED, each
-#     also as points above the blank page;
+#     on), run mode with a ring of three NOT gates driving an LED, run mode
+#     with the counter of examples/ counting and with a clock of 4 s on an
+#     LED, each also as points above the blank page;
 #   - navigation to the first frame on the canvas: the first load of the site
 #     in a running browser with nothing of it cached or stored, and the
 #     median of 10 loads after it;

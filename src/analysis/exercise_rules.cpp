@@ -30,14 +30,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// "and, nand, or, nor, not": every word a rule may name.
-std::string gateWords() {
-    std::string out;
-    for (const KindInfo& k : allKinds())
-        if (isGate(k)) out += (out.empty() ? "" : ", ") + ruleWord(k);
-    return out;
-}
-
 bool readAllowed(const std::string& value, ExerciseRules& rules, std::string& error) {
     std::vector<int> codes;
     for (const std::string& w : words(value, true)) {
@@ -105,6 +97,13 @@ void countBreach(const std::vector<const Gate*>& counted, int most, const char* 
 }
 
 }  // namespace
+
+std::string gateWords() {
+    std::string out;
+    for (const KindInfo& k : allKinds())
+        if (isGate(k)) out += (out.empty() ? "" : ", ") + ruleWord(k);
+    return out;
+}
 
 ExerciseRules ExerciseRules::overriddenBy(const ExerciseRules& other) const {
     ExerciseRules r = *this;

@@ -11,8 +11,8 @@
 // A line whose first word is "rule" is a rule line wherever it stands; the
 // vectors are read without it. The gates are the elements that compute
 // (the table of kinds says which); switches, LEDs and wires are always
-// allowed. A kind is named by its word in lower case, without " gate":
-// and, nand, or, nor, not.
+// allowed. A kind is named by its word in lower case without " gate", and
+// with - for a blank: and, nand, or, nor, not, xor, d-flip-flop, ...
 #pragma once
 
 #include <optional>
@@ -38,6 +38,9 @@ constexpr const char* maxElementsRule = "max-elements";
 
 // The word that names a kind in the rules: "nand" for the NAND gate.
 std::string ruleWord(const KindInfo& kind);
+
+// "and, nand, or, ...": the words of every kind of gate in the table.
+std::string gateWords();
 
 // Sets the rule `name` (one of the four above) from its value as written
 // ("nand,not", "9"); false with the reason in `error`.

@@ -10,6 +10,9 @@ namespace {
 
 bool isCombiningGate(const KindInfo& k) { return k.role == Role::logic && k.computes == Computes::combining; }
 
+// A gate placed with the number of inputs asked for, its pins in a column.
+bool asksForInputs(const KindInfo& k) { return k.asks && k.inputs == InputPins::column; }
+
 // What folding the constants out of a node gives: a constant, or a node.
 struct Folded {
     bool constant = false;
@@ -86,7 +89,9 @@ public:
           andKind(combiningKind(true, false)),
           nandKind(combiningKind(true, true)),
           orKind(combiningKind(false, false)),
-          norKind(combiningKind(false, true)) {}
+          norKind(combiningKind(false, true)),
+          xorKind(parityKind(false)),
+          xnorKind(parityKind(true)) {}
 
     int signal(int node, bool negated) {
         const ExprNode& n = e.nodes[std::size_t(node)];
@@ -100,6 +105,11 @@ public:
             return n.op == ExprNode::andOp ? andOf(args, negated) : orOf(args, negated);
         }
         case ExprNode::xorOp: {
+            if (set == GateSet::any) {
+                std::vector<int> args;
+                for (int a : n.args) args.push_back(signal(a, false));
+                return parityOf(args, negated);
+            }
             int acc = signal(n.args[0], false);
             for (std::size_t k = 1; k < n.args.size(); ++k)
                 acc = exclusiveOr(acc, signal(n.args[k], false), k + 1 == n.args.size() && negated);
@@ -112,12 +122,27 @@ public:
     }
 
 private:
-    // A XOR in the fewest columns each set of gates allows: (a + b)(ab)'
-    // of three gates in two; the four NANDs a(ab)' + b(ab)'; and the NORs
-    // of (a + b)(a' + b').
+    // The table's XOR gate of every signal (its XNOR, complemented); a
+    // signal twice stays twice, as it counts twice.
+    int parityOf(std::vector<int> signals, bool negated) {
+        if (signals.size() == 1) return negated ? inverted(signals[0]) : signals[0];
+        if (signals.size() > std::size_t(maxInputs)) {
+            std::vector<int> groups;
+            for (std::size_t k = 0; k < signals.size(); k += std::size_t(maxInputs))
+                groups.push_back(parityOf(
+                    std::vector<int>(signals.begin() + long(k),
+                                     signals.begin() + long(std::min(signals.size(), k + std::size_t(maxInputs)))),
+                    false));
+            return parityOf(groups, negated);
+        }
+        return gate(negated ? xnorKind : xorKind, signals);
+    }
+
+    // A XOR of one set of gates in the fewest columns it allows: the four
+    // NANDs a(ab)' + b(ab)', or the NORs of (a + b)(a' + b').
     int exclusiveOr(int a, int b, bool negated) {
         switch (set) {
-        case GateSet::any: return andOf({orOf({a, b}, false), andOf({a, b}, true)}, negated);
+        case GateSet::any: return parityOf({a, b}, negated);
         case GateSet::nandOnly: {
             const int notBoth = andOf({a, b}, true);
             return orOf({andOf({a, notBoth}, false), andOf({b, notBoth}, false)}, negated);
@@ -209,7 +234,7 @@ private:
     const Expressions& e;
     GateSet set;
     GateNetwork& net;
-    int andKind, nandKind, orKind, norKind;
+    int andKind, nandKind, orKind, norKind, xorKind, xnorKind;
     std::map<std::pair<int, std::vector<int>>, int> made;
 };
 
@@ -217,15 +242,23 @@ private:
 
 int combiningKind(bool andCombining, bool inverting) {
     for (const KindInfo& k : allKinds())
-        if (isCombiningGate(k) && k.asksInputs && k.andCombining == andCombining && k.inverting == inverting)
+        if (isCombiningGate(k) && asksForInputs(k) && k.andCombining == andCombining && k.inverting == inverting)
             return k.code;
     assert(false && "the table of kinds has every combining gate");
     return 0;
 }
 
+int parityKind(bool inverting) {
+    for (const KindInfo& k : allKinds())
+        if (k.role == Role::logic && k.computes == Computes::parity && asksForInputs(k) && k.inverting == inverting)
+            return k.code;
+    assert(false && "the table of kinds has XOR and XNOR gates");
+    return 0;
+}
+
 int inverterKind() {
     for (const KindInfo& k : allKinds())
-        if (isCombiningGate(k) && !k.asksInputs && k.fixedInputs == 1 && k.inverting) return k.code;
+        if (isCombiningGate(k) && !k.asks && k.fixedInputs == 1 && k.inverting) return k.code;
     assert(false && "the table of kinds has an inverter");
     return 0;
 }

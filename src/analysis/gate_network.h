@@ -1,10 +1,10 @@
 // The gates that compute expressions: each output a signal of a network of
 // gates of the table's combining kinds, shared where two outputs need the
 // same gate. A complemented AND or OR becomes a NAND or a NOR, two
-// complements cancel, XOR is made of ANDs, ORs and complements, constants
-// are folded away, and a gate of more inputs than a gate takes is split.
-// With NAND or NOR only, every gate is of that kind, a complement being a
-// gate of one input.
+// complements cancel, XOR is the table's XOR gate (XNOR complemented),
+// constants are folded away, and a gate of more inputs than a gate takes is
+// split. With NAND or NOR only, every gate is of that kind, a complement
+// being a gate of one input and XOR made of them.
 #pragma once
 
 #include <string>
@@ -39,3 +39,5 @@ bool networkOf(const Expressions& e, GateSet set, GateNetwork& out, std::string&
 // `inverter`.
 int combiningKind(bool andCombining, bool inverting);
 int inverterKind();
+// The XOR gate, or the XNOR with `inverting`.
+int parityKind(bool inverting);

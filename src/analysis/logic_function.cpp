@@ -12,8 +12,9 @@ std::string stateRefusal(const Ports& ports) {
     if (order.loopElement)
         return "an LED depends on a feedback loop through " + describeElement(*order.loopElement) +
                ": its value depends on what came before, not on the switches alone";
+    // A switch or a clock is an input like any other; a flip-flop is not.
     for (const Gate* g : order.elements)
-        if (g->kind().role != Role::input && g->kind().computes != Computes::combining)
+        if (g->kind().role != Role::input && g->kind().computes == Computes::holdsState)
             return "an LED depends on " + describeElement(*g) +
                    ", which holds a state: its value depends on what came before, not on the switches alone";
     return "";

@@ -6,6 +6,10 @@
 // (as table --csv writes it) takes its switches first, then its LEDs. "#"
 // starts a comment that runs to the end of its line. A line whose first
 // word is "rule" is an exercise's rule (exercise_rules.h), passed over here.
+//
+// An input may also be C, one full pulse (see analysis/sequence.h), and a
+// line that says only "reset" puts the circuit back to its state after
+// loading before the row that follows it; both make the rows a sequence.
 #pragma once
 
 #include <string>
@@ -15,9 +19,14 @@
 
 struct VectorRow {
     int line = 0;
-    std::string inputs;   // '0', '1' or 'x' per named input
-    std::string outputs;  // '0', '1', 'x' or '~' per named output
+    std::string inputs;        // '0', '1', 'x' or 'C' per named input
+    std::string outputs;       // '0', '1', 'x' or '~' per named output
+    bool resetBefore = false;  // a reset line stands between it and the row before
 };
+
+// Whether the rows must run in order from the state each leaves: one of
+// them pulses an input or follows a reset line.
+bool needsSequence(const std::vector<VectorRow>& rows);
 
 struct Vectors {
     // The header's port words as written, inputs first, without the "|".

@@ -21,7 +21,8 @@ const char* checkHelp =
     "Says what each circuit FILE (each on its own) probably gets wrong, one\n"
     "line per finding: \"FILE: (X, Y): what is there\", the place on the work\n"
     "area first. It finds gate inputs and LED pins that nothing drives (and\n"
-    "what the evaluation then does with them), wire ends that touch no pin,\n"
+    "what the evaluation then does with them), a flip-flop's clock input and\n"
+    "a display's segments that nothing drives, wire ends that touch no pin,\n"
     "wires that join two outputs or only two inputs, gate outputs and\n"
     "switches that drive nothing, elements lying on top of each other,\n"
     "switches and LEDs of one name or with a name that reads as a position or\n"
@@ -123,7 +124,7 @@ int checkCommand(const Args& args) {
     OptionTable options{{"--json"}, {"--rules"}};
     for (const std::string& o : ruleOptions()) options.valued.insert(o);
     if (!parseCommandLine(args, options, line, error)) return usageError("check", error);
-    if (line.help) return answer("check", std::string(checkHelp) + ruleOptionsHelp + checkStatusHelp);
+    if (line.help) return answer("check", std::string(checkHelp) + ruleOptionsHelp() + checkStatusHelp);
     if (line.files.empty()) return usageError("check", "no circuit FILE given");
     ExerciseRules rules;
     const int status = readRules(line, rules);

@@ -39,10 +39,10 @@ const char* exprHelp =
     "                 \"maxterms\", \"dontCares\", \"sop\", \"pos\", \"verilogSop\",\n"
     "                 \"verilogPos\", \"sopTerms\", \"sopLiterals\", \"posTerms\",\n"
     "                 \"posLiterals\", \"proven\"}]} instead\n"
-    "A circuit whose LEDs depend on a feedback loop or on an element that\n"
-    "holds a state has no such function and is refused (exit status 1), as is\n"
-    "one with more than 16 switches. Exit status 2 for a mistake on the\n"
-    "command line or a VEC that cannot be read or used.\n";
+    "A circuit whose LEDs depend on a feedback loop or on a flip-flop has no\n"
+    "such function and is refused (exit status 1), as is one with more than\n"
+    "16 switches; a clock counts as an input, as in table. Exit status 2 for\n"
+    "a mistake on the command line or a VEC that cannot be read or used.\n";
 
 struct Forms {
     const LogicFunction& f;

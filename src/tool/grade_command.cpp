@@ -25,9 +25,9 @@ namespace {
 // The help, with the number of failing rows a report keeps put in at "%zu".
 const char* gradeHelp =
     "usage: logicpad-tool grade --vectors VEC FILE... [--report OUT.json]\n"
-    "                           [--junit OUT.xml] [-j N] [--allow KINDS]\n"
-    "                           [--max-gates N] [--max-inputs K]\n"
-    "                           [--max-elements N]\n"
+    "                           [--junit OUT.xml] [-j N] [--sequential]\n"
+    "                           [--allow KINDS] [--max-gates N]\n"
+    "                           [--max-inputs K] [--max-elements N]\n"
     "Grades each circuit FILE on its own (the files are not appended to one\n"
     "another) against the test vectors in VEC, read as test reads them: each\n"
     "file is loaded, its switches and LEDs named and its rows settled exactly\n"
@@ -39,7 +39,8 @@ const char* gradeHelp =
     "  FILE: not graded: REASON\n"
     "A file is not graded when it cannot be opened, when the loader passed\n"
     "over any of its records (the line is named), when it has no switches and\n"
-    "no LEDs, or when it lacks a switch or LED that VEC names. Then\n"
+    "no LEDs, when it lacks a switch or LED that VEC names, or when its rows\n"
+    "run in order (see test --help) and one has an input x. Then\n"
     "  G of T circuits passed every vector\n"
     "  P passed, F failed                (counting circuits; one not graded\n"
     "                                     counts as failed)\n"
@@ -52,6 +53,9 @@ const char* gradeHelp =
     "  --junit OUT.xml    also write JUnit XML: one test case per circuit, a\n"
     "                     failure listing its first failing rows, an error for\n"
     "                     a circuit not graded, what check finds as system-out\n"
+    "  --sequential       run the rows in order on every circuit, as test\n"
+    "                     --sequential does (a circuit with a flip-flop or a\n"
+    "                     clock always runs them so)\n"
     "  -j N               grade N files at a time, each in a process of its own\n"
     "                     (default: the number of processors available); the\n"
     "                     output is the same for every N\n"
@@ -153,12 +157,13 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
 int gradeCommand(const Args& args) {
     CommandLine line;
     std::string error;
-    OptionTable options{{}, {"--vectors", "--report", "--junit", "-j"}};
+    OptionTable options{{"--sequential"}, {"--vectors", "--report", "--junit", "-j"}};
     for (const std::string& o : ruleOptions()) options.valued.insert(o);
     if (!parseCommandLine(args, options, line, error)) return usageError("grade", error);
     if (line.help) {
-        std::vector<char> text(std::strlen(gradeHelp) + std::strlen(ruleOptionsHelp) + 32);
-        std::snprintf(text.data(), text.size(), gradeHelp, failuresKept, ruleOptionsHelp);
+        const std::string rulesHelp = ruleOptionsHelp();
+        std::vector<char> text(std::strlen(gradeHelp) + rulesHelp.size() + 32);
+        std::snprintf(text.data(), text.size(), gradeHelp, failuresKept, rulesHelp.c_str());
         return answer("grade", text.data());
     }
     if (!line.has("--vectors")) return usageError("grade", "--vectors VEC is required");
@@ -175,6 +180,10 @@ int gradeCommand(const Args& args) {
     Vectors vectors;
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
+    const bool sequential = line.has("--sequential");
+    // Rows that run as a sequence on every circuit are refused once.
+    if (runsAsSequence(sequential, vectors) && !(error = sequenceFault(vectors)).empty())
+        return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
     const PackedRows packed = packRows(vectors);
     ExerciseRules fileRules, rules;
@@ -186,7 +195,7 @@ int gradeCommand(const Args& args) {
     gradeInWorkers(
         line.files, jobs,
         [&](const std::string& path) {
-            return gradeCircuit(path, VectorSource{text, vectors, &packed, &rules});
+            return gradeCircuit(path, VectorSource{text, vectors, &packed, sequential, &rules});
         },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;

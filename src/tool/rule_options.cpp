@@ -6,13 +6,21 @@ const char* const ruleNames[] = {allowRule, maxGatesRule, maxInputsRule, maxElem
 
 }  // namespace
 
-const char* ruleOptionsHelp =
-    "  --allow KINDS      the kinds of gate the circuit may use, by comma:\n"
-    "                     and, nand, or, nor, not (switches, LEDs and wires\n"
-    "                     are always allowed)\n"
-    "  --max-gates N      at most N gates (elements that compute)\n"
-    "  --max-inputs K     at most K inputs a gate\n"
-    "  --max-elements N   at most N elements in all, wires included\n";
+std::string ruleOptionsHelp() {
+    std::string kinds = gateWords(), lines;
+    // The kinds' words, wrapped to the help's width.
+    while (!kinds.empty()) {
+        std::size_t cut = kinds.size() <= 50 ? kinds.size() : kinds.rfind(' ', 50);
+        lines += "                     " + kinds.substr(0, cut) + "\n";
+        kinds.erase(0, cut == kinds.size() ? cut : cut + 1);
+    }
+    return "  --allow KINDS      the kinds of gate the circuit may use, by comma:\n" + lines +
+           "                     (switches, clocks, LEDs, displays and wires are\n"
+           "                     always allowed)\n"
+           "  --max-gates N      at most N gates (elements that compute)\n"
+           "  --max-inputs K     at most K inputs a gate\n"
+           "  --max-elements N   at most N elements in all, wires included\n";
+}
 
 std::vector<std::string> ruleOptions() {
     std::vector<std::string> out;

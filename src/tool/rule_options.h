@@ -13,7 +13,7 @@
 std::vector<std::string> ruleOptions();
 
 // The options' lines of a command's --help.
-extern const char* ruleOptionsHelp;
+std::string ruleOptionsHelp();
 
 // The rules the options give, over `fromFile` (those of the vector file);
 // false with the reason in `error`.

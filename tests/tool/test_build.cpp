@@ -30,7 +30,7 @@ std::set<int> gateKinds(const std::string& text) {
         }
         const int kind = std::stoi(line);
         endsNext = kind == kindConnector;
-        if (kind <= kindNot) kinds.insert(kind);
+        if (kindOf(kind).role == Role::logic) kinds.insert(kind);
     }
     return kinds;
 }
@@ -64,11 +64,16 @@ TEST_F(Build, TheEditorOpensTheResultWithNothingToSay) {
 
 TEST_F(Build, AFullAdderOfEachSetOfGates) {
     writeFile("fa.vec", fullAdderRows);
+    // The same with both outputs complemented, as T and Q.
+    writeFile("fan.vec",
+              "Cin A B | T Q\n000 | 1 1\n001 | 0 1\n010 | 0 1\n011 | 1 0\n100 | 0 1\n101 | 1 0\n110 | 1 0\n"
+              "111 | 0 0\n");
     struct Case {
         std::vector<std::string> args;
         std::set<int> kinds;
     } cases[] = {
-        {{"--inputs", "Cin,A,B", "S = Cin ^ A ^ B; Co = A B + Cin A + Cin B"}, {kindAnd, kindNand, kindOr}},
+        {{"--inputs", "Cin,A,B", "S = Cin ^ A ^ B; Co = A B + Cin A + Cin B"}, {kindAnd, kindOr, kindXor}},
+        {{"--inputs", "Cin,A,B", "T = (Cin ^ A ^ B)'; Q = (A B + Cin A + Cin B)'"}, {kindAnd, kindNor, kindXnor}},
         {{"--inputs", "Cin, A, B", "--only", "nand", "S = Cin ^ A ^ B", "Co = AB + CinA + CinB"}, {kindNand}},
         {{"--inputs", "Cin,A,B", "--only", "nor", "S = (Cin ^ A) ^ B; Co = (A + B)(Cin + A)(Cin + B)"}, {kindNor}},
         {{"--vectors", "fa.vec"}, {kindAnd, kindOr, kindNot}},
@@ -79,7 +84,8 @@ TEST_F(Build, AFullAdderOfEachSetOfGates) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ToolRun r = runTool(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const ToolRun t = runTool({"test", "fa.txt", "--vectors", "fa.vec"});
+        const bool complemented = c.args.back().find("T = ") == 0;
+        const ToolRun t = runTool({"test", "fa.txt", "--vectors", complemented ? "fan.vec" : "fa.vec"});
         EXPECT_EQ(t.out, "8 passed, 0 failed\n") << c.args.back();
         EXPECT_EQ(runTool({"check", "fa.txt"}).out, "fa.txt: no warnings\n") << c.args.back();
         EXPECT_EQ(gateKinds(readFile("fa.txt")), c.kinds) << c.args.back();
@@ -150,7 +156,7 @@ TEST_F(Build, RefusalsSayWhy) {
          "logicpad-tool build: statement 1 (\"S = AC\"): \"AC\" at character 5 is not made of the inputs A, B\n"},
         {{"build", "--only", "xor", "S = A"}, 2, "logicpad-tool build: --only takes nand or nor, not \"xor\"\n"},
         {{"build", "--form", "pos", "S = A"}, 2, "logicpad-tool build: --form goes with --vectors\n"},
-        {{"build", parity},
+        {{"build", "--only", "nand", parity},
          1,
          "logicpad-tool build: the circuit does not fit on the screen: its columns of gates and wires are wider than "
          "the work area\n"},

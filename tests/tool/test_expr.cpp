@@ -110,6 +110,18 @@ TEST_F(Expr, AboveTwelveInputsTheFormIsNotProven) {
         << r.out;
 }
 
+TEST_F(Expr, XorGatesAndAFlipFlop) {
+    // A circuit build makes of one XOR gate reads back as its minimal forms.
+    ASSERT_EQ(runTool({"build", "S = A ^ B", "-o", "x.txt"}).status, 0);
+    const ToolRun x = runTool({"expr", "x.txt"});
+    EXPECT_EQ(x.out, "S(A, B) = Σm(1, 2)\nS(A, B) = ΠM(0, 3)\nS = A'B + AB'\nS = (A + B)(A' + B')\n");
+    const std::string counter = std::string(LOGICPAD_SOURCE_DIR) + "/examples/counter-4";
+    const ToolRun c = runTool({"expr", counter});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find(" flip-flop at "), std::string::npos) << c.err;
+    EXPECT_NE(c.err.find(", which holds a state: its value depends on what came before"), std::string::npos) << c.err;
+}
+
 TEST_F(Expr, RefusalsSayWhy) {
     norLatch(true).save("latch.txt");
     writeFile("empty.txt", "");

@@ -156,10 +156,12 @@ TEST_F(Rules, MistakenRulesAreRefused) {
         std::vector<std::string> args;
         const char* err;
     } cases[] = {
-        {{"check", "h.txt", "--allow", "xor"},
-         "logicpad-tool check: --allow: xor is no kind of gate (the kinds are and, nand, or, nor, not)\n"},
+        {{"check", "h.txt", "--allow", "nand,nandd"},
+         "logicpad-tool check: --allow: nandd is no kind of gate (the kinds are and, nand, or, nor, not, xor, xnor, "
+         "d-flip-flop, t-flip-flop, jk-flip-flop)\n"},
         {{"check", "h.txt", "--allow", ","},
-         "logicpad-tool check: --allow names no kind of gate (the kinds are and, nand, or, nor, not)\n"},
+         "logicpad-tool check: --allow names no kind of gate (the kinds are and, nand, or, nor, not, xor, xnor, "
+         "d-flip-flop, t-flip-flop, jk-flip-flop)\n"},
         {{"grade", "--vectors", "v.vec", "h.txt", "--max-inputs", "0"},
          "logicpad-tool grade: --max-inputs takes a whole number from 1 to 20, not \"0\"\n"},
         {{"grade", "--vectors", "bad.vec", "h.txt"},
