@@ -393,7 +393,7 @@ private:
         for (std::size_t k = 0; k < net.gates.size(); ++k) {
             if (!used[std::size_t(net.inputs) + k] || level[std::size_t(net.inputs) + k] != c) continue;
             const auto g = element(net.gates[k].kind, int(net.gates[k].args.size()), anchorX(net.gates[k], c), 0);
-            left = std::min({left, g->getO().x + 0, hitArea(*g).left});
+            left = std::min({left, int(g->getO().x), hitArea(*g).left});
         }
         return left;
     }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t shownStatement = 60;
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isWordCharacter(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
@@ -315,6 +317,8 @@ bool parseExpressions(const std::string& text, const std::vector<std::string>& d
         std::string shown = s;
         shown.erase(0, shown.find_first_not_of(" \t\r"));
         shown.erase(shown.find_last_not_of(" \t\r") + 1);
+        // A long statement is shown by its start, enough to find it by.
+        if (shown.size() > shownStatement) shown = shown.substr(0, shownStatement) + "...";
         const std::string where = "statement " + std::to_string(number) + " (" + quotedName(shown) + "): ";
         const std::size_t equals = s.find('=');
         std::string name = equals == std::string::npos ? "" : s.substr(0, equals), why;

@@ -28,12 +28,13 @@ std::string tooManyInputs(std::size_t inputs, const char* what) {
 // The most rows that rows with inputs x may stand for together: past this a
 // vector file is something else named by mistake.
 constexpr uint64_t maxExpandedRows = uint64_t(1) << 24;
+// The most cells the functions of one file hold together: sixteen inputs
+// of 256 outputs.
+constexpr std::size_t maxCells = std::size_t(1) << 24;
 
 class VectorCells {
 public:
-    VectorCells(const Vectors& v, std::vector<LogicFunction>& out) : vectors(v), functions(out) {
-        lines.assign(out.size(), std::vector<int>(out.front().cells.size(), 0));
-    }
+    VectorCells(const Vectors& v, std::vector<LogicFunction>& out) : vectors(v), functions(out) {}
 
     // Sets the cells of one row, every input x standing for both values.
     std::string row(const VectorRow& r) {
@@ -60,12 +61,26 @@ private:
             Cell& c = functions[j].cells[at];
             const Cell wanted = v == '1' ? Cell::one : Cell::zero;
             if (c != Cell::dontCare && c != wanted)
-                return "lines " + std::to_string(lines[j][at]) + " and " + std::to_string(r.line) + " give " + name +
-                       " different values for " + inputsText(at);
+                return "lines " + std::to_string(lineThatSet(j, at)) + " and " + std::to_string(r.line) + " give " +
+                       name + " different values for " + inputsText(at);
             c = wanted;
-            lines[j][at] = r.line;
         }
         return "";
+    }
+
+    // The first row that gave output j a value in the cell: looked for only
+    // when two rows disagree, rather than kept for every cell.
+    int lineThatSet(std::size_t j, uint32_t at) const {
+        const int n = int(vectors.inputs.size());
+        for (const VectorRow& r : vectors.rows) {
+            bool holds = r.outputs[j] == '0' || r.outputs[j] == '1';
+            for (int i = 0; i < n && holds; ++i) {
+                const char v = r.inputs[std::size_t(i)];
+                holds = v == 'x' || v - '0' == int(at >> (n - 1 - i) & 1);
+            }
+            if (holds) return r.line;
+        }
+        return 0;
     }
 
     std::string inputsText(uint32_t at) const {
@@ -78,7 +93,6 @@ private:
 
     const Vectors& vectors;
     std::vector<LogicFunction>& functions;
-    std::vector<std::vector<int>> lines;  // the line that set each cell
 };
 
 }  // namespace
@@ -117,6 +131,9 @@ std::vector<LogicFunction> vectorFunctions(const Vectors& vectors, std::string& 
         refusal = "the header names no output";
     else if (n > std::size_t(maxFunctionInputs))
         refusal = tooManyInputs(n, "vector file");
+    else if (vectors.outputs.size() << n > maxCells)
+        refusal = "its " + std::to_string(vectors.outputs.size()) + " outputs of " + std::to_string(n) +
+                  " inputs are more than " + std::to_string(maxCells) + " cells in all";
     if (!refusal.empty()) return {};
     uint64_t expanded = 0;
     for (const VectorRow& r : vectors.rows) {
