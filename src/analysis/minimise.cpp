@@ -1,6 +1,7 @@
 #include "analysis/minimise.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -176,6 +177,12 @@ private:
         int64_t bound = 0;
         for (const Rows& p : parts) bounds.push_back(lowerBound(p)), bound += bounds.back();
         if (taken.cost + bound >= limit) return {};
+        // Only where the quick bounds cannot cut the search short is the
+        // dearer one worth its work.
+        bound = 0;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            bounds[k] = std::max(bounds[k], relaxedBound(parts[k])), bound += bounds[k];
+        if (taken.cost + bound >= limit) return {};
         if (parts.size() == 1) return joined(taken, branch(std::move(parts.front()), limit - taken.cost));
         for (std::size_t k = 0; k < parts.size(); ++k) {
             bound -= bounds[k];
@@ -319,6 +326,54 @@ private:
     // cheapest column's cost that falls on it when the cost is spread over
     // the rows the column covers.
     int64_t lowerBound(const Rows& rows) const { return std::max(disjointRowsBound(rows), sharedCostBound(rows)); }
+
+    // The Lagrangian relaxation of the cover, counting terms only: a price
+    // u for every row, and for every column the rows' prices it covers
+    // beyond its cost; any prices give the bound sum(u) minus those
+    // excesses, and a few steps of the subgradient method raise it. A
+    // cover has a whole number of terms, so the bound is rounded up.
+    int64_t relaxedBound(const Rows& rows) {
+        if (rows.size() < 8) return 0;
+        std::map<int, std::vector<std::size_t>> rowsOf;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            for (int c : rows[k]) rowsOf[c].push_back(k);
+        std::vector<double> price(rows.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            double least = 1;
+            for (int c : rows[k]) least = std::min(least, 1.0 / double(rowsOf[c].size()));
+            price[k] = least;
+        }
+        double best = 0, step = 2;
+        const double upper = double(rows.size());
+        std::vector<double> slack(rows.size());
+        for (int round = 0, stale = 0; round < 40; ++round) {
+            // Counted at a quarter: a step of it is plain sums.
+            for (const auto& [c, covered] : rowsOf) work += long(covered.size()) / 4;
+            double value = 0;
+            for (double p : price) value += p;
+            std::fill(slack.begin(), slack.end(), 1.0);
+            for (const auto& [c, covered] : rowsOf) {
+                double sum = 0;
+                for (std::size_t k : covered) sum += price[k];
+                if (sum <= 1) continue;
+                value -= sum - 1;
+                for (std::size_t k : covered) slack[k] -= 1;
+            }
+            if (value > best + 1e-9) {
+                best = value;
+                stale = 0;
+            } else if (++stale >= 4) {
+                step /= 2, stale = 0;
+            }
+            double norm = 0;
+            for (double g : slack) norm += g * g;
+            if (norm == 0) break;
+            const double t = step * (std::min(upper, best * 1.05 + 1) - value) / norm;
+            for (std::size_t k = 0; k < rows.size(); ++k) price[k] = std::max(0.0, price[k] + t * slack[k]);
+        }
+        const int64_t terms = int64_t(std::ceil(best - 1e-6));
+        return terms * termCost;
+    }
 
     int64_t sharedCostBound(const Rows& rows) const {
         std::map<int, int64_t> covers;

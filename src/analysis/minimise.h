@@ -7,8 +7,9 @@
 // table of all 3^n cubes), the essential ones are taken, and the rest is an
 // exact search of covers, branch and bound with the usual reductions (a row
 // that another row's columns include is dropped, a column that another no
-// dearer column includes is dropped) and a lower bound from rows that share
-// no column. Among forms that are equally small the search keeps the first
+// dearer column includes is dropped) and lower bounds from rows that share
+// no column and, where those cannot cut a branch short, from a Lagrangian
+// relaxation of the cover. Among forms that are equally small the search keeps the first
 // it meets: it takes the essential primes, and at each choice (the cell
 // left with the fewest primes to cover it, the first such) tries first the
 // prime that covers the most cells still uncovered, then the one of fewer
