@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/circuit_check.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
 #include "circuit/shown_name.h"
 #include "tool/args.h"
@@ -69,16 +70,14 @@ FileCheck checkFile(const std::string& path, const ExerciseRules& rules) {
     return c;
 }
 
-std::string place(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
-
 std::string plainText(const FileCheck& c) {
-    const std::string path = shownName(c.path);
-    if (!c.error.empty()) return path + ": " + c.error + "\n";
-    std::string out;
-    for (const std::string& w : c.loader) out += path + ": " + w + "\n";
-    for (const CheckWarning& w : c.warnings) out += path + ": " + place(w.at) + ": " + w.text + "\n";
-    for (const RuleBreach& b : c.breaches) out += path + ": " + place(b.at) + ": " + breachText(b) + "\n";
-    return out.empty() ? path + ": no warnings\n" : out;
+    if (!c.error.empty()) return shownName(c.path) + ": " + c.error + "\n";
+    if (c.breaches.empty()) return checkText(c.path, c.loader, c.warnings);
+    // The rules a file breaks are findings too, after the others.
+    std::string out = c.loader.empty() && c.warnings.empty() ? "" : checkText(c.path, c.loader, c.warnings);
+    for (const RuleBreach& b : c.breaches)
+        out += shownName(c.path) + ": " + placeText(b.at) + ": " + breachText(b) + "\n";
+    return out;
 }
 
 std::string jsonText(const FileCheck& c, bool rules) {

@@ -18,3 +18,5 @@ int checkCommand(const Args& args);
 int exprCommand(const Args& args);
 int kmapCommand(const Args& args);
 int buildCommand(const Args& args);
+int linkCommand(const Args& args);
+int unlinkCommand(const Args& args);
