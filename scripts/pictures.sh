@@ -105,6 +105,13 @@ geometry_picture() {
     convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage -strip "$1"
 }
 
+# built_picture OUT.png: the half adder that build makes of its expressions,
+# running with B on.
+built_picture() {
+    "$tool" build "S = A'B + AB'; C = AB" -o half || return 1
+    "$tool" render half --run 01 --scale 2 -o "$1"
+}
+
 # geometry2_picture OUT.png: the same for the kinds of the palette's second
 # page, from the README's second table of pins.
 geometry2_picture() {
@@ -157,6 +164,7 @@ picture docs/pictures/number-dialog.png "$tool" replay "$dialog"
 picture docs/pictures/half-adder-run.png "$tool" render "$repo/examples/half-adder" --run 11 --scale 2 -o half-adder-run.png
 picture docs/pictures/ripple-adder-4.png "$tool" render "$repo/examples/ripple-adder-4" --run 101101011 --scale 2 -o ripple-adder-4.png
 picture docs/pictures/geometry.png geometry_picture geometry.png
+picture docs/pictures/built-half-adder.png built_picture built-half-adder.png
 picture docs/pictures/geometry-2.png geometry2_picture geometry-2.png
 picture docs/pictures/palette-pages.png palette_pages "$pages"
 picture docs/pictures/counter-4.png "$tool" replay "$counter" "$repo/examples/counter-4"

@@ -25,14 +25,7 @@ bool isParity(const Gate& g) { return g.kind().computes == Computes::parity; }
 // runs through it.
 bool breaksLoops(const Gate& g) { return g.kind().isFlipFlop(); }
 
-// "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
-// from (285, 100) to (210, 95)": how a person finds the element.
-std::string describe(const Gate& g) {
-    if (isWire(g))
-        return "the wire from " + pointText(Point{g.startx, g.starty}) + " to " + pointText(Point{g.endx, g.endy});
-    const std::string named = g.name.empty() ? "" : " " + g.name;
-    return std::string("the ") + g.kind().word + named + " at " + pointText(anchorOf(g));
-}
+std::string describe(const Gate& g) { return describeElement(g); }
 
 // The output pins and the input pins of the circuit by place, each with
 // the store index of the element that has one there, sorted by place so
@@ -445,6 +438,13 @@ private:
 }  // namespace
 
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit) { return Checker(circuit).run(); }
+
+std::string describeElement(const Gate& g) {
+    if (isWire(g))
+        return "the wire from " + pointText(Point{g.startx, g.starty}) + " to " + pointText(Point{g.endx, g.endy});
+    const std::string named = g.name.empty() ? "" : " " + g.name;
+    return std::string("the ") + g.kind().word + named + " at " + pointText(anchorOf(g));
+}
 
 const char* checkKindName(CheckWarning::Kind kind) {
     static const char* names[] = {"undriven-input", "undriven-clock",    "undriven-segment", "loose-wire-end",

@@ -40,6 +40,10 @@ struct CheckWarning {
 // them), in the order of the kinds above, each kind in store order.
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit);
 
+// "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
+// from (285, 100) to (210, 95)": how a person finds the element.
+std::string describeElement(const Gate& g);
+
 // "undriven-input", "loose-wire-end", ...: a kind's name for reports.
 const char* checkKindName(CheckWarning::Kind kind);
 

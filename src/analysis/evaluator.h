@@ -18,6 +18,14 @@ inline uint64_t countingLanes(int shift) {
     return lowest[shift];
 }
 
+// For rows counted up in binary as the table counts them: bit r of the word
+// for the input `fromLowest` places above the lowest, in the 64 rows from
+// `base` (a multiple of 64).
+inline uint64_t countingInputWord(unsigned long base, std::size_t fromLowest) {
+    if (fromLowest < 6) return countingLanes(int(fromLowest));
+    return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
+}
+
 class RowEvaluator {
 public:
     // `passesOnly` keeps to the evaluation passes whatever the circuit;

@@ -1,5 +1,6 @@
 #include "analysis/vectors.h"
 
+#include "analysis/exercise_rules.h"
 #include "analysis/sequence.h"
 #include "circuit/circuit.h"
 #include "circuit/shown_name.h"
@@ -256,7 +257,8 @@ bool readVectors(const std::string& text, const Ports* ports, Vectors& out, std:
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::vector<std::string> words = tokens(text.substr(start, end - start));
-        if (!words.empty() && !reader.line(number, words)) break;
+        // An exercise's rules stand among the rows; the rules read them.
+        if (!words.empty() && !isRuleLine(words) && !reader.line(number, words)) break;
         start = end + 1;
         ++number;
     }

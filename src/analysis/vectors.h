@@ -4,7 +4,8 @@
 // by its position (S1, L2) or by its name. Values stand one a word or
 // packed ("01 | 1"); commas separate like blanks, and a header with no "|"
 // (as table --csv writes it) takes its switches first, then its LEDs. "#"
-// starts a comment that runs to the end of its line.
+// starts a comment that runs to the end of its line. A line whose first
+// word is "rule" is an exercise's rule (exercise_rules.h), passed over here.
 //
 // An input may also be C, one full pulse (see analysis/sequence.h), and a
 // line that says only "reset" puts the circuit back to its state after

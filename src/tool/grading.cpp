@@ -48,9 +48,11 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     loadFiles({path}, circuit, loads);
     const Ports ports = namePorts(circuit);
     result.warnings = warningsOf(loads.back());
-    if (loads.back().opened)
+    if (loads.back().opened) {
         for (const CheckWarning& w : checkCircuit(circuit))
             result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
+        if (source.rules) result.breaches = breachesOf(circuit, *source.rules);
+    }
     Vectors vectors;
     result.reason = refusal(loads.back(), circuit, ports, source, vectors);
     if (result.reason.empty()) {
@@ -61,7 +63,7 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
-        result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
+        result.status = outcome.failed || !result.breaches.empty() ? GradeResult::failed : GradeResult::passed;
         CauseSearch search = likelyCause(checker, ports, vectors, outcome);
         result.cause = std::move(search.cause);
         result.causeStopped = search.stopped;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/exercise_rules.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
 
@@ -20,6 +21,7 @@ struct GradeResult {
     std::vector<RowFailure> failures;   // the first failing rows
     std::vector<std::string> warnings;  // what the loader passed over, "line N: ..."
     std::vector<std::string> checks;    // what check finds in it, "(X, Y): ..."
+    std::vector<RuleBreach> breaches;   // how it breaks the exercise's rules: then it fails, whatever its rows
     double seconds = 0;                 // time taken to load and check it
 };
 
@@ -35,10 +37,13 @@ constexpr std::size_t failuresKept = 5;
 // each circuit reads its header again for its own ports. Unless the sides
 // were left open, every circuit gets the same rows and columns, so they
 // are checked for their size and packed once, into `packed`.
+// `rules`, when given, are the exercise's: a circuit that breaks one fails
+// whatever its rows.
 struct VectorSource {
     const std::string& text;
     const Vectors& anyCircuit;
     const PackedRows* packed = nullptr;
     bool sequential = false;  // the rows run in order on every circuit
+    const ExerciseRules* rules = nullptr;
 };
 GradeResult gradeCircuit(const std::string& path, const VectorSource& source);
