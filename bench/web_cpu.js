@@ -20,16 +20,21 @@ const ring = fs.readFileSync(path.join(__dirname, 'ring'));
 // an LED; switched on in run mode, it settles at once.
 const example = '0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n';
 // The floor: the cheapest page that animates at 60 frames a second. A canvas
-// of the editor's 640 x 480, in the editor's stylesheet, of which one pixel
-// is changed on every animation frame (alternately black and white, so that
-// every frame is new and must be presented); it counts its frames where the
-// editor does, so that its frame rate is printed too.
+// of the editor's 640 x 480, in the editor's stylesheet and shown at the
+// size the editor's canvas is shown at (?w=...&h=..., CSS pixels), of which
+// one pixel is changed on every animation frame (alternately black and
+// white, so that every frame is new and must be presented); it counts its
+// frames where the editor does, so that its frame rate is printed too.
 const floorPage = `<!doctype html><title>floor</title>
 <link rel="stylesheet" href="page.css">
 <main id="stage"><canvas id="screen" width="640" height="480"></canvas></main>
 <script>
 'use strict';
-const ctx = document.getElementById('screen').getContext('2d');
+const canvas = document.getElementById('screen');
+const shown = new URLSearchParams(location.search);
+if (shown.has('w')) canvas.style.width = shown.get('w') + 'px';
+if (shown.has('h')) canvas.style.height = shown.get('h') + 'px';
+const ctx = canvas.getContext('2d');
 ctx.fillRect(0, 0, 640, 480);
 const pixel = ctx.createImageData(1, 1);
 window.logicpad = { frames: 0 };
@@ -77,10 +82,17 @@ async function processorUse(url) {
         await page.goto(url + 'blank.html');
         await h.sleep(3000); // the browser's own start-up work settles
         await measure('blank page');
-        await page.goto(url + 'floor.html');
-        await measure('floor page');
         await h.openEditor(page, url);
         await measure('idle, edit mode');
+        // The floor page's canvas shown as large as the editor's.
+        const size = await page.evaluate(() => {
+            const r = document.getElementById('screen').getBoundingClientRect();
+            return `w=${r.width}&h=${r.height}`;
+        });
+        rows.floorSize = size;
+        const floorUrl = `${url}floor.html?${size}`;
+        await page.goto(floorUrl);
+        await measure('floor page');
         await h.openEditor(page, url, '?open=example');
         await hand.step(`click ${runButton}`);
         await hand.step('click 200 100');
@@ -90,7 +102,7 @@ async function processorUse(url) {
         await hand.step(`click ${runButton}`);
         await hand.move(400, 300);
         await measure('run mode, ring of three NOT gates');
-        await page.goto(url + 'floor.html');
+        await page.goto(floorUrl);
         await measure('floor page again');
         await page.goto(url + 'blank.html');
         await measure('blank page again');
@@ -181,7 +193,10 @@ async function main() {
             const kinds = Object.entries(r.byKind).sort((x, y) => y[1] - x[1]);
             console.log(`      by process (${r.processes}): ${kinds.map(([k, p]) => `${k} ${p.toFixed(2)}`).join(', ')}`);
         }
-        console.log(`  blank page, mean of before and after: ${blank.toFixed(2)} %; floor page, mean: ${floor.toFixed(2)} %`);
+        console.log(
+            `  blank page, mean of before and after: ${blank.toFixed(2)} %; ` +
+                `floor page (canvas shown at ${rows.floorSize}), mean: ${floor.toFixed(2)} %`,
+        );
         const ring = rows.find((r) => r.label.startsWith('run mode, ring'));
         console.log(
             `  the ring: ${(ring.percent / floor).toFixed(2)} x the floor page, ${(ring.percent / blank).toFixed(1)} x the blank page`,

@@ -6,8 +6,8 @@
 #     its whole process tree, from /proc) over 10 s each, from 3 s after the
 #     last gesture: a blank page and a floor page (each before and after the
 #     others; the floor page is the cheapest page that animates at 60 frames
-#     a second: one pixel of a 640 x 480 canvas changed on every animation
-#     frame), idle in edit mode, run mode with a settled circuit (the
+#     a second: one pixel of a 640 x 480 canvas, shown as large as the
+#     editor's, changed on every animation frame), idle in edit mode, run mode with a settled circuit (the
 #     README's example, switch on), and run mode with a ring of three NOT
 #     gates driving an LED, each also as points above the blank page and as
 #     ratios to the blank page and to the floor page;
