@@ -36,7 +36,8 @@
 //     after any write-back already under way; resolves once it is done.
 // Module.lpReleaseStorage()         storage.js sets it; the page calls it
 //     Lets go of this tab's hold on the browser's storage, so that a tab
-//     waiting for it starts. Set once the hold is taken.
+//     waiting for it starts, as soon as every change is stored; nothing is
+//     written from this tab after that.
 //
 // ---- set by the page, used by the program ------------------------------
 //
@@ -56,7 +57,13 @@
 // Module.onStorageBusy()            the page sets it; storage.js calls it
 //     Another tab holds the browser's storage, and this one waits for it.
 // Module.onStorageError(err)        the page sets it; storage.js calls it
-//     The browser refused to read or write its storage: ERR is its error.
+//     The browser refused to read its storage: ERR is its error.
+// Module.onStorageWriteFailed(err)  the page sets it; storage.js calls it
+//     A write-back failed or did not finish in time (ERR says which): the
+//     work is in the page's memory only, and storage.js tries again until
+//     the browser takes it. Called once until onStorageWriteResumed.
+// Module.onStorageWriteResumed()    the page sets it; storage.js calls it
+//     After a failed write-back, the storage holds everything again.
 // Module.onStorageReady(work, state)  the page sets it; the back end calls it
 //     The folders are read in from the storage, before the editor starts:
 //     WORK holds the person's files (those Open and Save see), STATE the
@@ -94,7 +101,8 @@
 
 // What the program offers the page. Until the program has made a name, a
 // call of it does nothing (quit says whether it asked; saveStorage
-// resolves at once).
+// resolves at once). saveStorage resolves once the storage holds what is
+// in the folders, or at once while it lags (see onStorageWriteFailed).
 export const program = {
   key(name) {
     if (Module.lpKey) Module.lpKey(name);
@@ -138,6 +146,8 @@ export function offerToProgram(page) {
     onDialogTap: page.dialogTapped,
     onStorageBusy: page.storageBusy,
     onStorageError: page.storageRefused,
+    onStorageWriteFailed: page.storageLags,
+    onStorageWriteResumed: page.storageCaughtUp,
     onStorageReady: page.storageReady,
     onFilesChanged: page.filesChanged,
     onEnded: page.ended,

@@ -3,6 +3,7 @@
 // Download, Remove and (a kept copy) Copy to files; Upload from the
 // computer; and what the page says when the storage fails it.
 import { program } from './contract.js';
+import { showMessage } from './notices.js';
 
 const $ = (id) => document.getElementById(id);
 const fileList = $('files');
@@ -35,7 +36,21 @@ export function storageRefused(err) {
   note.hidden = false;
 }
 
-// The files are another tab's from here on: none is listed or stored here.
+// A write to the browser's storage failed (ERR is why): the editor goes
+// on, and what it has is stored once the browser takes it again.
+export function storageLags(err) {
+  console.error('logicpad: browser storage:', err);
+  showMessage('logicpad: this browser could not store your work (' + (err && err.message || err) +
+    '). It is kept in this page and stored as soon as the browser takes it: until then keep this tab open, ' +
+    'and Download what you must not lose.');
+}
+
+export function storageCaughtUp() {
+  showMessage("logicpad: the browser's storage took your work again: everything is stored.");
+}
+
+// The files are another tab's from here on, or the next start's: none is
+// listed or stored here.
 export function handedOver() {
   upload.disabled = true;
   fileList.replaceChildren();

@@ -45,8 +45,9 @@ export function storageReady() {
   $('elsewhere').hidden = true;
 }
 
-// The program has ended after another tab took over: the files are that
-// tab's from here on, once the last of this one's work is stored.
-export function handOverStorage() {
-  program.saveStorage().then(() => program.releaseStorage());
+// The program has ended (Esc, or another tab took over): the files are
+// free for another tab, or for Start again, once the last of this one's
+// work is stored.
+export function letGoOfStorage() {
+  program.releaseStorage();
 }

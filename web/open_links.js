@@ -16,11 +16,15 @@ function isFolder(response) {
 }
 
 const scheme = /^[a-zA-Z][a-zA-Z0-9+.-]*:/;
+// The URL parser drops a tab, a line feed or a carriage return wherever it
+// stands and takes a backslash for a slash, so text with any of them is not
+// the place it resolves to: such a link is refused before it is read.
+const controlOrBackslash = /[\u0000-\u001f\u007f\\]/;
 
-// Why PATH does not name a file inside the folder of index.html, or ''
-// when it does: a link may lead only there. Checked as given and once
-// decoded, so that an encoded ".." or slash cannot slip through.
-function outsideTheSite(path) {
+// Why PATH, as text, does not name a file inside the folder of index.html,
+// or '' when it does. Checked as given and once decoded, so that an encoded
+// "..", slash or control character cannot slip through.
+function outsideAsText(path) {
   let decoded;
   try {
     decoded = decodeURIComponent(path);
@@ -28,11 +32,32 @@ function outsideTheSite(path) {
     return 'it is not a valid link';
   }
   for (const p of [path, decoded]) {
+    if (controlOrBackslash.test(p)) return 'it holds a control character or a backslash';
     if (scheme.test(p)) return 'it names another place than this site';
-    if (p.startsWith('/') || p.includes('\\')) return "it leads outside the site's folder";
+    if (p.startsWith('/')) return "it leads outside the site's folder";
     if (p.split('/').some((seg) => seg === '..' || seg === '.' || seg === '')) return "it leads outside the site's folder";
   }
   return '';
+}
+
+// Where a link's PATH leads: { url } inside the folder of index.html, or
+// { why } it is refused. The text is checked first, and then the URL it
+// resolves to, which is what would be fetched: of this site, and under the
+// folder of index.html. Every parameter of the page that names a file of
+// the site goes through here.
+export function linkInsideSite(path) {
+  const why = outsideAsText(path);
+  if (why) return { why };
+  const url = new URL(path, base);
+  if (url.origin !== base.origin) return { why: 'it names another place than this site' };
+  if (!url.pathname.startsWith(base.pathname) || url.pathname === base.pathname) return { why: "it leads outside the site's folder" };
+  return { url };
+}
+
+// PATH as Messages shows it: a control character as the link spells it
+// (%09 for a tab), so that none of them breaks or hides the line.
+function shown(path) {
+  return path.replace(/[\u0000-\u001f\u007f]/g, (c) => '%' + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0'));
 }
 
 // The path the program is given for an opened file, and the fetch of it:
@@ -43,13 +68,13 @@ function outsideTheSite(path) {
 // one on the command line is.
 function fetchOpened(path, index) {
   if (path === '') return { arg: '', bytes: Promise.resolve(null) };
-  const refused = outsideTheSite(path);
+  const link = linkInsideSite(path);
   const notOpened = (why) => {
-    showMessage('logicpad: the link could not open "' + path + '": ' + why);
+    showMessage('logicpad: the link could not open "' + shown(path) + '": ' + why);
     return null;
   };
-  if (refused) return { arg: openedFolder + '/link' + index, bytes: Promise.resolve(notOpened(refused)) };
-  const bytes = fetch(new URL(path, base))
+  if (link.why) return { arg: openedFolder + '/link' + index, bytes: Promise.resolve(notOpened(link.why)) };
+  const bytes = fetch(link.url)
     .then((r) => {
       if (!r.ok) return notOpened('the site has no such file (' + r.status + ')');
       if (isFolder(r)) return notOpened('it is a folder');

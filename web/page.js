@@ -42,6 +42,8 @@ offerToProgram({
   dialogTapped: dialogTap,
   storageBusy: tabs.storageBusy,
   storageRefused: files.storageRefused,
+  storageLags: files.storageLags,
+  storageCaughtUp: files.storageCaughtUp,
   storageReady(work, state) {
     tabs.storageReady();
     keptCopiesIn(state);
@@ -50,13 +52,10 @@ offerToProgram({
   filesChanged() { files.showFiles(); },
   ended() {
     page.state = 'ended';
-    if (!tabs.wasTakenOver()) {
-      say('logicpad has ended.', false);
-      return;
-    }
-    say('logicpad now runs in another tab. What was unsaved here is kept among its files under state/.', false);
+    if (tabs.wasTakenOver()) say('logicpad now runs in another tab. What was unsaved here is kept among its files under state/.', false);
+    else say('logicpad has ended.', false);
     files.handedOver();
-    tabs.handOverStorage();
+    tabs.letGoOfStorage();
   },
   failed: fail,
   aborted(what) { fail(String(what)); },

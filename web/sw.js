@@ -1,7 +1,7 @@
 // The site's files kept in the browser, so that the page starts with no
 // network once it has been visited. The build puts two lines above this:
-// `version`, a digest of every file of the site, and `siteFiles`, their
-// paths relative to this worker.
+// `version`, a digest of every file of the site, and `siteDigests`, each
+// file's path relative to this worker with the SHA-256 of its bytes.
 //
 // Each build's files live in a cache of their own, filled whole before the
 // build is used, and a page is served its files from one build only: the
@@ -12,6 +12,7 @@
 // and from their last copy when it does not.
 'use strict';
 
+const siteFiles = Object.keys(siteDigests);
 const buildPrefix = 'logicpad-build-';
 const buildCache = buildPrefix + version;
 const linkCache = 'logicpad-links';
@@ -31,13 +32,31 @@ async function note(key) {
   return kept ? kept.text() : '';
 }
 
+async function sha256(bytes) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// FILE as this build made it, past the browser's HTTP cache so that no file
+// of an older build slips in. A server that is being published to may hold
+// some files of the next build or the last beside this one's: a file whose
+// bytes are not this build's is refused like one that cannot be had.
+async function fileOfThisBuild(file) {
+  const response = await fetch(new Request(file, { cache: 'reload' }));
+  if (!response.ok) throw new Error(file + ': ' + response.status);
+  if ((await sha256(await response.clone().arrayBuffer())) !== siteDigests[file])
+    throw new Error(file + ' is not the one this build made');
+  return response;
+}
+
+// Every file is had and checked before any is kept: one that fails and
+// the build is not taken at all (the worker before it, and its files, stay).
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
+    const responses = await Promise.all(siteFiles.map(fileOfThisBuild));
     const cache = await caches.open(buildCache);
-    // Past the browser's HTTP cache, so that no file of an older build slips
-    // in; one file that cannot be had and the build is not taken at all.
     try {
-      await cache.addAll(siteFiles.map((f) => new Request(f, { cache: 'reload' })));
+      await Promise.all(siteFiles.map((f, i) => cache.put(f, responses[i])));
     } catch (err) {
       await caches.delete(buildCache);
       throw err;

@@ -66,7 +66,8 @@ function copySite(siteDir, workDir) {
 }
 
 // Starts `python3 -m http.server` on a port it picks itself and resolves with
-// { url, stop() } once it says where it listens.
+// { url, requests, stop() } once it says where it listens; REQUESTS
+// fills with the path of each request the server logs.
 function serve(dir) {
     return new Promise((resolve, reject) => {
         const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir], {
@@ -81,7 +82,19 @@ function serve(dir) {
         }
         server.on('error', fail);
         server.on('exit', (code) => fail(new Error(`the web server ended (status ${code}): ${out}`)));
-        server.stderr.on('data', () => {}); // the request log
+        // The request log: the path (with its query) of every request, as
+        // the server was asked for it.
+        const requests = [];
+        let log = '';
+        server.stderr.on('data', (d) => {
+            log += d;
+            const lines = log.split('\n');
+            log = lines.pop();
+            for (const line of lines) {
+                const m = /"[A-Z]+ (\S+) HTTP\/[\d.]+"/.exec(line);
+                if (m) requests.push(m[1]);
+            }
+        });
         server.stdout.on('data', (d) => {
             out += d;
             const m = /port (\d+)/.exec(out);
@@ -90,6 +103,7 @@ function serve(dir) {
                 server.removeAllListeners('exit');
                 resolve({
                     url: `http://127.0.0.1:${m[1]}/`,
+                    requests,
                     stop: () => server.kill(),
                 });
             }

@@ -7,26 +7,42 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const h = require('./harness');
 const {
     siteDir, work, switchSample, openButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
     uploadFiles, listedNames
 } = require('./suite');
 
-test('?open= paths that leave the folder of index.html fetch nothing and are named in Messages', async () => {
-    // The site one folder down on this server, a file above it.
+// Links that would lead outside the site's folder, for a site at SITEURL
+// on the server at ABOVEURL that holds secret.txt above it.
+function hostileLinks(aboveUrl) {
+    const port = new URL(aboveUrl).port;
+    return ['../secret.txt', '%2e%2e/secret.txt', '%2E%2E%2Fsecret.txt', 'examples/../../secret.txt', '/secret.txt',
+        `//127.0.0.1:${port}/secret.txt`, 'javascript:alert(1)', 'data:text/plain,6%2030%2030%200', `${aboveUrl}secret.txt`,
+        '..\\secret.txt'];
+}
+
+// The site one folder down on a server, a file above it: FN(server, siteUrl).
+async function withSiteBelowASecret(fn) {
     fs.writeFileSync(path.join(work, 'secret.txt'), '6 30 30 0\n');
     const above = await h.serve(work);
-    const url = above.url + 'site/';
-    const port = new URL(above.url).port;
-    const hostile = ['../secret.txt', '%2e%2e/secret.txt', '%2E%2E%2Fsecret.txt', 'examples/../../secret.txt', '/secret.txt',
-        `//127.0.0.1:${port}/secret.txt`, 'javascript:alert(1)', 'data:text/plain,6%2030%2030%200', `${above.url}secret.txt`, '..\\secret.txt'];
     try {
+        await fn(above, above.url + 'site/');
+    } finally {
+        above.stop();
+    }
+}
+
+const linkQuery = (links) => '?' + links.map((p) => 'open=' + encodeURIComponent(p)).join('&');
+
+test('?open= paths that leave the folder of index.html fetch nothing and are named in Messages', async () => {
+    await withSiteBelowASecret(async (above, url) => {
+        const hostile = hostileLinks(above.url);
         await withBrowser(async (page) => {
             const fetched = [];
             page.on('request', (r) => fetched.push(r.url()));
-            await h.openEditor(page, url, '?' + hostile.map((p) => 'open=' + encodeURIComponent(p)).join('&'));
+            await h.openEditor(page, url, linkQuery(hostile));
             const steps = ['expect'];
             for (let i = 1; i < hostile.length; ++i) steps.push('key 32', 'expect');
             await play(page, 'hostile-links', steps, { args: hostile.map(() => 'no-such-file') });
@@ -34,9 +50,30 @@ test('?open= paths that leave the folder of index.html fetch nothing and are nam
             const messages = await page.innerText('#message-lines');
             for (const p of hostile) assert.ok(messages.includes(`could not open "${p}"`), `Messages names ${p}: ${messages}`);
         });
-    } finally {
-        above.stop();
-    }
+    });
+});
+
+test('?open= paths with a tab, a line feed, a carriage return or a NUL anywhere in them fetch nothing outside the folder', async () => {
+    // Messages spells such a character as the link does.
+    const controls = { '\t': '%09', '\n': '%0A', '\r': '%0D', '\0': '%00' };
+    await withSiteBelowASecret(async (above, url) => {
+        for (const link of hostileLinks(above.url)) {
+            const spliced = [];
+            for (const [c, spelt] of Object.entries(controls))
+                for (let i = 0; i <= link.length; ++i) spliced.push({ link: link.slice(0, i) + c + link.slice(i), shown: link.slice(0, i) + spelt + link.slice(i) });
+            await withBrowser(async (page) => {
+                const fetched = [];
+                page.on('request', (r) => fetched.push(r.url()));
+                above.requests.length = 0;
+                await h.openEditor(page, url, linkQuery(spliced.map((s) => s.link)));
+                const outside = above.requests.filter((r) => !r.startsWith('/site/'));
+                assert.deepEqual(outside, [], `the server was asked for nothing outside the site for ${link}`);
+                assert.deepEqual(fetched.filter((u) => !u.startsWith(url)), [], `the page asked for nothing outside the site for ${link}`);
+                const messages = await page.innerText('#message-lines');
+                for (const s of spliced) assert.ok(messages.includes(`could not open "${s.shown}"`), `Messages names ${s.shown}`);
+            });
+        }
+    });
 });
 
 test('"Use it here" in a second tab ends the first with its unsaved work kept, and starts the second', async () => {
@@ -73,6 +110,27 @@ test('"Use it here" in a second tab ends the first with its unsaved work kept, a
         await play(second, 'taken-over-second', ['type n', `click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
             files: { unsaved1: '6 200 100 0\n' },
         });
+    });
+});
+
+test('a tab whose program has ended lets go of the files at once: a second tab waiting for them starts, with what the first stored', async () => {
+    await withBrowser(async (first, b) => {
+        await h.openEditor(first, site.url);
+        await uploadFiles(first, [{ name: 'mine', mimeType: 'text/plain', buffer: Buffer.from('6 30 30 0\n') }]);
+        await first.waitForSelector('#files li[data-name="mine"]');
+        await play(first, 'ended-first', [`click ${switchSample}`, 'drag 30 30 200 100', 'expect']);
+        const second = await b.context.newPage();
+        await second.goto(site.url + 'index.html');
+        await second.waitForSelector('#elsewhere:visible', { timeout: 5000 });
+        await first.focus('#screen');
+        await first.keyboard.press('Escape');
+        await first.waitForFunction(() => window.logicpad.state === 'ended');
+        // The first tab is still open: the second starts all the same.
+        await h.waitForRunning(second);
+        assert.ok(await second.isHidden('#elsewhere'));
+        await second.waitForSelector('#files li[data-name="mine"]');
+        await second.waitForSelector('#files li.state', { timeout: 5000 });
+        assert.deepEqual(await listedNames(first), [], 'the ended tab lists no files it could write over');
     });
 });
 
@@ -151,22 +209,27 @@ async function waitForOfflineCopy(page, version) {
 
 const servedVersion = (dir) => /^const version = '([0-9a-z]+)';/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
 
-// A new build on the server: the page's files changed (marked with MARK) and
-// the worker's version with them. Each build's files are dated a minute
-// after the one before: the server answers "not modified" to a browser that
-// saw a file dated within the same second.
+// A new build on the server: the page's files changed (marked with MARK)
+// and the worker written for them as the build writes it. A build published
+// only in part has the files WITHOUT missing and those in LAST still the
+// build's before. Each build's files are dated a minute after the one
+// before: the server answers "not modified" to a browser that saw a file
+// dated within the same second.
 let buildsMade = 0;
-function newBuild(dir, mark, { without = [] } = {}) {
+const repo = path.join(__dirname, '..', '..');
+function newBuild(dir, mark, { without = [], last = [] } = {}) {
     const when = new Date(Date.now() + ++buildsMade * 60000);
-    const change = (f, text) => {
-        fs.writeFileSync(path.join(dir, f), text);
+    const change = (f, bytes) => {
+        fs.writeFileSync(path.join(dir, f), bytes);
         fs.utimesSync(path.join(dir, f), when, when);
     };
+    const before = Object.fromEntries(last.map((f) => [f, fs.readFileSync(path.join(dir, f))]));
     for (const f of ['page.css', 'page.js', 'logicpad.js']) change(f, fs.readFileSync(path.join(dir, f), 'utf8') + `\n/* ${mark} */\n`);
-    const version = servedVersion(dir) + mark.replace(/\W/g, '');
-    change('sw.js', fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').replace(/^const version = '[0-9a-z]+';/, `const version = '${version}';`));
+    execFileSync('cmake', [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(repo, 'web', 'sw.js')}`, '-P', path.join(repo, 'cmake', 'service_worker.cmake')]);
+    fs.utimesSync(path.join(dir, 'sw.js'), when, when);
+    for (const [f, bytes] of Object.entries(before)) change(f, bytes);
     for (const f of without) fs.unlinkSync(path.join(dir, f));
-    return version;
+    return servedVersion(dir);
 }
 
 // Has the browser look for a new build at once, as it does now and then on
@@ -208,34 +271,42 @@ test('after one visit the page starts with no network, lists the files, opens th
     });
 });
 
-test('a newer build served afterwards is taken whole, and one the server cannot give whole is not taken', async () => {
-    const dir = path.join(work, 'rebuilt-site');
-    fs.cpSync(siteDir, dir, { recursive: true });
-    const server = await h.serve(dir);
-    try {
-        await withBrowser(async (page, b) => {
+// Builds that reached the server only in part: not one of them is taken.
+const halfBuilds = [
+    { what: 'without its program', without: ['logicpad.wasm'] },
+    { what: "with the build before's program beside its page", last: ['logicpad.js'] },
+];
+
+for (const half of halfBuilds) {
+    test(`a newer build served afterwards is taken whole, and one ${half.what} is not taken`, async () => {
+        const dir = fs.mkdtempSync(path.join(work, 'rebuilt-site-'));
+        fs.cpSync(siteDir, dir, { recursive: true });
+        const server = await h.serve(dir);
+        try {
+            await withBrowser(async (page, b) => {
                 await h.openEditor(page, server.url);
-            await waitForOfflineCopy(page, servedVersion(dir));
-            const second = newBuild(dir, 'build 2');
-            await lookForUpdate(page); // the new worker takes over once it has every file
-            await waitForOfflineCopy(page, second);
-            const third = newBuild(dir, 'build 3', { without: ['logicpad.wasm'] });
-            await page.reload();
-            await h.waitForRunning(page);
-            await lookForUpdate(page);
-            await b.context.setOffline(true);
-            await startAgain(page);
-            const shown = await page.evaluate(async () => {
-                const text = async (f) => (await fetch(f)).text();
-                return { keys: await caches.keys(), css: await text('page.css'), js: await text('page.js'), program: await text('logicpad.js') };
+                await waitForOfflineCopy(page, servedVersion(dir));
+                const second = newBuild(dir, 'build 2');
+                await lookForUpdate(page); // the new worker takes over once it has every file
+                await waitForOfflineCopy(page, second);
+                const third = newBuild(dir, 'build 3', half);
+                await page.reload();
+                await h.waitForRunning(page);
+                await lookForUpdate(page);
+                await b.context.setOffline(true);
+                await startAgain(page);
+                const shown = await page.evaluate(async () => {
+                    const text = async (f) => (await fetch(f)).text();
+                    return { keys: await caches.keys(), css: await text('page.css'), js: await text('page.js'), program: await text('logicpad.js') };
+                });
+                for (const f of ['css', 'js', 'program']) {
+                    assert.match(shown[f], /build 2/, f);
+                    assert.doesNotMatch(shown[f], /build 3/, f);
+                }
+                assert.ok(!shown.keys.includes('logicpad-build-' + third), `the build ${half.what} was not kept`);
             });
-            for (const f of ['css', 'js', 'program']) {
-                assert.match(shown[f], /build 2/, f);
-                assert.doesNotMatch(shown[f], /build 3/, f);
-            }
-            assert.ok(!shown.keys.includes('logicpad-build-' + third), 'the build without its program was not kept');
-        });
-    } finally {
-        server.stop();
-    }
-});
+        } finally {
+            server.stop();
+        }
+    });
+}

@@ -7,6 +7,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const h = require('./harness');
 const {
     work, andSample, ledSample, switchSample, wireSample, openButton, saveButton, runButton, workedExampleFile, site,
@@ -78,6 +79,92 @@ test('a file saved is in storage once the confirmation shows: a reload at once s
         await h.waitForRunning(page);
         assert.equal((await downloadBytes(page, 'kept')).toString('latin1'), '6 30 30 0\n');
     });
+});
+
+// Writes into DIR until its disk is full; the file written.
+function fillDisk(dir) {
+    const filler = path.join(dir, 'filler');
+    const chunk = Buffer.alloc(1 << 20);
+    const fd = fs.openSync(filler, 'w');
+    try {
+        for (;;) fs.writeSync(fd, chunk);
+    } catch (err) {
+        if (err.code !== 'ENOSPC') throw err;
+    } finally {
+        fs.closeSync(fd);
+    }
+    return filler;
+}
+
+// A browser whose profile lies on a 64 MB tmpfs in the work folder, for
+// FN(browser, { fill, free }): fill() fills that disk, free() makes room
+// again. Null where this process cannot mount one.
+async function onSmallDisk(fn) {
+    const disk = fs.mkdtempSync(path.join(work, 'small-disk-'));
+    try {
+        execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=64m', 'tmpfs', disk], { stdio: 'ignore' });
+    } catch {
+        return null;
+    }
+    let filler = null;
+    try {
+        const b = await h.launchBrowser(disk);
+        try {
+            await fn(b, { fill: async () => (filler = fillDisk(disk)), free: async () => fs.unlinkSync(filler) });
+        } finally {
+            await b.context.close();
+        }
+    } finally {
+        execFileSync('umount', ['-l', disk]);
+    }
+    return true;
+}
+
+// Elsewhere, what Chromium does with the page's IndexedDB once its disk is
+// full, done in the page: a write is never answered, and its transaction
+// never ends.
+function unansweredWritesWhileFull() {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+        if (!(window.diskFull && mode === 'readwrite')) return transaction.call(this, stores, mode, ...rest);
+        const unanswered = () => ({});
+        return { objectStore: () => ({ put: unanswered, delete: unanswered }) };
+    };
+}
+
+async function withEmulatedFullDisk(fn) {
+    const b = await h.launchBrowser(work);
+    try {
+        await b.context.addInitScript(unansweredWritesWhileFull);
+        const full = (on) => () => b.page.evaluate((v) => (window.diskFull = v), on);
+        await fn(b, { fill: full(true), free: full(false) });
+    } finally {
+        await b.context.close();
+    }
+}
+
+test('a browser storage that fills up while the page runs: the editor goes on, Messages says so, and the work is stored once there is room', async () => {
+    const check = async (b, disk) => {
+        const page = b.page;
+        await h.openEditor(page, site.url);
+        await disk.fill();
+        const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
+            `click ${switchSample}`, 'expect'];
+        await play(page, 'storage-full', steps);
+        // The note comes once a write has waited out its limit; a loaded
+        // machine takes longer to get there.
+        await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText), null, {
+            timeout: 30000,
+        });
+        await disk.free();
+        await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
+            timeout: 30000,
+        });
+        await page.reload();
+        await h.waitForRunning(page);
+        assert.equal((await downloadBytes(page, 'full')).toString('latin1'), '6 200 100 0\n');
+    };
+    if (!(await onSmallDisk(check))) await withEmulatedFullDisk(check);
 });
 
 test('a quick click and a quick drag land as by a slow hand', async () => {
