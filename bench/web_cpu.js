@@ -102,6 +102,17 @@ async function processorUse(url) {
         await hand.step(`click ${runButton}`);
         await hand.move(400, 300);
         await measure('run mode, ring of three NOT gates');
+        // The counter of examples/ counting, its clock turning every half
+        // second; and a clock of 4 s on an LED, the page quiet in between.
+        await h.openEditor(page, url, '?open=examples/counter-4');
+        await hand.step(`click ${runButton}`);
+        await hand.step('click 540 145');
+        await hand.move(400, 300);
+        await measure('run mode, the counter counting');
+        await h.openEditor(page, url, '?open=slow-clock');
+        await hand.step(`click ${runButton}`);
+        await hand.move(400, 300);
+        await measure('run mode, a clock of 4 s on an LED');
         await page.goto(floorUrl);
         await measure('floor page again');
         await page.goto(url + 'blank.html');
@@ -159,6 +170,7 @@ async function main() {
     const dir = h.copySite(process.env.LOGICPAD_SITE, work);
     fs.writeFileSync(path.join(dir, 'ring'), ring);
     fs.writeFileSync(path.join(dir, 'example'), example);
+    fs.writeFileSync(path.join(dir, 'slow-clock'), '10 300 100 40\n5 285 100 1\n');
     fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>\n');
     fs.writeFileSync(path.join(dir, 'floor.html'), floorPage);
     const server = await h.serve(dir);
@@ -202,6 +214,7 @@ async function main() {
             `  the ring: ${(ring.percent / floor).toFixed(2)} x the floor page, ${(ring.percent / blank).toFixed(1)} x the blank page`,
         );
         console.log('  (targets: idle and a settled circuit within 0.3 points of blank, the ring at most 15)');
+        console.log('  (a running clock keeps the page awake: it wakes for each turn, and sleeps between)');
     } finally {
         server.stop();
     }

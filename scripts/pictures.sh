@@ -105,7 +105,50 @@ geometry_picture() {
     convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage -strip "$1"
 }
 
+# geometry2_picture OUT.png: the same for the kinds of the palette's second
+# page, from the README's second table of pins.
+geometry2_picture() {
+    printf '%s\n' "8 100 70 2" "9 220 70 2" "10 340 70 5" "11 460 70 2" "12 100 190 2" "13 220 190 3" \
+        "14 380 190 7" >geometry.txt
+    "$tool" render geometry.txt --scale 2 -o screen.png || return 1
+    box() { echo "rectangle $((2 * $1)),$((2 * $2)) $((2 * $3 + 1)),$((2 * $4 + 1))"; }
+    dot() { echo "rectangle $((2 * $1 - 2)),$((2 * $2 - 2)) $((2 * $1 + 3)),$((2 * $2 + 3))"; }
+    local args=(+antialias -strokewidth 1 -fill none -stroke '#555555') p
+    for p in "80 60 105 80" "200 60 225 80" "333 63 347 77" "450 60 465 80" "90 180 105 200" \
+        "210 175 225 205" "350 155 385 225"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(box $p)")
+    done
+    args+=(-stroke none -fill '#ffff55')
+    for p in "100 70" "220 70" "340 70" "460 70" "100 190" "220 190" "380 190"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(dot $p)")
+    done
+    args+=(-fill '#55ff55')
+    for p in "110 65" "110 75" "230 65" "230 75" "470 65" "470 75" "110 185" "110 195" "230 180" "230 190" \
+        "230 200" "390 160" "390 170" "390 180" "390 190" "390 200" "390 210" "390 220"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(dot $p)")
+    done
+    args+=(-fill '#ff5555')
+    for p in "80 70" "195 70" "325 70" "445 70" "85 190" "205 190"; do
+        # shellcheck disable=SC2086
+        args+=(-draw "$(dot $p)")
+    done
+    convert screen.png "${args[@]}" -crop 1040x400+40+70 +repage -strip "$1"
+}
+
+# palette_pages OUT.png: the palette column on its first page and, after a
+# press on its heading, on the second, side by side.
+palette_pages() {
+    "$tool" replay "$1" || return 1
+    convert first.png second.png -crop 122x960+1158+0 +repage +append -strip palette-pages.png
+}
+
 startup=$(replay_script startup "snap startup.png 2")
+pages=$(replay_script pages "snap first.png 2" "click 610 25" "snap second.png 2")
+# The counter: Run, EN on, five seconds, the wires' levels shown.
+counter=$(replay_script counter "click 330 469" "click 540 145" "wait 5000" "key 86" "snap counter-4.png 2")
 # The AND sample of the palette, then 2 typed into the dialog it opens.
 dialog=$(replay_script dialog "click 614 75" "type 2" "snap number-dialog.png 2")
 
@@ -114,6 +157,11 @@ picture docs/pictures/number-dialog.png "$tool" replay "$dialog"
 picture docs/pictures/half-adder-run.png "$tool" render "$repo/examples/half-adder" --run 11 --scale 2 -o half-adder-run.png
 picture docs/pictures/ripple-adder-4.png "$tool" render "$repo/examples/ripple-adder-4" --run 101101011 --scale 2 -o ripple-adder-4.png
 picture docs/pictures/geometry.png geometry_picture geometry.png
+picture docs/pictures/geometry-2.png geometry2_picture geometry-2.png
+picture docs/pictures/palette-pages.png palette_pages "$pages"
+picture docs/pictures/counter-4.png "$tool" replay "$counter" "$repo/examples/counter-4"
+picture docs/pictures/bcd-to-7-segment.png "$tool" render "$repo/examples/bcd-to-7-segment" --run 0110 --scale 2 -o bcd-to-7-segment.png
+picture docs/pictures/counter-4-wave.png "$tool" test "$repo/examples/counter-4" --vectors "$repo/examples/counter-4.vec" --wave counter-4-wave.png
 picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png

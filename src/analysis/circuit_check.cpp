@@ -19,6 +19,11 @@ bool isLamp(const Gate& g) { return g.kind().role == Role::output; }
 bool isSwitch(const Gate& g) { return g.kind().role == Role::input; }
 bool isWire(const Gate& g) { return g.type == kindConnector; }
 bool isInverting(const Gate& g) { return g.kind().inverting; }
+// An XOR inverts the signal on one pin whenever its other pins give 1.
+bool isParity(const Gate& g) { return g.kind().computes == Computes::parity; }
+// A flip-flop's output follows its inputs only at a clock edge, so no loop
+// runs through it.
+bool breaksLoops(const Gate& g) { return g.kind().isFlipFlop(); }
 
 // "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
 // from (285, 100) to (210, 95)": how a person finds the element.
@@ -78,6 +83,7 @@ public:
         overlaps();
         names();
         loops();
+        gatedClocks();
         std::stable_sort(found.begin(), found.end(),
                          [](const CheckWarning& a, const CheckWarning& b) { return a.kind < b.kind; });
         return found;
@@ -92,6 +98,39 @@ private:
     // the start of its combining rule, inverted for NAND, NOR and NOT.
     static int emptyValue(const Gate& g) { return g.kind().andCombining != g.kind().inverting ? 1 : 0; }
 
+    // Each pin of a flip-flop on its own: an open clock input never rises,
+    // an open data input reads 0.
+    void undrivenFlipFlopPins(int k, const std::vector<Point>& all) {
+        const Gate& g = at(k);
+        const KindInfo& kind = g.kind();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Point p = all[i];
+            if (pins.outputAt(p, k) >= 0) continue;
+            if (int(i) == kind.clockPin)
+                add(CheckWarning::undrivenClock, p,
+                    "nothing drives the clock input at " + pointText(p) + " of " + describe(g) +
+                        ": it never sees a rising edge, so its Q stays 0");
+            else
+                add(CheckWarning::undrivenInput, p,
+                    "nothing drives the " + std::string(1, kind.pinLetters[i]) + " input at " + pointText(p) + " of " +
+                        describe(g) + ": it reads 0");
+        }
+    }
+
+    void undrivenSegments(int k, const std::vector<Point>& all, const std::vector<Point>& open) {
+        const Gate& g = at(k);
+        if (open.size() == all.size()) {
+            add(CheckWarning::undrivenSegment, open[0],
+                "nothing drives any segment of " + describe(g) + ": it stays dark");
+            return;
+        }
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (pins.outputAt(all[i], k) < 0)
+                add(CheckWarning::undrivenSegment, all[i],
+                    "nothing drives segment " + std::string(1, g.kind().pinLetters[i]) + " at " + pointText(all[i]) +
+                        " of " + describe(g) + ": it stays dark");
+    }
+
     void undrivenInputs() {
         for (int k = 0; k < circuit.cktcount; ++k) {
             const Gate& g = at(k);
@@ -101,7 +140,11 @@ private:
             for (Point p : all)
                 if (pins.outputAt(p, k) < 0) open.push_back(p);
             if (open.empty()) continue;
-            if (isLamp(g)) {
+            if (g.kind().isFlipFlop()) {
+                undrivenFlipFlopPins(k, all);
+            } else if (g.kind().computes == Computes::eachPin) {
+                undrivenSegments(k, all, open);
+            } else if (isLamp(g)) {
                 add(CheckWarning::undrivenInput, open[0], "nothing drives " + describe(g) + ": it stays off");
             } else if (open.size() == all.size()) {
                 add(CheckWarning::undrivenInput, open[0],
@@ -215,13 +258,21 @@ private:
             int source, receiver, flip;
         };
         std::vector<Edge> inside;
-        for (int r = 0; r < circuit.cktcount; ++r)
-            for (int i = 0; i < at(r).count; ++i) {
-                const int s = indexOf(at(r).input[std::size_t(i)]);
-                if (part[std::size_t(s)] == part[std::size_t(r)]) inside.push_back({s, r, isInverting(at(r)) ? 1 : 0});
-            }
         std::vector<int> parity(std::size_t(circuit.cktcount), -1);
         std::vector<bool> odd(std::size_t(circuit.cktcount), false);
+        // Through an XOR or XNOR a way round can be of either parity: its
+        // other inputs decide. The first such gate of each part, or -1.
+        std::vector<int> parityGate(std::size_t(circuit.cktcount), -1);
+        for (int r = 0; r < circuit.cktcount; ++r) {
+            if (breaksLoops(at(r))) continue;
+            for (int i = 0; i < at(r).count; ++i) {
+                const int s = indexOf(at(r).input[std::size_t(i)]);
+                const std::size_t which = std::size_t(part[std::size_t(r)]);
+                if (part[std::size_t(s)] != int(which)) continue;
+                if (isParity(at(r)) && parityGate[which] < 0) parityGate[which] = r;
+                inside.push_back({s, r, isInverting(at(r)) ? 1 : 0});
+            }
+        }
         // Walks each part from its first element, the connections both ways.
         for (const Edge& first : inside) {
             if (parity[std::size_t(first.source)] >= 0) continue;
@@ -240,14 +291,95 @@ private:
                 }
             }
         }
-        for (std::size_t which = 0; which < odd.size(); ++which)
-            if (odd[which]) {
+        for (std::size_t which = 0; which < odd.size(); ++which) {
+            if (parityGate[which] >= 0) {
+                const Gate& gate = at(parityGate[which]);
+                add(CheckWarning::oscillatingLoop, anchorOf(gate),
+                    describe(gate) +
+                        " is in a loop, and inverts the signal round it whenever its other inputs give 1: it can "
+                        "keep changing, and table shows ~ for the LEDs it reaches");
+            } else if (odd[which]) {
                 const Gate& gate = at(firstInverting(int(which), part));
                 add(CheckWarning::oscillatingLoop, anchorOf(gate),
                     describe(gate) +
                         " is in a loop that inverts the signal an odd number of times: it can keep changing, "
                         "and table shows ~ for the LEDs it reaches");
             }
+        }
+        if (clocked()) heldLoops(inside, part, odd, parityGate);
+    }
+
+    // A clocked circuit keeps its state in flip-flops; a loop of gates
+    // beside them that settles (a latch) holds a value no state table
+    // shows and verilog refuses, so it is named, once per loop, where it is
+    // not named for keeping changing already.
+    template <typename Edge>
+    void heldLoops(const std::vector<Edge>& inside, const std::vector<int>& part, const std::vector<bool>& odd,
+                   const std::vector<int>& parityGate) {
+        std::vector<bool> named(odd.size(), false);
+        for (const Edge& e : inside) {
+            const std::size_t which = std::size_t(part[std::size_t(e.receiver)]);
+            if (named[which] || odd[which] || parityGate[which] >= 0) continue;
+            named[which] = true;
+            const Gate& gate = at(firstGate(int(which), part));
+            add(CheckWarning::combinationalLoop, anchorOf(gate),
+                describe(gate) +
+                    " is in a loop of gates that no flip-flop breaks: it holds a value of its own beside the "
+                    "flip-flops, which the state table does not show and verilog refuses");
+        }
+    }
+
+    bool clocked() const {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (at(k).kind().isFlipFlop() || at(k).kind().isClock()) return true;
+        return false;
+    }
+
+    int firstGate(int which, const std::vector<int>& part) const {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (part[std::size_t(k)] == which && !isWire(at(k))) return k;
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (part[std::size_t(k)] == which) return k;
+        return 0;
+    }
+
+    // A gate's output that reaches a flip-flop's clock input, through wires
+    // or straight: legal, but its glitches and delays are a common mistake,
+    // so each such flip-flop is named once.
+    void gatedClocks() {
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            const Gate& g = at(k);
+            if (!g.kind().isFlipFlop()) continue;
+            for (int i = 0; i < g.count; ++i) {
+                if (g.inputPin[std::size_t(i)] != g.kind().clockPin) continue;
+                const Gate* gate = gateBehind(g.input[std::size_t(i)]);
+                if (!gate) continue;
+                add(CheckWarning::gatedClock, anchorOf(g),
+                    "the clock input of " + describe(g) + " is driven by " + describe(*gate) +
+                        ": a gated clock, which can give an edge where none was meant; a clock or switch straight "
+                        "on it, and the gate on its data input, is the usual way");
+                break;
+            }
+        }
+    }
+
+    // The first gate found behind `source` by following wires back, or null.
+    const Gate* gateBehind(const Gate* source) const {
+        std::vector<const Gate*> todo{source};
+        std::vector<bool> seen(std::size_t(circuit.cktcount), false);
+        while (!todo.empty()) {
+            const Gate* g = todo.back();
+            todo.pop_back();
+            const int k = indexOf(g);
+            if (seen[std::size_t(k)]) continue;
+            seen[std::size_t(k)] = true;
+            if (!isWire(*g)) {
+                if (g->kind().role == Role::logic && !g->kind().isFlipFlop()) return g;
+                continue;
+            }
+            for (int i = 0; i < g->count; ++i) todo.push_back(g->input[std::size_t(i)]);
+        }
+        return nullptr;
     }
 
     int firstInverting(int which, const std::vector<int>& part) const {
@@ -283,7 +415,7 @@ private:
         t.stack.push_back(v);
         t.onStack[sv] = true;
         const Gate& g = at(v);
-        for (int i = 0; i < g.count; ++i) {
+        for (int i = 0; i < (breaksLoops(g) ? 0 : g.count); ++i) {
             const int w = indexOf(g.input[std::size_t(i)]);
             if (t.order[std::size_t(w)] < 0) {
                 visit(t, w);
@@ -315,9 +447,10 @@ private:
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit) { return Checker(circuit).run(); }
 
 const char* checkKindName(CheckWarning::Kind kind) {
-    static const char* names[] = {"undriven-input", "loose-wire-end",  "outputs-joined", "inputs-joined",
-                                  "unused-output",  "unused-switch",   "overlapping",    "same-name",
-                                  "misread-name",   "oscillating-loop"};
+    static const char* names[] = {"undriven-input", "undriven-clock",    "undriven-segment", "loose-wire-end",
+                                  "outputs-joined", "inputs-joined",     "unused-output",    "unused-switch",
+                                  "overlapping",    "same-name",         "misread-name",     "oscillating-loop",
+                                  "gated-clock",    "combinational-loop"};
     return names[kind];
 }
 

@@ -1,7 +1,10 @@
 // What a circuit probably gets wrong, found from the pins alone: inputs
-// that nothing drives, wire ends on no pin, wires between two outputs or
-// two inputs, outputs and switches that drive nothing, elements on top of
-// one another, ports of one name, and loops that can keep changing. None of
+// that nothing drives (a flip-flop's clock input and a display's segments
+// among them), wire ends on no pin, wires between two outputs or two
+// inputs, outputs and switches that drive nothing, elements on top of one
+// another, ports of one name, loops that can keep changing, and in a
+// clocked circuit a flip-flop clocked through a gate and a loop of gates
+// that no flip-flop breaks. None of
 // it changes how the circuit runs; each finding is a place on the work area
 // and a sentence for the person who drew it.
 #pragma once
@@ -14,6 +17,8 @@
 struct CheckWarning {
     enum Kind {
         undrivenInput,
+        undrivenClock,
+        undrivenSegment,
         looseWireEnd,
         outputsJoined,
         inputsJoined,
@@ -23,6 +28,8 @@ struct CheckWarning {
         sameName,
         misreadName,
         oscillatingLoop,
+        gatedClock,
+        combinationalLoop,
     };
     Kind kind;
     Point at;

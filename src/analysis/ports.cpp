@@ -17,30 +17,57 @@ std::vector<T*> inScreenOrder(T* const* list, int count) {
     return v;
 }
 
-template <typename T>
-std::vector<std::string> labelsOf(const std::vector<T*>& list, std::string (*position)(std::size_t),
+std::vector<std::string> labelsOf(const std::vector<std::string>& names, std::string (*position)(std::size_t),
                                   const std::map<std::string, int>& uses) {
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string& name = list[i]->name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         const bool shown = nameUsable(name) && uses.at(name) == 1;
         labels.push_back(shown ? name : position(i));
     }
     return labels;
 }
 
+// A display gives a column for each of its segments.
+std::vector<OutputPort> outputColumns(const std::vector<Led*>& lamps) {
+    std::vector<OutputPort> columns;
+    for (Led* l : lamps) {
+        if (l->kind().computes != Computes::eachPin) {
+            columns.push_back({l, -1});
+            continue;
+        }
+        for (int s = 0; s < displaySegments; ++s) columns.push_back({l, s});
+    }
+    return columns;
+}
+
 }  // namespace
+
+std::string OutputPort::name() const {
+    if (segment < 0 || element->name.empty()) return element->name;
+    return element->name + element->kind().pinLetters[segment];
+}
 
 Ports namePorts(const Circuit& circuit) {
     Ports p{inScreenOrder(circuit.switchStore, circuit.switchcount),
-            inScreenOrder(circuit.ledStore, circuit.ledcount),
+            outputColumns(inScreenOrder(circuit.ledStore, circuit.ledcount)),
+            {},
+            {},
             {},
             {}};
+    std::vector<std::string> inputNames, outputNames;
+    for (const Switch* s : p.inputs) inputNames.push_back(s->name);
+    for (const OutputPort& o : p.outputs) outputNames.push_back(o.name());
     std::map<std::string, int> uses;
-    for (const Switch* s : p.inputs) ++uses[s->name];
-    for (const Led* l : p.outputs) ++uses[l->name];
-    p.inputLabels = labelsOf(p.inputs, inputName, uses);
-    p.outputLabels = labelsOf(p.outputs, outputName, uses);
+    for (const std::string& n : inputNames) ++uses[n];
+    for (const std::string& n : outputNames) ++uses[n];
+    p.inputLabels = labelsOf(inputNames, inputName, uses);
+    p.outputLabels = labelsOf(outputNames, outputName, uses);
+    for (int k = 0; k < circuit.cktcount; ++k)
+        if (circuit.cktStore[k]->kind().isFlipFlop()) {
+            p.stateLabels.push_back(stateName(p.flipFlops.size()));
+            p.flipFlops.push_back(circuit.cktStore[k]);
+        }
     return p;
 }
 
@@ -52,4 +79,23 @@ std::string labelList(const std::vector<std::string>& labels) {
 
 std::string portlessReason(const Ports& ports) {
     return ports.inputs.empty() && ports.outputs.empty() ? "the circuit has no switches and no LEDs" : "";
+}
+
+std::string flipFlopReason(const Circuit& circuit) {
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        const Gate& g = *circuit.cktStore[k];
+        if (!g.kind().isFlipFlop()) continue;
+        return std::string("the circuit has a flip-flop (the ") + g.kind().word + " at (" + std::to_string(g.ox) +
+               ", " + std::to_string(g.oy) +
+               ")), whose Q depends on the clock pulses before: a row of switches alone cannot give it";
+    }
+    return "";
+}
+
+bool holdsState(const Circuit& circuit) {
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        const KindInfo& kind = circuit.cktStore[k]->kind();
+        if (kind.isFlipFlop() || kind.isClock()) return true;
+    }
+    return false;
 }

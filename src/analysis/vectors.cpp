@@ -1,5 +1,6 @@
 #include "analysis/vectors.h"
 
+#include "analysis/sequence.h"
 #include "circuit/circuit.h"
 #include "circuit/shown_name.h"
 
@@ -27,6 +28,14 @@ std::vector<std::string> tokens(const std::string& line) {
     return out;
 }
 
+// A port's name: a switch's or an LED's, or a display's and a segment's
+// letter, which may make it one character longer.
+bool couldNameAPort(const std::string& word) {
+    if (isValidName(word)) return true;
+    const char last = word.empty() ? 0 : word.back();
+    return word.size() == maxNameLength + 1 && last >= 'a' && last <= 'g' && isValidName(word.substr(0, maxNameLength));
+}
+
 // What a header word stands for: a switch or an LED at `index`, a name
 // whose side only a circuit can tell (before any circuit is known), or
 // nothing the circuit has.
@@ -42,7 +51,7 @@ public:
     VectorReader(const Ports* ports, Vectors& out)
         : ports(ports),
           switches(ports ? ports->inputs.size() : maxSwitches),
-          leds(ports ? ports->outputs.size() : maxLeds),
+          leds(ports ? ports->outputs.size() : maxOutputColumns),
           out(out) {}
 
     bool line(int number, const std::vector<std::string>& words) {
@@ -91,7 +100,7 @@ private:
         for (std::size_t i = 0; i < ports->inputs.size(); ++i)
             if (ports->inputs[i]->name == word) found.push_back({Port::input, i});
         for (std::size_t j = 0; j < ports->outputs.size(); ++j)
-            if (ports->outputs[j]->name == word) found.push_back({Port::output, j});
+            if (ports->outputs[j].name() == word) found.push_back({Port::output, j});
         return found;
     }
 
@@ -103,7 +112,7 @@ private:
         if (numbered(word, 'L', leds, port.index)) port.side = Port::output;
         if (port.side != Port::none || !nameUsable(word)) return true;
         if (!ports) {
-            if (isValidName(word)) port.side = Port::either;
+            if (couldNameAPort(word)) port.side = Port::either;
             return true;
         }
         const std::vector<Port> found = named(word);
@@ -185,15 +194,20 @@ private:
         haveHeader = true;
         return true;
     }
-    static bool isValue(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == '~'; }
+    static bool isValue(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == '~' || c == 'C'; }
+
+    static bool isReset(const std::vector<std::string>& words) { return words.size() == 1 && words[0] == "reset"; }
 
     // Values may be written one a word or packed ("000 | 00"), since every
     // column of the header is one port. While the sides are open every value
     // is kept as an output's, so that only what holds for every split is
     // checked.
     bool row(const std::vector<std::string>& words) {
+        if (isReset(words)) return resetNext = true;
         VectorRow r;
         r.line = at;
+        r.resetBefore = resetNext;
+        resetNext = false;
         const std::size_t ins = sidesOpen ? 0 : out.inputs.size(), all = out.words.size();
         std::string values;
         bool barSeen = false;
@@ -205,7 +219,8 @@ private:
                 continue;
             }
             for (char c : w)
-                if (!isValue(c)) return fail(quotedName(w) + " is not 0, 1 or x (or ~ for an output)");
+                if (!isValue(c))
+                    return fail(quotedName(w) + " is not 0, 1 or x (or ~ for an output, C for an input's pulse)");
             values += w;
         }
         if (values.size() != all)
@@ -213,6 +228,8 @@ private:
         for (std::size_t c = 0; c < values.size(); ++c) {
             const char v = values[c] == 'X' ? 'x' : values[c];
             if (c < ins && v == '~') return fail("~ stands only for an output that keeps changing, not an input");
+            if (c >= ins && !sidesOpen && v == pulseValue)
+                return fail("C stands only for an input's pulse, not an output");
             (c < ins ? r.inputs : r.outputs) += v;
         }
         out.rows.push_back(r);
@@ -224,6 +241,7 @@ private:
     Vectors& out;
     bool haveHeader = false;
     bool sidesOpen = false;  // a header without | whose names only a circuit can place
+    bool resetNext = false;  // a reset line since the last row
     int at = 0;
 };
 
@@ -265,4 +283,10 @@ bool vectorsForCircuit(const std::string& text, const Vectors& anyCircuit, const
     if (!readVectors(text, &ports, out, error, lacking, true)) return false;
     out.rows = anyCircuit.rows;
     return true;
+}
+
+bool needsSequence(const std::vector<VectorRow>& rows) {
+    for (const VectorRow& r : rows)
+        if (r.resetBefore || r.inputs.find(pulseValue) != std::string::npos) return true;
+    return false;
 }

@@ -5,6 +5,10 @@
 // packed ("01 | 1"); commas separate like blanks, and a header with no "|"
 // (as table --csv writes it) takes its switches first, then its LEDs. "#"
 // starts a comment that runs to the end of its line.
+//
+// An input may also be C, one full pulse (see analysis/sequence.h), and a
+// line that says only "reset" puts the circuit back to its state after
+// loading before the row that follows it; both make the rows a sequence.
 #pragma once
 
 #include <string>
@@ -14,9 +18,14 @@
 
 struct VectorRow {
     int line = 0;
-    std::string inputs;   // '0', '1' or 'x' per named input
-    std::string outputs;  // '0', '1', 'x' or '~' per named output
+    std::string inputs;        // '0', '1', 'x' or 'C' per named input
+    std::string outputs;       // '0', '1', 'x' or '~' per named output
+    bool resetBefore = false;  // a reset line stands between it and the row before
 };
+
+// Whether the rows must run in order from the state each leaves: one of
+// them pulses an input or follows a reset line.
+bool needsSequence(const std::vector<VectorRow>& rows);
 
 struct Vectors {
     // The header's port words as written, inputs first, without the "|".

@@ -24,10 +24,6 @@ template <typename T>
 
 }  // namespace
 
-std::string inputsAllowed() {
-    return "Number of Inputs must be " + std::to_string(minInputs) + " to " + std::to_string(maxInputs);
-}
-
 Circuit::~Circuit() { release(); }
 
 Circuit::Circuit(const Circuit& other) { copyFrom(other); }
@@ -61,7 +57,7 @@ void Circuit::copyFrom(const Circuit& other) {
         const Gate& from = *other.cktStore[k];
         Gate& to = *cktStore[k];
         to.resetConn();
-        for (int i = 0; i < from.count; ++i) to.setInput(copyOf.at(from.input[i]));
+        for (int i = 0; i < from.count; ++i) to.setInput(copyOf.at(from.input[i]), from.inputPin[i]);
     }
 }
 
@@ -148,8 +144,9 @@ void Circuit::connect(const std::function<void(Point)>& connected) {
         for (int j = 0; j < cktcount; ++j) {
             if (j == i) continue;
             const Point p = outputPin[j];
-            if (!in->isInput(p)) continue;
-            in->setInput(cktStore[j]);
+            const int pin = in->inputPinAt(p);
+            if (pin < 0) continue;
+            in->setInput(cktStore[j], pin);
             if (connected) connected(p);
         }
     }

@@ -12,15 +12,11 @@
 #include "digital/gate.h"
 
 // The capacities of the store: 200 elements in all, of them at most 100
-// LEDs and 100 switches, and 1 to 20 inputs for a gate with a column of pins.
+// LEDs and 100 switches (a display is one entry of the LED list, a clock one
+// of the switch list). A gate's 1 to 20 inputs are the kinds' (kinds.h).
 constexpr int maxElements = 200;
 constexpr int maxLeds = 100;
 constexpr int maxSwitches = 100;
-constexpr int minInputs = 1;
-constexpr int maxInputs = 20;
-
-// "Number of Inputs must be 1 to 20", from the limits above.
-std::string inputsAllowed();
 
 class Circuit {
 public:

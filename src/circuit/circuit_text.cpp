@@ -144,10 +144,11 @@ Gate* elementFor(const Circuit& circuit, const int* rec, NumberReader& r, int li
             return nullptr;
         }
     }
-    if (kindOf(kind).asksInputs && (n < minInputs || n > maxInputs)) {
+    const KindInfo& k = kindOf(kind);
+    if (!numberFits(k, n)) {
         warn(report, line,
-             "skipped a gate with " + std::to_string(n) + " inputs (" + std::to_string(minInputs) + " to " +
-                 std::to_string(maxInputs) + " allowed)");
+             "skipped " + std::string(k.asks->recordBefore) + std::to_string(n) + k.asks->recordAfter + " (" +
+                 std::to_string(k.asks->least) + " to " + std::to_string(k.asks->most) + " allowed)");
         return nullptr;
     }
     if (!circuit.hasRoom(kind)) {
@@ -189,7 +190,8 @@ void nameElement(const std::vector<Gate*>& byRecord, int number, const std::stri
         return;
     }
     if (!g->kind().nameable) {
-        warn(report, line, "skipped the name " + name + ": " + which + " is not a switch or an LED");
+        warn(report, line,
+             "skipped the name " + name + ": " + which + " is not a switch, a clock, an LED or a display");
         return;
     }
     if (!g->name.empty()) {

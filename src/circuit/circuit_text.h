@@ -32,7 +32,8 @@ std::FILE* openForReading(const std::string& path);
 
 // Reads records from `in` and appends them to `circuit`, in file order.
 // Draws nothing and derives no connections. Stops at the first record that cannot be read whole or does not
-// fit; skips records of an unknown kind or an impossible number of inputs.
+// fit; skips records of an unknown kind or of a number outside what the kind
+// takes (a gate's inputs, a clock's half period).
 void readCircuit(std::FILE* in, Circuit& circuit, LoadReport& report);
 
 // How many elements the circuit file `in` holds, counted as the loader

@@ -177,9 +177,16 @@ File getfile() {
     return f;
 }
 
+bool getNumber(const char* prompt, int& value) {
+    const LineEdit e = runEntry({250, prompt, inputDigitsMost, isDigit, TextKind::digits});
+    if (e.cancelled || e.count == 0) return false;
+    value = std::atoi(e.array);
+    return true;
+}
+
 int getInt() {
-    const LineEdit e = runEntry({250, "Enter Number of Inputs:-", inputDigitsMost, isDigit, TextKind::digits});
-    return std::atoi(e.array);
+    int value = 0;
+    return getNumber("Enter Number of Inputs:-", value) ? value : 0;
 }
 
 NameEntry getName(int most, bool (*takes)(int code)) {

@@ -45,6 +45,9 @@ File getfile();
 // Asks for a number of up to inputDigitsMost digits; 0 when cancelled or
 // nothing typed.
 int getInt();
+// The same box with its own prompt; false when cancelled or nothing typed,
+// so that a typed 0 can be told from neither.
+bool getNumber(const char* prompt, int& value);
 
 // What the name dialog gave: the text typed (empty when Enter came with
 // nothing typed), or that it was cancelled with Esc.

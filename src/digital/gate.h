@@ -1,4 +1,4 @@
-// The circuit elements: the Gate base and its eight kinds, the fields each
+// The circuit elements: the Gate base and its kinds, the fields each
 // element keeps, and the 5-pixel grid snap. What each kind is (its pins, its
 // box, how it computes) stands in the table of kinds (kinds.h); the classes
 // draw.
@@ -38,15 +38,21 @@ public:
     Gate& operator=(const Gate&) = delete;
 
     void setPosition(int a, int b);
-    void setInput(Gate* g);
+    // Adds g to the input list, arriving on input pin `pin` (0 for a kind
+    // with one pin).
+    void setInput(Gate* g, int pin = 0);
     void reset() { flag = 0; }
     void resetConn() { count = 0; }
 
-    // The kind's combining rule over the input list; a switch gives its
-    // value.
+    // The kind's rule over the input list (combining, parity, or each pin
+    // on its own); a kind that holds state gives its value.
     virtual int getOutput();
-    // 0 erases, 1 draws, 2 draws and paints a switch's or LED's state disc.
+    // 0 erases, 1 draws, 2 draws and paints the state: a switch's, a
+    // clock's or an LED's disc, a display's segments.
     virtual void draw(int c) { (void)c; }
+    // The figure of its sample in the palette; the element's own figure
+    // unless that does not fit a palette row.
+    virtual void drawSample(int c) { draw(c); }
     // The output pin, or (-1, -1) for a kind without one.
     virtual Point getO();
     virtual int isInput(Point p);
@@ -57,6 +63,12 @@ public:
     // Every point where isInput gives 1: a gate's column of pins, a NOT's
     // pin, an LED's anchor, a wire's start; none for a switch.
     std::vector<Point> inputPins() const;
+    // The input pin at p, counted from 0 top first, or -1 when p is none.
+    int inputPinAt(Point p) const;
+    // Asks every source and gives the pins that read 1, bit i for pin i: a
+    // pin reads 1 when any of the outputs on it gives 1, 0 when none does
+    // or none is there.
+    uint32_t pinLevels();
 
     int16_t type = 0;
     int16_t n = 0;
@@ -67,18 +79,31 @@ public:
     int16_t h = 0;
     int16_t color = 0;
     int16_t startx = 0, endx = 0, starty = 0, endy = 0;
-    // A switch's or an LED's name, empty for none; the other kinds have none.
+    // A flip-flop's clock input as the last evaluation pass found it, -1
+    // before the first pass since it was placed, loaded or Run was pressed:
+    // a rising edge needs a pass that saw 0.
+    int16_t clockSeen = -1;
+    // A switch's, a clock's, an LED's or a display's name, empty for none;
+    // the other kinds have none.
     std::string name;
     // The elements feeding this one, in the order connected; the first
     // `count` are valid. It starts with room for 20 and grows past that
     // rather than drop a source, since a lost source would change what the
     // circuit computes.
     std::vector<Gate*> input;
+    // The input pin each of those arrived on, entry for entry.
+    std::vector<int8_t> inputPin;
 
 protected:
     // The shared evaluation: visited marker first, then the inputs in order
     // with the short cut of the combining rule.
     int evaluate(bool andCombining, bool inverting);
+    // The visited marker, then every pin: 1 when an odd number of pins read
+    // 1, perhaps inverted.
+    int evaluateParity(bool inverting);
+    // The visited marker, then every pin: the value holds bit i when pin i
+    // reads 1.
+    int evaluateEachPin();
     // Input pin i of the kinds with a column of pins on their right.
     int16_t pinRow(int i) const { return int16_t(oy - h / 2 + 10 * i + 5); }
     // The horizontal distance from the anchor to the point of a pointed body.
@@ -113,11 +138,31 @@ public:
 
 protected:
     void drawArcs();
+    // The output stub from the point of the body, and a NOR's bubble before
+    // it.
+    void drawPlainOutput();
+    void drawInvertedOutput();
 };
 
 class Nor : public Or {
 public:
     explicit Nor(int s);
+    void draw(int c) override;
+};
+
+// An OR's figure with a second back arc behind the first.
+class Xor : public Or {
+public:
+    explicit Xor(int s);
+    void draw(int c) override;
+
+protected:
+    void drawBody(int colour);
+};
+
+class Xnor : public Xor {
+public:
+    explicit Xnor(int s);
     void draw(int c) override;
 };
 
@@ -135,10 +180,45 @@ public:
     void draw(int c) override;
 };
 
+// A switch that turns itself: its number `n` is its half period in tenths
+// of a second (0: it turns only by hand). The timing is the evaluation's
+// (circuit/evaluation.h); a press and the T key toggle it as a switch.
+class Clock : public Switch {
+public:
+    explicit Clock(int halfPeriod);
+    void draw(int c) override;
+};
+
+// The D, T and JK flip-flops: the output Q is the state, which changes only
+// between evaluation passes (circuit/evaluation.h), on a rising edge of the
+// clock input.
+class FlipFlop : public Gate {
+public:
+    explicit FlipFlop(Kind kind);
+    int getOutput() override { return value; }
+    // The state after a pass that found its pins at `levels` (bit i for pin
+    // i): the kind's rule when the clock input rose (0 at the pass before,
+    // 1 now), otherwise the state as it is.
+    int16_t nextState(uint32_t levels) const;
+    void draw(int c) override;
+};
+
 class Led : public Gate {
 public:
     Led();
     void draw(int c) override;
+
+protected:
+    explicit Led(int s);
+};
+
+// A seven-segment display: seven LEDs in one figure, segment i lit while its
+// pin reads 1. Its value holds bit i for segment i.
+class Display : public Led {
+public:
+    Display();
+    void draw(int c) override;
+    void drawSample(int c) override;
 };
 
 class Connector : public Gate {
@@ -155,6 +235,9 @@ struct HitArea {
     bool holds(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
     bool holds(const HitArea& b) const { return holds(b.left, b.top) && holds(b.right, b.bottom); }
 };
+
+// Whether segment i (0 for a) of a display's value is lit.
+inline int segmentLit(int value, int i) { return value >> i & 1; }
 
 // The element's hit area: a press inside it selects the element (isInside),
 // and a selection rectangle holding it whole picks it out.
@@ -195,7 +278,7 @@ Gate* makeGate(int kind, int n);
 // A new element with these fields, no name and an empty input list.
 Gate* makeGate(const Fields& f);
 
-// A new element of g's kind holding all of g's fields and its name. Its
-// input list is empty; a copy of a whole circuit points the inputs at its
-// own elements.
+// A new element of g's kind holding all of g's fields, its name and what
+// its last pass saw of its clock. Its input list is empty; a copy of a whole
+// circuit points the inputs at its own elements.
 Gate* copyGate(const Gate& g);

@@ -1,5 +1,6 @@
-// The editor's state, all in one place: the circuit, the mode, the
-// selection, the current file name, the safety net and the undo history.
+// The editor's state, all in one place: the circuit, the mode and run mode's
+// time, the selection, the current file name, the safety net and the undo
+// history.
 //
 // resetEditor() gives a fresh editor, so every test can start from nothing.
 #pragma once
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/evaluation.h"
 #include "editor/history.h"
 #include "safety/safety.h"
 
@@ -15,7 +17,11 @@ struct Editor {
     // The placed circuit, which the editor owns.
     Circuit circuit;
 
-    int run_flag = 0;   // 0 edit mode, 1 run mode
+    int run_flag = 0;  // 0 edit mode, 1 run mode
+    // Run mode's time, from the last press of Run, and whether the wires
+    // show the level they carry (the V key); off until asked for.
+    RunTime runTime;
+    bool showLevels = false;
     int currGate = -1;  // the selected store index, or -1
     // The elements a selection rectangle, Ctrl+A or a paste picked out,
     // store indices in ascending order; empty when there is no such group.

@@ -1,5 +1,7 @@
 #include "editor/palette.h"
 
+#include <algorithm>
+
 #include "dia/dia.h"
 #include "editor/editing.h"
 #include "editor/editor.h"
@@ -9,20 +11,47 @@
 
 namespace {
 
+const char* const headings[] = {"GATES", "MORE"};
+
 void highlightFrame(int i, int colour) {
     const LayoutBox f = screenLayout().sampleFrame(i);
     setcolor(colour);
     rectangle(f.left, f.top, f.right, f.bottom);
 }
 
-// Asks for a gate's number of inputs; 0 when nothing is to be placed.
-int askInputs() {
-    int num = getInt();
-    if (num > maxInputs) {
-        dia(inputsAllowed().c_str());
-        return 0;
+// A press hits a sample inside its box, as far as the box lies in the
+// sample's frame: a figure taller than a row never takes a neighbour's
+// press.
+bool sampleHit(Gate& sample, int row, int x, int y) {
+    const LayoutBox f = screenLayout().sampleFrame(row);
+    const bool inFrame = f.left <= x && x <= f.right && f.top <= y && y <= f.bottom;
+    return inFrame && sample.isInside(x, y);
+}
+
+bool onHeading(int x, int y) {
+    const LayoutBox b = screenLayout().paletteHeadingArea();
+    return b.left <= x && x <= b.right && b.top <= y && y <= b.bottom;
+}
+
+void drawHeading(int page, int colour) {
+    const Point at = screenLayout().paletteHeading();
+    setcolor(colour);
+    outtextxy(at.x, at.y, paletteHeading(page));
+}
+
+// Asks for the number a kind takes; false when nothing is to be placed: the
+// dialog cancelled, a number below the range (a gate's 0), or one above it,
+// which is told.
+bool askNumber(const KindInfo& k, int& num) {
+    int typed = 0;
+    if (!getNumber(k.asks->prompt, typed)) return false;
+    if (typed > k.asks->most) {
+        dia(numberAllowed(k).c_str());
+        return false;
     }
-    return num;
+    if (typed < k.asks->least) return false;
+    num = typed;
+    return true;
 }
 
 void placeNew(int kind, int num) {
@@ -38,7 +67,8 @@ void placeNew(int kind, int num) {
 constexpr int sampleInputs = 2;
 
 Gate* makeSample(int kind, const ScreenLayout& at) {
-    Gate* g = makeGate(kind, sampleInputs);
+    const KindInfo& k = kindOf(kind);
+    Gate* g = makeGate(kind, k.asks ? std::max<int>(sampleInputs, k.asks->least) : k.fixedInputs);
     if (kind == kindConnector) {
         auto* c = static_cast<Connector*>(g);
         c->setIn(at.wireSampleStart().x, at.wireSampleStart().y);
@@ -49,28 +79,45 @@ Gate* makeSample(int kind, const ScreenLayout& at) {
     return g;
 }
 
-void createSamples(Gate* m_gate[paletteSize], int page) {
+const char* paletteHeading(int page) { return headings[page]; }
+
+void createSamples(Palette& palette, int page) {
     const ScreenLayout at = screenLayout();
-    for (int i = 0; i < paletteSize; ++i) m_gate[i] = nullptr;
+    for (Gate*& sample : palette.samples) sample = nullptr;
+    palette.page = page;
     for (Kind kind : paletteKinds(page)) {
-        Gate*& sample = m_gate[kindOf(kind).row];
+        Gate*& sample = palette.samples[kindOf(kind).row];
         delete sample;
         sample = makeSample(kind, at);
-        sample->draw(1);
+        sample->drawSample(1);
     }
 }
 
-void releaseSamples(Gate* m_gate[paletteSize]) {
-    for (int i = 0; i < paletteSize; ++i) {
-        delete m_gate[i];
-        m_gate[i] = nullptr;
+void releaseSamples(Palette& palette) {
+    for (Gate*& sample : palette.samples) {
+        delete sample;
+        sample = nullptr;
     }
 }
 
-void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
+void flipPage(Palette& palette) {
+    hidemouse();
+    for (Gate* sample : palette.samples)
+        if (sample) sample->drawSample(0);
+    drawHeading(palette.page, black);
+    releaseSamples(palette);
+    const int next = (palette.page + 1) % palettePages();
+    drawHeading(next, yellow);
+    createSamples(palette, next);
+    showmouse();
+}
+
+void paletteScan(Palette& palette, int mx, int my, int cur) {
+    Gate** m_gate = palette.samples;
+    const bool placing = editor().run_flag == 0 && cur != 0;
     for (int i = 0; i < paletteSize; ++i) {
         highlightFrame(i, black);
-        if (!m_gate[i] || !(m_gate[i]->isInside(mx, my) && editor().run_flag == 0 && cur != 0)) continue;
+        if (!m_gate[i] || !(placing && sampleHit(*m_gate[i], i, mx, my))) continue;
         hidemouse();
         highlightFrame(i, highlightColour);
         showmouse();
@@ -84,9 +131,10 @@ void paletteScan(Gate* m_gate[paletteSize], int mx, int my, int cur) {
         }
         if (!room) continue;
         const KindInfo& k = kindOf(kind);
-        int num = k.asksInputs ? askInputs() : k.fixedInputs;
-        if (k.asksInputs && num == 0) continue;
+        int num = k.fixedInputs;
+        if (k.asks && !askNumber(k, num)) continue;
         placeNew(kind, num);
         return;
     }
+    if (placing && onHeading(mx, my)) flipPage(palette);
 }

@@ -53,9 +53,12 @@ struct ScreenLayout {
         return layoutPoint(buttonLeft(i) + commandButtonWidth / 2, buttonTop() + commandButtonHeight / 2);
     }
 
-    // The palette column at the right edge, headed "GATES".
+    // The palette column at the right edge, headed "GATES" on the design's
+    // page and "MORE" on the second. A press on the heading's part of the
+    // column, above the first sample's frame, flips the page.
     constexpr LayoutBox paletteColumn() const { return {w - 60, 0, w, h}; }
     constexpr Point paletteHeading() const { return layoutPoint(w - 50, 20); }
+    constexpr LayoutBox paletteHeadingArea() const { return {w - 60, 0, w, 50}; }
 
     // The samples lie one every 50 pixels down the column; the row of
     // sample i runs through y = 75 + 50 i.

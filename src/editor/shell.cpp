@@ -34,12 +34,12 @@ const char* folderTroubleMessage = "Unsaved Work cannot be Kept";
 
 struct Shell {
     Button buttons[commandButtonCount];
-    Gate* m_gate[paletteSize] = {};
+    Palette palette;
     int cur = 0, prev = 1;
 
     // Shutdown releases the samples; this covers a run cut short by an
     // exception (a replay that is stopped).
-    ~Shell() { releaseSamples(m_gate); }
+    ~Shell() { releaseSamples(palette); }
 };
 
 void createButtons(Shell& s) {
@@ -61,7 +61,7 @@ void drawFixedScreen() {
     setcolor(darkGrey);
     rectangle(column.left, column.top, column.right, column.bottom);
     setcolor(yellow);
-    outtextxy(at.paletteHeading().x, at.paletteHeading().y, "GATES");
+    outtextxy(at.paletteHeading().x, at.paletteHeading().y, paletteHeading(0));
     drawFrameAndGrid();
     setcolor(darkGrey);
 }
@@ -94,7 +94,7 @@ bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
     if (graphresult() != 0) return false;
     createButtons(s);
     drawFixedScreen();
-    createSamples(s.m_gate);
+    createSamples(s.palette);
     setcolor(brown);
     const Point label = screenLayout().statusLabel();
     outtextxy(label.x, label.y, "Status");
@@ -121,7 +121,7 @@ void handleMaskChange(Shell& s) {
     // drags them all.
     std::vector<int> group = s.cur != 0 ? dropSelection() : std::vector<int>();
     for (Button& b : s.buttons) b.isClicked(mx, my);
-    paletteScan(s.m_gate, mx, my, s.cur);
+    paletteScan(s.palette, mx, my, s.cur);
     if (s.cur == 0) return;
     ed.currGate = -1;
     // The press scan over the placed elements, newest first: the first hit
@@ -151,7 +151,14 @@ bool pass(Shell& s) {
     s.prev = s.cur;
     if (kbhit()) in = getch();
     if (in == keyEsc) return false;
-    if (ed.run_flag == 0) editKey(in);
+    // Tab turns the palette's page, which the shell holds; the keys that
+    // edit the circuit are the table's, and run mode has keys of its own.
+    if (ed.run_flag == 0 && in == keyTab)
+        flipPage(s.palette);
+    else if (ed.run_flag == 0)
+        editKey(in);
+    else
+        runKey(in);
     // Whatever the press or the key changed, the button actions in run mode
     // included, is one step to undo.
     if (maskChanged || in != 0) noteStep(before);
@@ -172,7 +179,7 @@ void shutDown(Shell& s, StateFolderUse use) {
     // circuit with nothing unsaved and remove the file just named.
     setPollHook(nullptr);
     if (use == StateFolderUse::keepWork) finishRecovery(editor().safety, circuitRecords(editor().circuit));
-    releaseSamples(s.m_gate);
+    releaseSamples(s.palette);
     editor().circuit.release();
     closegraph();
 }

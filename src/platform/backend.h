@@ -38,4 +38,18 @@ public:
 
     // Frames actually presented so far (0 for a back end without a display).
     virtual long framesShown() const { return 0; }
+
+    // The program's time, in milliseconds from a start of the back end's
+    // choosing; what run mode's clocks count. The rule: a back end with a
+    // display (the window, the browser) gives real time; the headless back
+    // end keeps a time of its own that only its script moves (`wait MS`),
+    // so that a replay gives the same pictures on a slow machine as on a
+    // fast one; any other back end's time stands still.
+    virtual long long milliseconds() { return 0; }
+
+    // The program's time of its next timed work (a running clock's next
+    // turn), or -1 for none; called between polls whenever it changes. A
+    // back end that waits for input wakes by then, so that a clock turns on
+    // time and keeps an otherwise idle program awake.
+    virtual void timedWorkAt(long long /*at*/) {}
 };

@@ -29,6 +29,7 @@ void resetPlatform(Backend* backend) {
     p.textInput = TextInput();
     p.backend = backend;
     p.graphicsOn = false;
+    p.timedWork = -1;
     signalQuit = 0;
     pollHook = nullptr;
 }
@@ -42,6 +43,15 @@ void pollEvents() {
 }
 
 void setPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+
+long long programTime() { return thePlatform.backend ? thePlatform.backend->milliseconds() : 0; }
+
+void nextTimedWork(long long at) {
+    Platform& p = thePlatform;
+    if (at == p.timedWork) return;
+    p.timedWork = at;
+    if (p.backend) p.backend->timedWorkAt(at);
+}
 
 void platformFileWritten(const char* path) {
     if (thePlatform.backend) thePlatform.backend->fileWritten(path);

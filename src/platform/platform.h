@@ -22,6 +22,7 @@ struct Platform {
     TextInput textInput;  // what a dialog waits for
     Backend* backend = nullptr;
     bool graphicsOn = false;
+    long long timedWork = -1;  // as last told to the back end
 };
 
 Platform& platform();
@@ -43,6 +44,14 @@ void setPollHook(std::function<void()> hook);
 // `path` and closed it, for a back end whose files need flushing to where
 // they are kept.
 void platformFileWritten(const char* path);
+
+// The program's time in milliseconds, as the back end tells it (backend.h);
+// 0 without one.
+long long programTime();
+
+// The program's time of its next timed work, or -1 for none, told to the
+// back end when it changes (backend.h).
+void nextTimedWork(long long at);
 
 bool quitRequested();
 // Safe to call from a signal handler: the quit is taken in at the next poll.

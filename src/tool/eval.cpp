@@ -16,7 +16,8 @@ const char* evalHelp =
     "sets S1 off, S2 and S3 on, S4 off. The row is settled as table settles\n"
     "its rows.\n"
     "  --csv   separate values by commas, with no |\n"
-    "A circuit with no switches and no LEDs is refused with exit status 1;\n"
+    "A circuit with no switches and no LEDs, or with a flip-flop, is refused\n"
+    "with exit status 1;\n"
     "--set given twice is a mistake (exit status 2).\n";
 
 }  // namespace
@@ -30,6 +31,7 @@ int evalCommand(const Args& args) {
     const bool csv = line.has("--csv");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("eval", line.files, ports)) >= 0) return status;
+    if ((status = refuseFlipFlops("eval", line.files, circuit)) >= 0) return status;
     std::vector<char> inputs, outputs;
     std::string error;
     if (!readBits(line.value("--set"), ports.inputs.size(), inputs, error)) return usageError("eval", error);

@@ -24,7 +24,7 @@ namespace {
 // The help, with the number of failing rows a report keeps put in at "%zu".
 const char* gradeHelp =
     "usage: logicpad-tool grade --vectors VEC FILE... [--report OUT.json]\n"
-    "                           [--junit OUT.xml] [-j N]\n"
+    "                           [--junit OUT.xml] [-j N] [--sequential]\n"
     "Grades each circuit FILE on its own (the files are not appended to one\n"
     "another) against the test vectors in VEC, read as test reads them: each\n"
     "file is loaded, its switches and LEDs named and its rows settled exactly\n"
@@ -34,7 +34,8 @@ const char* gradeHelp =
     "  FILE: not graded: REASON\n"
     "A file is not graded when it cannot be opened, when the loader passed\n"
     "over any of its records (the line is named), when it has no switches and\n"
-    "no LEDs, or when it lacks a switch or LED that VEC names. Then\n"
+    "no LEDs, when it lacks a switch or LED that VEC names, or when its rows\n"
+    "run in order (see test --help) and one has an input x. Then\n"
     "  G of T circuits passed every vector\n"
     "  P passed, F failed                (counting circuits; one not graded\n"
     "                                     counts as failed)\n"
@@ -47,6 +48,9 @@ const char* gradeHelp =
     "  --junit OUT.xml    also write JUnit XML: one test case per circuit, a\n"
     "                     failure listing its first failing rows, an error for\n"
     "                     a circuit not graded, what check finds as system-out\n"
+    "  --sequential       run the rows in order on every circuit, as test\n"
+    "                     --sequential does (a circuit with a flip-flop or a\n"
+    "                     clock always runs them so)\n"
     "  -j N               grade N files at a time, each in a process of its own\n"
     "                     (default: the number of processors available); the\n"
     "                     output is the same for every N\n"
@@ -141,7 +145,7 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
 int gradeCommand(const Args& args) {
     CommandLine line;
     std::string error;
-    if (!parseCommandLine(args, OptionTable{{}, {"--vectors", "--report", "--junit", "-j"}}, line, error))
+    if (!parseCommandLine(args, OptionTable{{"--sequential"}, {"--vectors", "--report", "--junit", "-j"}}, line, error))
         return usageError("grade", error);
     if (line.help) {
         std::vector<char> text(std::strlen(gradeHelp) + 32);
@@ -162,6 +166,10 @@ int gradeCommand(const Args& args) {
     Vectors vectors;
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
+    const bool sequential = line.has("--sequential");
+    // Rows that run as a sequence on every circuit are refused once.
+    if (runsAsSequence(sequential, vectors) && !(error = sequenceFault(vectors)).empty())
+        return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
     const PackedRows packed = packRows(vectors);
 
@@ -169,7 +177,7 @@ int gradeCommand(const Args& args) {
     gradeInWorkers(
         line.files, jobs,
         [&](const std::string& path) {
-            return gradeCircuit(path, VectorSource{text, vectors, &packed});
+            return gradeCircuit(path, VectorSource{text, vectors, &packed, sequential});
         },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;

@@ -18,7 +18,8 @@ std::vector<std::string> warningsOf(const FileLoad& load) {
 // The reason the circuit cannot be graded, or empty. The vectors are read
 // again for each circuit, since the ports their header names by name are
 // each circuit's own.
-std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource& source, Vectors& vectors) {
+std::string refusal(const FileLoad& load, const Circuit& circuit, const Ports& ports, const VectorSource& source,
+                    Vectors& vectors) {
     if (!load.opened) return "cannot be opened (" + load.openError + ")";
     const std::vector<std::string>& w = load.report.warnings;
     if (!w.empty()) {
@@ -30,6 +31,8 @@ std::string refusal(const FileLoad& load, const Ports& ports, const VectorSource
     if (!why.empty()) return why;
     if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
+    if (runsAsSequence(source.sequential || holdsState(circuit), vectors) && !(why = sequenceFault(vectors)).empty())
+        return why;
     // Rows split for every circuit alike were measured once, before grading.
     return source.anyCircuit.sidesOpen ? vectorsTooWide(vectors) : "";
 }
@@ -49,9 +52,9 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
         for (const CheckWarning& w : checkCircuit(circuit))
             result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
     Vectors vectors;
-    result.reason = refusal(loads.back(), ports, source, vectors);
+    result.reason = refusal(loads.back(), circuit, ports, source, vectors);
     if (result.reason.empty()) {
-        RowEvaluator evaluator(circuit, ports);
+        RowEvaluator evaluator(circuit, ports, false, source.sequential);
         VectorChecker checker(evaluator, ports.inputs.size(), vectors,
                               source.anyCircuit.sidesOpen ? nullptr : source.packed);
         VectorOutcome outcome = checker.check(failuresKept);

@@ -29,7 +29,8 @@ constexpr std::size_t failuresKept = 5;
 // Loads `path` into a fresh store and checks it. A circuit is not graded
 // when it cannot be opened, when the loader passed over any of its records
 // (the grade would be of another circuit than the one handed in), when it
-// has no switches and no LEDs, or when it lacks a port the vectors name.
+// has no switches and no LEDs, when it lacks a port the vectors name, or
+// when the rows run as a sequence on it and one has an input x.
 // The vector file's text and what parseVectorsForAnyCircuit read from it;
 // each circuit reads its header again for its own ports. Unless the sides
 // were left open, every circuit gets the same rows and columns, so they
@@ -38,5 +39,6 @@ struct VectorSource {
     const std::string& text;
     const Vectors& anyCircuit;
     const PackedRows* packed = nullptr;
+    bool sequential = false;  // the rows run in order on every circuit
 };
 GradeResult gradeCircuit(const std::string& path, const VectorSource& source);

@@ -48,6 +48,7 @@ public:
                   : word == "type"  ? readType()
                   : word == "snap"  ? readSnap()
                   : word == "shift" ? readShift()
+                  : word == "wait"  ? readWait()
                                     : fail("unknown step " + quotedName(std::string(word)));
         if (!ok) why = problem;
         return ok;
@@ -178,6 +179,16 @@ private:
         if (words[1] != "down" && words[1] != "up")
             return fail("shift takes down or up, got " + quotedName(std::string(words[1])));
         add(ScriptStep::Shift).mask = words[1] == "down" ? 1 : 0;
+        return true;
+    }
+
+    // At most an hour of the program's time a step.
+    static constexpr int longestWait = 3600000;
+
+    bool readWait() {
+        int ms;
+        if (!takes(1, 1, "MS") || !numberIn(1, 0, longestWait, "MS", ms)) return false;
+        add(ScriptStep::Wait).ms = ms;
         return true;
     }
 

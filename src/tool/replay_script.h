@@ -1,5 +1,5 @@
 // The replay script: one step a line (move, down, up, click, drag, key,
-// type, snap, shift), read into the steps the headless back end plays.
+// type, snap, shift, wait), read into the steps the headless back end plays.
 #pragma once
 
 #include <string>

@@ -14,11 +14,22 @@ int startSubcommand(const char* name, const char* help, const Args& args, const 
     return loadCircuit(line.files, circuit, overflowing) ? -1 : 1;
 }
 
-int refusePortless(const char* name, const Args& files, const Ports& ports) {
-    const std::string why = portlessReason(ports);
+namespace {
+
+int refuse(const char* name, const Args& files, const std::string& why) {
     if (why.empty()) return -1;
     std::string named;
     for (const std::string& f : files) named += (named.empty() ? "" : ", ") + shownName(f);
     std::fprintf(stderr, "logicpad-tool %s: %s: %s\n", name, named.c_str(), why.c_str());
     return 1;
+}
+
+}  // namespace
+
+int refusePortless(const char* name, const Args& files, const Ports& ports) {
+    return refuse(name, files, portlessReason(ports));
+}
+
+int refuseFlipFlops(const char* name, const Args& files, const Circuit& circuit) {
+    return refuse(name, files, flipFlopReason(circuit));
 }

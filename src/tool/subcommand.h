@@ -16,3 +16,8 @@ int startSubcommand(const char* name, const char* help, const Args& args, const 
 // For the subcommands that read rows off the circuit: -1 when it has a
 // switch or an LED, else 1 after saying so on standard error, naming `files`.
 int refusePortless(const char* name, const Args& files, const Ports& ports);
+
+// For the subcommands whose rows each start from the state after loading:
+// -1 when the circuit has no flip-flop, else 1 after saying why on
+// standard error, naming `files`.
+int refuseFlipFlops(const char* name, const Args& files, const Circuit& circuit);

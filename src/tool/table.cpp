@@ -9,6 +9,7 @@
 #include "analysis/evaluator.h"
 #include "analysis/ports.h"
 #include "analysis/row_text.h"
+#include "analysis/state_table.h"
 #include "analysis/table_text.h"
 #include "tool/commands.h"
 #include "tool/output.h"
@@ -25,9 +26,11 @@ const std::string tableHelp = std::string(
                                   "and one row per combination of switch states, counting up in binary with\n"
                                   "S1 the most significant. Switches S1, S2, ... and LEDs L1, L2, ... are\n"
                                   "numbered top to bottom, then left to right by their anchors; one named in\n"
-                                  "the editor is shown by its name where that cannot be misread. Each row is\n"
-                                  "settled by the editor's evaluation passes from the state right after\n"
-                                  "loading; an LED that keeps changing is shown as ~.\n"
+                                  "the editor is shown by its name where that cannot be misread. A clock\n"
+                                  "counts as a switch; a display as seven LEDs, its segments a to g, named\n"
+                                  "Ha to Hg for a display named H. Each row is settled by the editor's\n"
+                                  "evaluation passes from the state right after loading; an LED that keeps\n"
+                                  "changing is shown as ~.\n"
                                   "  --csv      separate values by commas, with no |\n"
                                   "  --passes   make every evaluation pass even where the circuit has no\n"
                                   "             loop (slower; the rows are the same)\n") +
@@ -35,7 +38,13 @@ const std::string tableHelp = std::string(
                               " switches (exit status 2 beyond that). A circuit with no\n"
                               "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
                               "refused with exit status 1. The output is a vector file for test and\n"
-                              "grade as it stands.\n";
+                              "grade as it stands.\n"
+                              "A circuit with flip-flops gets its state table instead: for every\n"
+                              "combination of its switches (clocks aside) and of its present state,\n"
+                              "each flip-flop's Q as FF1, FF2, ... in the order they were placed, the\n"
+                              "next state (FF1+, ...) and the LEDs after one pulse of every clock, each\n"
+                              "row from the state after loading with the present state put in. At most\n" +
+                              std::to_string(maxStateTableColumns) + " switches and flip-flops together.\n";
 constexpr int blockRows = 64;
 // Rows of text gathered before they are written: a sixteenth of the
 // table, from a quarter of a megabyte to a megabyte, whole blocks of 64
@@ -66,6 +75,18 @@ uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
     return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
 }
 
+int stateTable(Circuit& circuit, const Ports& ports, bool csv) {
+    if (const std::string why = stateTableTooWide(ports); !why.empty()) {
+        std::fprintf(stderr, "logicpad-tool table: %s\n", why.c_str());
+        return 2;
+    }
+    if (!writeOut(stateTableText(circuit, ports, csv))) {
+        std::fputs("logicpad-tool table: the table could not be written\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int tableCommand(const Args& args) {
@@ -77,6 +98,7 @@ int tableCommand(const Args& args) {
     const bool csv = line.has("--csv");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("table", line.files, ports)) >= 0) return status;
+    if (!ports.flipFlops.empty()) return stateTable(circuit, ports, csv);
     const std::size_t n = ports.inputs.size();
     if (n > maxTableSwitches) {
         std::fprintf(stderr, "logicpad-tool table: the circuit has %zu switches; a table takes at most %zu\n", n,

@@ -25,11 +25,15 @@ const char* verilogHelp =
     "an output per LED, L1, L2, ..., numbered as table numbers them; a named\n"
     "switch or LED is called as table calls it (escaped where its name is a\n"
     "keyword or starts with a digit). The logic is the circuit's: AND, NAND,\n"
-    "OR, NOR and NOT over the connected inputs only, a wire passes on the AND\n"
-    "of what feeds it (1 when nothing does), and an LED shows the OR of what\n"
-    "reaches it. A feedback loop that an LED depends on has no such form; the\n"
-    "circuit is then refused (exit status 2)\n"
-    "and one element of the loop is named.\n";
+    "OR, NOR and NOT over the connected inputs only, XOR as ^ and XNOR as the\n"
+    "reduction ~^{...} over the driven pins, a wire passes on the AND of what\n"
+    "feeds it (1 when nothing does), an LED shows the OR of what reaches it,\n"
+    "a display is an output per segment (Ha to Hg for a display H) and a\n"
+    "clock is an input as a switch is. A flip-flop is a reg, 0 at the start,\n"
+    "set in an always @(posedge ...) block of its clock input's net, so a loop\n"
+    "through a flip-flop is no feedback loop. A feedback loop of gates that an\n"
+    "LED depends on has no such form; the circuit is then refused (exit status\n"
+    "2) and one element of the loop is named.\n";
 
 // Sorted, so a look-up is a binary search; a constant table, so no process
 // builds it at start-up (as a set of strings it was over a quarter of the
@@ -217,12 +221,22 @@ public:
     std::string moduleText(const std::string& name) const {
         std::string out = "// Exported by logicpad-tool verilog.\nmodule " + name;
         out += portList();
+        for (const Gate* g : ordered) {
+            if (g->kind().role == Role::input || g->kind().role == Role::output) continue;
+            const bool flipFlop = g->kind().isFlipFlop();
+            out += "    // " + describe(g) + "\n    " + (flipFlop ? "reg " : "wire ") + netName(g) + " = " +
+                   (flipFlop ? "1'b0" : expression(g)) + ";\n";
+        }
+        // After every net, since each block reads nets declared anywhere.
         for (const Gate* g : ordered)
-            if (g->kind().role != Role::input && g->kind().role != Role::output)
-                out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
-        for (std::size_t i = 0; i < ports.outputs.size(); ++i)
-            out += "    // " + describe(ports.outputs[i]) + "\n    assign " + verilogName(ports.outputLabels[i]) +
-                   " = " + expression(ports.outputs[i]) + ";\n";
+            if (g->kind().isFlipFlop()) out += edgeBlock(g);
+        for (std::size_t i = 0; i < ports.outputs.size(); ++i) {
+            const OutputPort& o = ports.outputs[i];
+            const std::string segment =
+                o.segment < 0 ? "" : std::string(", segment ") + o.element->kind().pinLetters[o.segment];
+            out += "    // " + describe(o.element) + segment + "\n    assign " + verilogName(ports.outputLabels[i]) +
+                   " = " + expression(o.element, o.segment) + ";\n";
+        }
         return out + "endmodule\n";
     }
 
@@ -245,8 +259,12 @@ private:
         return prefix + std::to_string(storeIndex.at(g));
     }
 
-    // The receiver's combining rule over its input list.
-    std::string expression(const Gate* g) const {
+    // The receiver's rule over its input list: its combining rule, the
+    // parity of its pins, or with `pin` what arrives on that pin alone (a
+    // display's segment).
+    std::string expression(const Gate* g, int pin = -1) const {
+        if (pin >= 0) return pinTerm(g, pin, "1'b0");
+        if (g->kind().computes == Computes::parity) return parity(g);
         const auto [andCombining, inverting] = combiningOf(g->type);
         if (g->count == 0) return (andCombining != inverting) ? "1'b1" : "1'b0";
         std::string e;
@@ -255,6 +273,48 @@ private:
             e += netName(g->input[i]);
         }
         return inverting ? "~(" + e + ")" : e;
+    }
+
+    // A flip-flop's next state at a rising edge of its clock input, as the
+    // kind's rule gives it (JK by its characteristic equation); an open
+    // clock input never rises, so the state stays 0.
+    std::string edgeBlock(const Gate* g) const {
+        const KindInfo& k = g->kind();
+        const std::string q = netName(g), clock = pinTerm(g, k.clockPin, "");
+        if (clock.empty()) return "    // " + describe(g) + ": its clock input is open, so it stays 0\n";
+        const std::string first = pinTerm(g, 0, "1'b0"), last = pinTerm(g, g->n - 1, "1'b0");
+        std::string next;
+        switch (k.rule) {
+        case StateRule::dFlipFlop: next = first; break;
+        case StateRule::tFlipFlop: next = first + " ^ " + q; break;
+        default: next = "(" + first + " & ~" + q + ") | (~" + last + " & " + q + ")"; break;
+        }
+        return "    always @(posedge " + clock + ") " + q + " <= " + next + ";\n";
+    }
+
+    // What arrives on one pin: the OR of its sources, or `none`.
+    std::string pinTerm(const Gate* g, int pin, const char* none) const {
+        std::vector<std::string> names;
+        for (int i = 0; i < g->count; ++i)
+            if (g->inputPin[i] == pin) names.push_back(netName(g->input[i]));
+        if (names.empty()) return none;
+        std::string e = names[0];
+        for (std::size_t i = 1; i < names.size(); ++i) e += " | " + names[i];
+        return names.size() > 1 ? "(" + e + ")" : e;
+    }
+
+    // An XOR is ^ over its driven pins, an XNOR the reduction ~^ of them
+    // (which, unlike a chain of the binary ~^, inverts the parity of any
+    // number of pins).
+    std::string parity(const Gate* g) const {
+        std::vector<std::string> terms;
+        for (int pin = 0; pin < g->n; ++pin)
+            if (std::string t = pinTerm(g, pin, ""); !t.empty()) terms.push_back(t);
+        const bool xnor = g->kind().inverting;
+        if (terms.empty()) return xnor ? "1'b1" : "1'b0";
+        std::string e = terms[0];
+        for (std::size_t i = 1; i < terms.size(); ++i) e += (xnor ? ", " : " ^ ") + terms[i];
+        return xnor ? "~^{" + e + "}" : e;
     }
 
     const Ports& ports;
@@ -276,7 +336,7 @@ int verilogCommand(const Args& args) {
     if (!isIdentifier(name))
         return usageError("verilog", "--module " + quotedName(name) + " is not a Verilog identifier");
     Ports ports = namePorts(circuit);
-    DependencyOrder order = dependencyOrder(ports);
+    DependencyOrder order = dependencyOrder(ports, true);
     if (order.loopElement) {
         std::fprintf(stderr,
                      "logicpad-tool verilog: an LED depends on a feedback loop through %s; "

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "analysis/circuit_check.h"
 #include "circuit/circuit_text.h"
@@ -10,6 +13,13 @@
 #include "tool/circuits.h"
 
 namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 Circuit loaded(const Sketch& s) {
     Circuit c;
@@ -138,6 +148,85 @@ Sketch latchWithInverter() {
     return s;
 }
 
+// A D flip-flop with D on a switch and nothing on its clock input.
+Sketch flipFlopWithoutClock() {
+    Sketch s;
+    Pins f = s.flipFlop(kindDFlipFlop, 200, 100);
+    Point d = s.sw(f.in[0].x + 15, f.in[0].y).out;
+    (void)d;
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
+// A JK flip-flop with J on a switch, its clock on a clock and K open.
+Sketch jkWithOpenK() {
+    Sketch s;
+    Pins f = s.flipFlop(kindJkFlipFlop, 200, 100);
+    s.sw(f.in[0].x + 15, f.in[0].y);
+    s.clock(f.in[1].x + 15, f.in[1].y, 5);
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
+// A display named H with segments a to f on switches and g open, and one
+// named D with none.
+Sketch displaysWithOpenSegments() {
+    Sketch s;
+    Pins h = s.display(200, 200);
+    for (int i = 0; i < 6; ++i) s.sw(h.in[std::size_t(i)].x + 15, h.in[std::size_t(i)].y);
+    s.display(400, 200);
+    s.name(1, "H");
+    s.name(8, "D");
+    return s;
+}
+
+// D = not Q, clocked: the loop runs through the flip-flop, which holds it.
+Sketch toggleThroughAFlipFlop() {
+    Sketch s;
+    Pins f = s.flipFlop(kindDFlipFlop, 300, 200);
+    Pins n = s.gate(kindNot, 250, 160);
+    s.wire(f.out, n.in[0]);
+    s.wire(n.out, f.in[0]);
+    s.clock(f.in[1].x + 15, f.in[1].y, 5);
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
+// An XOR whose output comes back to its upper pin; a switch on the other.
+Sketch xorInALoop() {
+    Sketch s;
+    Pins x = s.gate(kindXor, 200, 100);
+    s.sw(x.in[1].x + 15, x.in[1].y);
+    s.wire(x.out, Point{180, 60});
+    s.wire(Point{180, 60}, x.in[0]);
+    s.led(x.out.x, x.out.y);
+    return s;
+}
+
+// A D flip-flop clocked by the AND of a clock and an enable switch.
+Sketch gatedClock() {
+    Sketch s;
+    Pins f = s.flipFlop(kindDFlipFlop, 200, 100);
+    s.sw(f.in[0].x + 15, f.in[0].y);
+    Pins g = s.gate(kindAnd, 300, 200);
+    s.clock(g.in[0].x + 15, g.in[0].y, 5);
+    s.sw(g.in[1].x + 15, g.in[1].y);
+    s.wire(g.out, Point{260, 105});
+    s.wire(Point{260, 105}, f.in[1]);
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
+// The NOR latch with a D flip-flop clocked beside it, taking its Q.
+Sketch latchBesideAFlipFlop() {
+    Sketch s = norLatch(true);
+    Pins f = s.flipFlop(kindDFlipFlop, 150, 350);
+    s.clock(f.in[1].x + 15, f.in[1].y, 5);
+    s.wire(Point{275, 100}, f.in[0]);  // from Q, the upper NOR's output
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
 using K = CheckWarning;
 
 TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
@@ -206,6 +295,37 @@ TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
            "the NOT gate at (200, 100) is in a loop that inverts the signal an odd number of times: it can keep "
            "changing, and table shows ~ for the LEDs it reaches"}}},
         {"a NOR latch, which holds", latch, {}},
+        {"a flip-flop with nothing on its clock",
+         flipFlopWithoutClock,
+         {{K::undrivenClock, 210, 105,
+           "nothing drives the clock input at (210, 105) of the D flip-flop at (200, 100): it never sees a rising "
+           "edge, so its Q stays 0"}}},
+        {"a JK flip-flop with K open",
+         jkWithOpenK,
+         {{K::undrivenInput, 210, 110,
+           "nothing drives the K input at (210, 110) of the JK flip-flop at (200, 100): it reads 0"}}},
+        {"displays with open segments",
+         displaysWithOpenSegments,
+         {{K::undrivenSegment, 210, 230,
+           "nothing drives segment g at (210, 230) of the display H at (200, 200): it stays dark"},
+          {K::undrivenSegment, 410, 170, "nothing drives any segment of the display D at (400, 200): it stays dark"}}},
+        {"a toggle through a flip-flop, which settles", toggleThroughAFlipFlop, {}},
+        {"an XOR in a loop",
+         xorInALoop,
+         {{K::oscillatingLoop, 200, 100,
+           "the XOR gate at (200, 100) is in a loop, and inverts the signal round it whenever its other inputs give "
+           "1: it can keep changing, and table shows ~ for the LEDs it reaches"}}},
+        {"a gated clock",
+         gatedClock,
+         {{K::gatedClock, 200, 100,
+           "the clock input of the D flip-flop at (200, 100) is driven by the AND gate at (300, 200): a gated clock, "
+           "which can give an edge where none was meant; a clock or switch straight on it, and the gate on its data "
+           "input, is the usual way"}}},
+        {"a latch beside a flip-flop",
+         latchBesideAFlipFlop,
+         {{K::combinationalLoop, 300, 100,
+           "the NOR gate at (300, 100) is in a loop of gates that no flip-flop breaks: it holds a value of its own "
+           "beside the flip-flops, which the state table does not show and verilog refuses"}}},
         {"a latch with an odd loop",
          latchWithInverter,
          {{K::oscillatingLoop, 300, 100,
@@ -251,6 +371,19 @@ TEST(CircuitCheck, EveryLaterElementOnTopIsNamedWithTheFirstThere) {
 TEST(CircuitCheck, CircuitsDrawnRightGiveNothing) {
     for (const Sketch& s : {halfAdder(), rippleAdder(4), norLatch(false)})
         EXPECT_TRUE(checkCircuit(loaded(s)).empty()) << checkCircuit(loaded(s)).front().text;
+}
+
+TEST(CircuitCheck, TheExamplesOfTheSecondPageGiveNothing) {
+    for (const char* name : {"counter-4", "full-adder", "bcd-to-7-segment"}) {
+        Circuit c;
+        const std::string text = readText(std::string(LOGICPAD_SOURCE_DIR) + "/examples/" + name);
+        ASSERT_FALSE(text.empty()) << name;
+        const LoadReport report = loadText(text, c);
+        EXPECT_TRUE(report.warnings.empty()) << name;
+        c.connect();
+        const std::vector<CheckWarning> found = checkCircuit(c);
+        EXPECT_TRUE(found.empty()) << name << ": " << found.front().text;
+    }
 }
 
 }  // namespace

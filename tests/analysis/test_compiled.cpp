@@ -64,6 +64,47 @@ TEST(Compiled, GivesTheRowsOfTheEvaluationPassesOnLoopFreeCircuits) {
     }
 }
 
+// XOR and XNOR gates, with pins open and pins fed twice, and a display's
+// segments: 64 rows at a time as by the passes.
+TEST(Compiled, GivesTheRowsOfTheEvaluationPassesWithXorGatesAndADisplay) {
+    TempDir dir;
+    Circuit circuit;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        randomCircuit(seed, 2 + int(seed % 6), true).save("c.txt");
+        ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+        Ports ports = namePorts(circuit);
+        RowEvaluator passes(circuit, ports, true), compiled(circuit, ports);
+        ASSERT_TRUE(compiled.compiled()) << "seed " << seed;
+        ASSERT_EQ(ports.outputs.size(), 6u + 7u) << "six LEDs and a display's seven segments";
+        const std::string expected = allRows(passes, ports.inputs.size());
+        EXPECT_EQ(allRows(compiled, ports.inputs.size()), expected) << "seed " << seed;
+        EXPECT_EQ(allRowsInBlocks(compiled, ports.inputs.size()), expected) << "seed " << seed;
+    }
+}
+
+// A clock counts as a switch; a flip-flop keeps a state that no row of the
+// switches gives, so the compiled form refuses it.
+TEST(Compiled, TakesAClockAsASwitchAndRefusesAFlipFlop) {
+    TempDir dir;
+    Circuit circuit;
+    Sketch s;
+    const Pins c = s.clock(300, 100, 5), x = s.sw(300, 120);
+    const Pins g = s.gate(kindXor, 200, 110);
+    s.wire(c.out, g.in[0]);
+    s.wire(x.out, g.in[1]);
+    s.led(g.out.x, g.out.y);
+    s.save("c.txt");
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+    RowEvaluator clocked(circuit, namePorts(circuit));
+    EXPECT_TRUE(clocked.compiled());
+    EXPECT_EQ(allRows(clocked, 2), "0\n1\n1\n0\n");
+    const Pins f = s.flipFlop(kindDFlipFlop, 100, 300);
+    s.led(f.out.x, f.out.y);
+    s.save("c.txt");
+    ASSERT_TRUE(loadCircuit({"c.txt"}, circuit));
+    EXPECT_FALSE(RowEvaluator(circuit, namePorts(circuit)).compiled());
+}
+
 TEST(Compiled, IsNotUsedWhereAnLedDependsOnALoop) {
     TempDir dir;
     Circuit circuit;

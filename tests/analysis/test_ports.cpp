@@ -28,9 +28,9 @@ TEST(Ports, ElementsOnOneAnchorKeepStoreOrder) {
     EXPECT_EQ(p.inputs[0], circuit.switchStore[1]) << "(200, 100) is left of (300, 100)";
     EXPECT_EQ(p.inputs[1], circuit.switchStore[0]) << "of the two at (300, 100) the older first";
     EXPECT_EQ(p.inputs[2], circuit.switchStore[2]);
-    EXPECT_EQ(p.outputs[0], circuit.ledStore[2]);
-    EXPECT_EQ(p.outputs[1], circuit.ledStore[0]);
-    EXPECT_EQ(p.outputs[2], circuit.ledStore[1]);
+    EXPECT_EQ(p.outputs[0].element, circuit.ledStore[2]);
+    EXPECT_EQ(p.outputs[1].element, circuit.ledStore[0]);
+    EXPECT_EQ(p.outputs[2].element, circuit.ledStore[1]);
 }
 
 }  // namespace

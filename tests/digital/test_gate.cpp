@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "digital/gate.h"
@@ -51,6 +52,37 @@ const PinCase pinCases[] = {
     {"Not", kindNot, 1, 100, 100, {90, 100}, {{115, 100}}, 98, 110, 96, 104},
     {"Switch", kindSwitch, 0, 100, 100, {85, 100}, {}, 93, 107, 93, 107},
     {"Led", kindLed, 1, 100, 100, {-1, -1}, {{100, 100}}, 85, 95, 95, 105},
+    // The second page: XOR and XNOR as OR and NOR, a clock as a switch.
+    {"Xor2", kindXor, 2, 100, 100, {80, 100}, {{110, 95}, {110, 105}}, 80, 105, 90, 110},
+    {"Xnor2", kindXnor, 2, 100, 100, {75, 100}, {{110, 95}, {110, 105}}, 80, 105, 90, 110},
+    {"Xor5",
+     kindXor,
+     5,
+     200,
+     100,
+     {155, 100},
+     {{210, 80}, {210, 90}, {210, 100}, {210, 110}, {210, 120}},
+     150,
+     205,
+     75,
+     125},
+    {"Xnor5", kindXnor, 5, 200, 100, {150, 100}, {{210, 80}, {210, 120}}, 150, 205, 75, 125},
+    {"Xor1", kindXor, 1, 100, 100, {85, 100}, {{110, 100}}, 90, 105, 95, 105},
+    {"Clock", kindClock, 10, 100, 100, {85, 100}, {}, 93, 107, 93, 107},
+    {"DFlipFlop", kindDFlipFlop, 0, 100, 100, {85, 100}, {{110, 95}, {110, 105}}, 90, 105, 90, 110},
+    {"TFlipFlop", kindTFlipFlop, 0, 100, 100, {85, 100}, {{110, 95}, {110, 105}}, 90, 105, 90, 110},
+    {"JkFlipFlop", kindJkFlipFlop, 0, 100, 100, {85, 100}, {{110, 90}, {110, 100}, {110, 110}}, 90, 105, 85, 115},
+    {"Display",
+     kindDisplay,
+     0,
+     100,
+     100,
+     {-1, -1},
+     {{110, 70}, {110, 80}, {110, 90}, {110, 100}, {110, 110}, {110, 120}, {110, 130}},
+     70,
+     105,
+     65,
+     135},
 };
 
 TEST(Pins, OutputInputsAndHitAreaOfEveryKind) {
@@ -71,6 +103,33 @@ TEST(Pins, OutputInputsAndHitAreaOfEveryKind) {
         EXPECT_EQ(g->isInside(c.left, c.top - 1), 0);
         EXPECT_EQ(g->isInside(c.right, c.bottom + 1), 0);
     }
+}
+
+// The pins of a flip-flop and a display differ in meaning, so a connection
+// keeps which pin it arrived on: top first, as the kinds' letters run.
+TEST(Pins, EachPinOfAFlipFlopOrADisplayIsKnownByItsPlaceTopFirst) {
+    struct Case {
+        int kind;
+        std::vector<int> rows;  // the pins' y, anchor at y = 100
+        const char* letters;
+    };
+    const Case cases[] = {{kindDFlipFlop, {95, 105}, "DC"},
+                          {kindTFlipFlop, {95, 105}, "TC"},
+                          {kindJkFlipFlop, {90, 100, 110}, "JCK"},
+                          {kindDisplay, {70, 80, 90, 100, 110, 120, 130}, "abcdefg"}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Gate> g(makeGate(c.kind, 0));
+        g->setPosition(100, 100);
+        SCOPED_TRACE(g->kind().word);
+        EXPECT_EQ(std::string(g->kind().pinLetters), c.letters);
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(g->inputPinAt(Point{110, int16_t(c.rows[i])}), int(i));
+        EXPECT_EQ(g->inputPinAt(Point{110, int16_t(c.rows.back() + 10)}), -1);
+        EXPECT_EQ(g->inputPinAt(Point{105, int16_t(c.rows[0])}), -1);
+    }
+    EXPECT_EQ(kindOf(kindDFlipFlop).clockPin, 1);
+    EXPECT_EQ(kindOf(kindTFlipFlop).clockPin, 1);
+    EXPECT_EQ(kindOf(kindJkFlipFlop).clockPin, 1) << "J, the clock, K";
 }
 
 TEST(Pins, SwitchHasNoInputAndAWireIsFedOnlyAtItsStart) {
@@ -122,8 +181,28 @@ TEST(Construction, FieldsStartAsTheKindsSetThem) {
         EXPECT_EQ(g->count, 0);
         EXPECT_EQ(g->value, 0);
     }
-    EXPECT_EQ(makeGate(8, 2), nullptr);
+    EXPECT_EQ(makeGate(int(allKinds().size()), 2), nullptr);
     EXPECT_EQ(makeGate(-1, 2), nullptr);
+}
+
+// The second page's kinds: an XOR takes its number of inputs as a gate, a
+// clock keeps its half period as its number, the flip-flops and the display
+// have their own; each draws in a colour no other kind of the page has.
+TEST(Construction, TheSecondPagesKindsTakeTheirNumbersAndColours) {
+    struct Case {
+        int kind, asked, n, colour;
+    };
+    const Case cases[] = {{kindXor, 3, 3, 3},       {kindXnor, 4, 4, 11},     {kindClock, 25, 25, 10},
+                          {kindDFlipFlop, 9, 2, 7}, {kindTFlipFlop, 9, 2, 7}, {kindJkFlipFlop, 9, 3, 7},
+                          {kindDisplay, 9, 7, 2}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Gate> g(makeGate(c.kind, c.asked));
+        EXPECT_EQ(g->type, c.kind);
+        EXPECT_EQ(g->n, c.n) << g->kind().word;
+        EXPECT_EQ(g->color, c.colour) << g->kind().word;
+        EXPECT_EQ(g->value, 0) << "Q starts at 0, a clock off, a display dark";
+        EXPECT_EQ(g->clockSeen, -1);
+    }
 }
 
 // A little circuit wired by hand, evaluated pass by pass as run mode does.

@@ -273,7 +273,7 @@ TEST(OpenAndSave, FileTextIsReadRecordByRecord) {
         {"last line cut short", "6 200 100 0\n5 185 10", {sw}},
         {"wire without its ends", "6 200 100 0\n7 0 0 1\n185 100 160", {sw}},
         {"wire with no end line", "6 200 100 0\n7 0 0 1\n", {sw}},
-        {"kind 9 between two", "6 200 100 0\n9 1 2 3\n5 185 100 1\n", {sw, led}},
+        {"kind 99 between two", "6 200 100 0\n99 1 2 3\n5 185 100 1\n", {sw, led}},
         {"negative kind", "-1 0 0 0\n6 200 100 0\n", {sw}},
         {"empty file", "", {}, false},
         {"blanks and line breaks only", "  \n\t\r\n\n   ", {}, false},

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Leading zeros do not make a number too big: this one is 100.
         BadFile{"FiveMegabytesOfLeadingZeros", "6 " + fiveMegabytesOfZeros + "100 100 0\n", switchRecord, false},
         // Skipped records do not stop reading, however many.
-        BadFile{"ThreeMegabytesOfUnknownKinds", repeated("9 100 100 1\n", 262144) + switchRecord, switchRecord},
+        BadFile{"ThreeMegabytesOfUnknownKinds", repeated("99 10 100 1\n", 262144) + switchRecord, switchRecord},
         // Off the screen is still a place: negative anchors and wire ends load.
         BadFile{"NegativePlaces", "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n",
                 "6 -100 -50 0\n7 -5 -5 1\n-10 -10 -20 -20\n0 -30 -40 3\n", false},

@@ -180,7 +180,8 @@ struct BadName {
 
 TEST(NamesInTheFile, LinesThatCannotNameAreReportedAndPassedOver) {
     const BadName cases[] = {
-        {"name 3 G\nname 1 A\n", "line 7: skipped the name G: element 3 is not a switch or an LED", "A"},
+        {"name 3 G\nname 1 A\n", "line 7: skipped the name G: element 3 is not a switch, a clock, an LED or a display",
+         "A"},
         {"name 9 Z\nname 1 A\n", "line 7: skipped the name Z: the file has no element 9", "A"},
         {"name 1 A\nname 1 B\n", "line 8: skipped the name B: element 1 is named A already", "A"},
         {"name 1 a-b\n", "line 7: skipped the name \"a-b\": a name is 1 to 8 letters", ""},

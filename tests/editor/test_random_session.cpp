@@ -120,12 +120,15 @@ private:
         key(scanDelete);
     }
 
+    // A sample of the page on show, the wire tool's aside.
     void paletteElement() {
-        const int kind = pick(kindAnd, kindSwitch);
+        std::vector<Kind> kinds = paletteKinds(page);
+        kinds.erase(std::remove(kinds.begin(), kinds.end(), kindConnector), kinds.end());
+        const int kind = kinds[std::size_t(pick(0, int(kinds.size()) - 1))];
         const Point at = gesture::samplePoint(kind);
         click(at.x, at.y);
         if (!running) {
-            if (kind <= kindNor)
+            if (kindOf(kind).asks)
                 numberKeys();
             else if (bound >= maxLeds)
                 space();  // the LED or switch list may be full
@@ -261,10 +264,16 @@ private:
     }
 
     // Presses away from the samples and the buttons' actions: the palette
-    // heading, the status label, a button with the right button.
+    // heading (which turns the page in edit mode), the status label, a
+    // button with the right button.
     void deadPress() {
         switch (pick(0, 2)) {
-        case 0: click(pick(575, 639), pick(0, 45)); break;
+        case 0: {
+            const int x = pick(575, 639);
+            click(x, pick(0, 45));
+            if (!running && x >= standardLayout.paletteHeadingArea().left) page = 1 - page;
+            break;
+        }
         case 1: click(pick(0, 110), pick(452, 479)); break;
         case 2: {
             const Point b = gesture::buttonPoint(pick(0, commandButtonCount - 1));
@@ -277,6 +286,7 @@ private:
     std::mt19937 rng;
     std::ostringstream out;
     bool running = false;
+    int page = 0;                  // the palette's page on show
     int bound = 0;                 // the store holds at most this many elements
     int fileBound[3] = {0, 0, 0};  // and each file at most this many
 };
@@ -301,7 +311,7 @@ std::string fileProblems(const std::string& text) {
             endsDue = false;
             continue;
         }
-        if (v[0] < kindAnd || v[0] > kindConnector) return "line " + std::to_string(n) + " has kind " + line;
+        if (!isKind(v[0])) return "line " + std::to_string(n) + " has kind " + line;
         endsDue = v[0] == kindConnector;
     }
     return endsDue ? "a wire without its ends" : "";

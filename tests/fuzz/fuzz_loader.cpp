@@ -47,8 +47,9 @@ void checkLoaded(const LoadReport& report) {
         fail("store past its capacity");
     for (int k = 0; k < ed.circuit.cktcount; ++k) {
         const Gate* g = ed.circuit.cktStore[k];
-        if (g->type < kindAnd || g->type > kindConnector) fail("element of kind " + std::to_string(g->type));
-        if (g->type <= kindNor && (g->n < 1 || g->n > maxInputs)) fail("gate with " + std::to_string(g->n) + " inputs");
+        if (!isKind(g->type)) fail("element of kind " + std::to_string(g->type));
+        if (!numberFits(g->kind(), g->n))
+            fail(std::string(g->kind().word) + " with the number " + std::to_string(g->n));
     }
     if (std::string why = storeProblems(); !why.empty()) fail("store: " + why);
 }

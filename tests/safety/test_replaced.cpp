@@ -65,7 +65,7 @@ struct ReplaceCase {
 };
 
 TEST(ReplaceOnSave, TheOldBytesAreKeptUnlessThisSessionKnowsThem) {
-    const std::string partly = "6 200 100 0\n9 1 2 3\n";
+    const std::string partly = "6 200 100 0\n99 1 2 3\n";
     const std::string saveAsC = button(2) + typeLine("c") + snapStep("saved.png");
     const ReplaceCase cases[] = {
         {"a file this session never read", {{"c", fullAdder}}, {}, place(kindSwitch) + saveAsC, "c", "c", fullAdder},
@@ -318,7 +318,7 @@ const std::string partlyRead = "Parts of the File could not be Read";
 TEST(PartlyLoaded, OneMessageBoxPerFileHoweverManyRecordsWereSkipped) {
     TempDir dir;
     // three records passed over, each for another reason
-    writeFile("a", "6 200 100 0\n9 1 2 3\n0 50 50 25\n5 185 100 1\n6 1 40000 0\n");
+    writeFile("a", "6 200 100 0\n99 1 2 3\n0 50 50 25\n5 185 100 1\n6 1 40000 0\n");
     writeFile("b", "4 100 100 1\n-3 0 0 0\n");
     writeFile("whole", "5 300 300 1\n");
     SessionResult r = runSession(

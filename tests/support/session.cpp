@@ -84,14 +84,16 @@ std::string storeProblems() {
     int leds = 0, switches = 0;
     for (int k = 0; k < ed.circuit.cktcount; ++k) {
         Gate* g = ed.circuit.cktStore[k];
-        if (g->type == kindLed) {
+        // The LED list holds the outputs (LEDs and displays), the switch
+        // list the inputs (switches and clocks).
+        if (g->kind().role == Role::output) {
             if (leds >= ed.circuit.ledcount || ed.circuit.ledStore[leds] != g)
                 why << "LED list wrong at " << leds << "; ";
             if (ed.circuit.ledindex[k] >= ed.circuit.ledcount || ed.circuit.ledStore[ed.circuit.ledindex[k]] != g)
                 why << "ledindex " << k << "; ";
             ++leds;
         }
-        if (g->type == kindSwitch) {
+        if (g->kind().role == Role::input) {
             if (switches >= ed.circuit.switchcount || ed.circuit.switchStore[switches] != g)
                 why << "switch list wrong; ";
             if (ed.circuit.switchindex[k] >= ed.circuit.switchcount ||
@@ -145,6 +147,8 @@ public:
         if (options.fileWritten) options.fileWritten(path);
     }
     void textInputChanged(const TextInput& wanted) override { inner.textInputChanged(wanted); }
+    long long milliseconds() override { return inner.milliseconds(); }
+    void timedWorkAt(long long at) override { inner.timedWorkAt(at); }
 
 private:
     HeadlessBackend& inner;
@@ -260,7 +264,7 @@ std::string clickSample(int kind, int mask) { return click(samplePoint(kind).x, 
 
 std::string place(int kind, int inputs) {
     std::string s = clickSample(kind);
-    if (kind <= 3) s += typeLine(std::to_string(inputs));
+    if (kindOf(kind).asks) s += typeLine(std::to_string(inputs));
     return s;
 }
 

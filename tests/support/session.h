@@ -84,7 +84,8 @@ Point samplePoint(int kind);
 // The middle of command button 0..4 (Clear, Open, Save, Run, Stop).
 Point buttonPoint(int index);
 
-// Picks palette sample `kind`; for a gate, types its number of inputs.
+// Picks palette sample `kind`; for a kind that asks a number (a gate's
+// inputs, a clock's half period), types it.
 std::string place(int kind, int inputs = 2);
 std::string drag(int x1, int y1, int x2, int y2);
 std::string click(int x, int y, int mask = 1);

@@ -41,16 +41,18 @@ public:
 
 }  // namespace
 
-Sketch randomCircuit(unsigned seed, int switches) {
+Sketch randomCircuit(unsigned seed, int switches, bool secondPage) {
     Sketch s;
     Builder b(seed, s);
+    // The second page's gates take the place of some of the first's.
+    const int kinds[] = {kindAnd, kindNand, kindOr, kindNor, kindNot, kindXor, kindXnor};
     std::vector<Point> sources;
     for (int i = 0; i < switches; ++i) sources.push_back(s.sw(540, 20 + 40 * i).out);
     std::vector<Point> outputs;
     for (int column : {440, 340, 240}) {
         std::vector<Point> made;
         for (int g = 0; g < 4; ++g) {
-            const int kind = b.pick(5), inputs = 1 + b.pick(3);
+            const int kind = kinds[b.pick(secondPage ? 7 : 5)], inputs = 1 + b.pick(3);
             Pins p = s.gate(kind, column, 40 + 100 * g, inputs);
             for (Point pin : p.in) {
                 const int wires = b.pick(4) == 0 ? 0 : b.pick(4) == 0 ? 2 : 1;
@@ -75,6 +77,13 @@ Sketch randomCircuit(unsigned seed, int switches) {
         if (b.pick(2)) s.wire(sources[std::size_t(b.pick(int(sources.size())))], lamp);
     }
     s.led(60, 440);
+    // A display, each segment fed from nothing, from one output or from
+    // two.
+    if (secondPage) {
+        const Pins d = s.display(120, 250);
+        for (Point pin : d.in)
+            for (int w = b.pick(3); w > 0; --w) s.wire(outputs[std::size_t(b.pick(int(outputs.size())))], pin);
+    }
     return s;
 }
 

@@ -5,7 +5,9 @@
 
 #include "tool/sketch.h"
 
-Sketch randomCircuit(unsigned seed, int switches);
+// With `secondPage`, XOR and XNOR gates among the others and a display at
+// the end, some of its segments open and some fed twice.
+Sketch randomCircuit(unsigned seed, int switches, bool secondPage = false);
 
 // The same with every switch and LED named, in store order, some of the
 // names keywords of Verilog or starting with a digit.

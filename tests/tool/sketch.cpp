@@ -49,9 +49,33 @@ Pins Sketch::gate(int kind, int x, int y, int inputs) {
     switch (kind) {
     case kindAnd: p.out = at(x - h / 2 - 5, y); break;
     case kindNand: p.out = at(x - h / 2 - 10, y); break;
-    case kindOr: p.out = at(snap5(x - tip) - 5, y); break;
+    case kindOr:
+    case kindXor: p.out = at(snap5(x - tip) - 5, y); break;
     default: p.out = at(snap5(x - tip) - 10, y); break;
     }
+    return p;
+}
+
+Pins Sketch::clock(int x, int y, int tenths) {
+    record(kindClock, x, y, tenths);
+    return Pins{at(x - 15, y), {}};
+}
+
+Pins Sketch::flipFlop(int kind, int x, int y) {
+    const bool jk = kind == kindJkFlipFlop;
+    record(kind, x, y, jk ? 3 : 2);
+    Pins p{at(x - 15, y), {}};
+    if (jk)
+        p.in = {at(x + 10, y - 10), at(x + 10, y), at(x + 10, y + 10)};
+    else
+        p.in = {at(x + 10, y - 5), at(x + 10, y + 5)};
+    return p;
+}
+
+Pins Sketch::display(int x, int y) {
+    record(kindDisplay, x, y, 7);
+    Pins p{at(-1, -1), {}};
+    for (int i = 0; i < 7; ++i) p.in.push_back(at(x + 10, y - 30 + 10 * i));
     return p;
 }
 

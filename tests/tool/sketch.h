@@ -16,10 +16,17 @@ struct Pins {
 
 class Sketch {
 public:
-    // And, Nand, Or, Nor with `inputs` pins; Not always has one.
+    // And, Nand, Or, Nor, Xor, Xnor with `inputs` pins; Not always has one.
     Pins gate(int kind, int x, int y, int inputs = 2);
     Pins sw(int x, int y);
     Pins led(int x, int y);
+    // A clock with a half period of `tenths` tenths of a second.
+    Pins clock(int x, int y, int tenths);
+    // A D, T or JK flip-flop: its pins top first (D or T, then the clock;
+    // J, the clock, K).
+    Pins flipFlop(int kind, int x, int y);
+    // A seven-segment display: the pins of segments a to g, top first.
+    Pins display(int x, int y);
     // A wire whose start (its input end) is `from` and end is `to`.
     void wire(Point from, Point to);
     // A record written as is, for files the loader must pass over.

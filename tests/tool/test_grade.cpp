@@ -50,7 +50,7 @@ protected:
         halfAdder().save("good.txt");
         decoder().save("wrong.txt");  // two switches too, but other LEDs
         notRing().save("ring.txt");   // one switch only
-        writeFile("skip.txt", halfAdder().text() + "9 1 2 3\n");
+        writeFile("skip.txt", halfAdder().text() + "99 1 2 3\n");
         writeFile("empty.txt", "");
         std::filesystem::create_directory("folder");
     }
@@ -69,7 +69,8 @@ TEST_F(GradeTest, OneLinePerFileInTheOrderGivenThenTheSummary) {
         "good.txt: 4 passed, 0 failed",
         "missing.txt: not graded: cannot be opened (No such file or directory)",
         "folder: not graded: cannot be opened (Is a directory)",
-        "skip.txt: not graded: the loader passed over records: line " + skipAt + ": skipped a record of unknown kind 9",
+        "skip.txt: not graded: the loader passed over records: line " + skipAt +
+            ": skipped a record of unknown kind 99",
         "empty.txt: not graded: the circuit has no switches and no LEDs",
         "ring.txt: not graded: the circuit has no switch S2 (its switches are S1)",
         "good.txt: 4 passed, 0 failed",

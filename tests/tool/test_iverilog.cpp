@@ -140,7 +140,30 @@ TEST(Icarus, SmallCircuitsAndEveryEmptyInputCaseMatchTheTable) {
     lonely.led(100, 420);
     lonely.wire(a, Point{100, 420});
     lonely.wire(b, Point{100, 420});
+    // XOR and XNOR with nothing on their pins, with one pin fed by two
+    // switches and with three pins.
+    Sketch parity;
+    const Point pa = parity.sw(500, 40).out, pb = parity.sw(500, 80).out, pc = parity.sw(500, 120).out;
+    for (int kind : {kindXor, kindXnor}) {
+        const int y = kind == kindXor ? 200 : 300;
+        Pins none = parity.gate(kind, 300, y);
+        parity.led(none.out.x, none.out.y);
+        Pins two = parity.gate(kind, 300, y + 40);
+        parity.wire(pa, two.in[0]);
+        parity.wire(pb, two.in[0]);
+        parity.wire(pc, two.in[1]);
+        parity.led(two.out.x, two.out.y);
+        Pins three = parity.gate(kind, 200, y + 20, 3);
+        parity.wire(pa, three.in[0]);
+        parity.wire(pb, three.in[1]);
+        parity.wire(pc, three.in[2]);
+        parity.led(three.out.x, three.out.y);
+    }
     const std::pair<const char*, Sketch> circuits[] = {
+        {"parity", parity},
+        {"second page random 6", randomCircuit(6, 5, true)},
+        {"second page random 7", randomCircuit(7, 4, true)},
+        {"second page random 8", randomCircuit(8, 6, true)},
         {"half adder", halfAdder()},
         {"decoder", decoder()},
         {"lonely", lonely},
@@ -152,6 +175,19 @@ TEST(Icarus, SmallCircuitsAndEveryEmptyInputCaseMatchTheTable) {
     };
     for (const auto& [name, sketch] : circuits) {
         sketch.save("c.txt");
+        simulateAndCompare(name);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Icarus, TheSecondPagesExamplesMatchTheirTables) {
+    ASSERT_TRUE(haveIcarus()) << "iverilog and vvp are needed (Debian package iverilog)";
+    TempDir dir;
+    for (const char* name : {"full-adder", "bcd-to-7-segment"}) {
+        writeFile("c.txt", readFile(std::string(LOGICPAD_SOURCE_DIR) + "/examples/" + name));
         simulateAndCompare(name);
     }
 }

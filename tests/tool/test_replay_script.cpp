@@ -26,6 +26,7 @@ std::string describe(const std::vector<ScriptStep>& steps) {
             if (s.scale != 1) out += " " + std::to_string(s.scale);
             break;
         case ScriptStep::Shift: out += s.mask != 0 ? "shift down" : "shift up"; break;
+        case ScriptStep::Wait: out += "wait " + std::to_string(s.ms); break;
         }
     }
     return out;
@@ -56,6 +57,8 @@ TEST(ReplayScript, ReadsEveryStepForm) {
         {"snap out.png", "1:snap out.png"},
         {"snap out.png 2", "1:snap out.png 2"},
         {"snap out.png 16", "1:snap out.png 16"},
+        {"wait 0", "1:wait 0"},
+        {"wait 3600000", "1:wait 3600000"},
         {"  \tmove 1 2 \t\r", "1:move 1 2"},
         {"# move 1 2\n   # up\n\n  \t\nup\r\n", "5:up"},
         {"move 1 2\r\n\r\ntype ab  \r\nsnap s.png", "1:move 1 2 | 3:keys 97 98 | 4:snap s.png"},
@@ -107,6 +110,11 @@ TEST(ReplayScript, RefusesBadLinesWithTheirNumber) {
         {"snap a.png 17", "line 1: ", "\"17\""},
         {"snap a.png 2x", "line 1: ", "\"2x\""},
         {"snap a.png 2 3", "line 1: ", "snap"},
+        {"wait", "line 1: ", "wait"},
+        {"wait 1 2", "line 1: ", "wait"},
+        {"wait -1", "line 1: ", "-1"},
+        {"wait 3600001", "line 1: ", "3600001"},
+        {"wait 1.5", "line 1: ", "1.5"},
         {"# fine\n\nup\nmove x 1\nup", "line 4: ", "\"x\""},
         {"up\r\nup\r\nbogus\r\n", "line 3: ", "bogus"},
     };

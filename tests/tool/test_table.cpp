@@ -253,7 +253,7 @@ TEST(TableAndEval, WarnAboutWhatTheLoaderPassedOverAndUseTheRest) {
     TempDir dir;
     // A record of unknown kind on line 3 between the switch and the LED,
     // and a cut-short record at the end.
-    writeFile("w.txt", "6 200 100 0\n\n9 1 2 3\n5 185 100 1\n0 10\n");
+    writeFile("w.txt", "6 200 100 0\n\n99 1 2 3\n5 185 100 1\n0 10\n");
     ToolRun r = runTool({"table", "w.txt"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "S1 | L1\n0 | 0\n1 | 1\n");

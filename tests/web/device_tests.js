@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./harness');
 const {
-    keep, andSample, ledSample, switchSample, saveButton, stopButton, site, withBrowser, play, expectAfter,
+    keep, andSample, ledSample, switchSample, saveButton, stopButton, runButton, site, withBrowser, play, expectAfter,
     downloadBytes
 } = require('./suite');
 // ---- Devices without a keyboard or a mouse -----------------------------------
@@ -97,6 +97,31 @@ test('the touch keys Undo and Redo take a change back and bring it again, as Ctr
         },
         { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
     );
+});
+
+// The counter of examples/ with a clock that turns only by hand: the
+// touch keys Page, Clock and Levels give what Tab, T and V give.
+test('touch only: Page turns the palette, Clock pulses the counter and Levels shows its wires, as Tab, T and V do', async () => {
+    const byHand = fs
+        .readFileSync(path.join(__dirname, '..', '..', 'examples', 'counter-4'), 'latin1')
+        .replace(/^10 540 330 5$/m, '10 540 330 0');
+    assert.match(byHand, /^10 540 330 0$/m);
+    fs.writeFileSync(path.join(site.dir, 'by-hand'), byHand, 'latin1');
+    const errors = await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url, '?open=by-hand');
+            const finger = new h.Finger(page, await page.context().newCDPSession(page));
+            const steps = [
+                'click 610 25', 'expect', 'key 9', 'expect',
+                `click ${runButton}`, 'click 540 145', 'key 84', 'key 84', 'expect',
+                'key 84', 'key 84', 'key 84', 'key 84', 'key 86', 'expect',
+                'key 84', 'expect', 'key 86', 'expect',
+            ];
+            await play(page, 'touch-counter', steps, { hand: finger, files: { 'by-hand': byHand }, args: ['by-hand'] });
+        },
+        { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
+    );
+    assert.deepEqual(errors, []);
 });
 
 test('Backspace deletes the selected element in edit mode, and in a dialog erases the last character', async () => {

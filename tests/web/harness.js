@@ -345,7 +345,7 @@ class Hand {
     }
 }
 
-const keyNames = { 13: 'Enter', 27: 'Escape', 8: 'Backspace', 32: ' ', '0 83': 'Delete' };
+const keyNames = { 13: 'Enter', 27: 'Escape', 8: 'Backspace', 32: ' ', '0 83': 'Delete', 9: 'Tab', 84: 'T', 86: 'V' };
 
 // --- A hand with nothing but a finger, as on a tablet or a phone: taps and
 // drags as touch events (through the DevTools protocol, as a touch screen
@@ -418,6 +418,9 @@ class Finger {
         if (codes === '0 83') return this.tapOn('#key-delete');
         if (codes === '26') return this.tapOn('#key-undo');
         if (codes === '25') return this.tapOn('#key-redo');
+        if (codes === '9') return this.tapOn('#key-page');
+        if (codes === '84') return this.tapOn('#key-clock');
+        if (codes === '86') return this.tapOn('#key-levels');
         return this.tap(screenWidth / 2, screenHeight / 2);
     }
 

@@ -145,7 +145,8 @@ function filesUnder(dir) {
         .sort();
 }
 
-const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/half-adder', 'examples/ripple-adder-4', 'files.js',
+const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/bcd-to-7-segment', 'examples/counter-4',
+    'examples/full-adder', 'examples/half-adder', 'examples/ripple-adder-4', 'files.js',
     'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
     'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'sw.js'];
 

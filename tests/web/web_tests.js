@@ -44,6 +44,41 @@ test('a quiet page sleeps: three seconds after the last input or picture no time
     });
 });
 
+// A clock of half period 4 s on an LED: the page is quiet for longer than
+// it waits before sleeping, and the clock's turn must still come on time.
+test('a running clock keeps the page awake: a clock of 4 s turns on time after the page fell quiet', async () => {
+    fs.writeFileSync(path.join(site.dir, 'slow-clock'), '10 300 100 40\n5 285 100 1\n', 'latin1');
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url, '?open=slow-clock');
+        const hand = new h.Hand(page);
+        await hand.step(`click ${runButton}`);
+        const ran = Date.now();
+        await hand.move(400, 300);
+        const lampAt = async () => {
+            const r = await page.evaluate(() => {
+                const c = document.getElementById('screen');
+                const px = c.getContext('2d').getImageData(275, 100, 1, 1).data;
+                return [px[0], px[1], px[2]];
+            });
+            return r.join(',');
+        };
+        assert.equal(await lampAt(), '0,0,0', 'the LED is off at Run');
+        let lit = 0;
+        while (Date.now() - ran < 8000) {
+            if ((await lampAt()) === '255,255,85') {
+                lit = Date.now() - ran;
+                break;
+            }
+            await h.sleep(50);
+        }
+        assert.ok(lit >= 3500 && lit <= 5500, `the LED lit ${lit} ms after Run, not about 4000`);
+        await expectAfter(page, 'slow-clock', [`click ${runButton}`, 'move 400 300', 'wait 4000'], {
+            files: { 'slow-clock': '10 300 100 40\n5 285 100 1\n' },
+            args: ['slow-clock'],
+        });
+    });
+});
+
 test('the worked example by hand: placed, dragged, wired, saved under a typed name, run, switched on', async () => {
     const errors = await withBrowser(async (page) => {
         await h.openEditor(page, site.url);

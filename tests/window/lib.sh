@@ -216,6 +216,11 @@ key_name() {
         22) echo ctrl+v ;;
         25) echo ctrl+y ;;
         26) echo ctrl+z ;;
+        9) echo Tab ;;
+        84) echo T ;;
+        116) echo t ;;
+        86) echo V ;;
+        118) echo v ;;
         *) return 1 ;;
     esac
 }

@@ -36,6 +36,9 @@ std::size_t HeadlessBackend::step(Framebuffer& screen, const InputState& input, 
     if (next < steps.size()) {
         const ScriptStep& s = steps[next++];
         lastLine = s.line;
+        // A wait is time passing and nothing else: the poll it ends is the
+        // program's first at the later time.
+        if (s.kind == ScriptStep::Wait) now += s.ms;
         push(s, input, events);
         return s.codes.size();
     }
@@ -51,7 +54,8 @@ void HeadlessBackend::push(const ScriptStep& s, const InputState& input, EventQu
     case ScriptStep::Up: events.pushButtons(0, input.x, input.y); break;
     case ScriptStep::Keys: events.pushKeys(s.codes); break;
     case ScriptStep::Shift: events.pushShift(s.mask != 0); break;
-    case ScriptStep::Snap: break;
+    case ScriptStep::Snap:
+    case ScriptStep::Wait: break;
     }
 }
 

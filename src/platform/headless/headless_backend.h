@@ -4,7 +4,8 @@
 // Implements: scripted input (pointer moves, button presses and releases,
 // key codes, typed text, Shift held and let go), one step pushed per poll, PNG snaps of the screen at chosen steps, a
 // bound on how long a program may run on after its script has ended, a record of what the dialogs waited for and
-// when. Does not implement: a display, a pointer image, waiting, frame pacing.
+// when, the program's time as its own clock, which only a script's waits move, and the timed work last asked for.
+// Does not implement: a display, a pointer image, waiting, frame pacing.
 #pragma once
 
 #include <stdexcept>
@@ -19,8 +20,9 @@
 // One step of a script, as the tool reads it from a replay script
 // (tool/replay_script.h).
 struct ScriptStep {
-    enum Kind { Move, Down, Up, Keys, Snap, Shift } kind = Move;
+    enum Kind { Move, Down, Up, Keys, Snap, Shift, Wait } kind = Move;
     int x = 0, y = 0;        // Move
+    long long ms = 0;        // Wait: the program's time that passes
     int mask = 1;            // Down: the button mask held from now on; Shift: 1 down, 0 up
     std::vector<int> codes;  // Keys: key codes in order
     std::string path;        // Snap: the PNG file to write
@@ -70,6 +72,11 @@ public:
     void textInputChanged(const TextInput& wanted) override;
     const std::vector<TextInputSeen>& textInputs() const { return textInputLog; }
 
+    // The program's time: 0 at the start, moved only by Wait steps.
+    long long milliseconds() override { return now; }
+    void timedWorkAt(long long at) override { timedWork = at; }
+    long long timedWorkAsked() const { return timedWork; }
+
 private:
     std::size_t step(Framebuffer& screen, const InputState& input, EventQueue& events);
     static void push(const ScriptStep& s, const InputState& input, EventQueue& events);
@@ -84,4 +91,6 @@ private:
     std::vector<SnapFailure> failures;
     std::vector<TextInputSeen> textInputLog;
     int lastLine = 0;
+    long long now = 0;
+    long long timedWork = -1;
 };

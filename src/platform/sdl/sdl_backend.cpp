@@ -197,14 +197,22 @@ void SdlBackend::take(const SDL_Event& e, EventQueue& events) {
     }
 }
 
+long long SdlBackend::milliseconds() { return (long long)SDL_GetTicks64(); }
+
 // Nothing to do: sleep until an event comes or, when a changed picture is
-// waiting for its frame, until that frame is due.
+// waiting for its frame, until that frame is due, and never past the
+// program's next timed work.
 void SdlBackend::waitForWork(const Framebuffer& screen, EventQueue& events) {
     int wait = idleWait;
     if (frameWanted(screen)) {
         const std::uint64_t now = SDL_GetTicks64(), due = lastFrame + frameInterval;
         if (now >= due) return;
         wait = int(due - now);
+    }
+    if (timedWork >= 0) {
+        const long long now = milliseconds();
+        if (now >= timedWork) return;
+        wait = int(std::min<long long>(wait, timedWork - now));
     }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, wait)) {

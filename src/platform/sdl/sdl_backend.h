@@ -18,7 +18,8 @@
 // (text input otherwise stays on, so capital S still arrives as text);
 // closing the window as a quit; waiting instead of spinning when
 // nothing happens, and pacing a program that changes pixels on every pass to
-// the frame rate.
+// the frame rate; the program's time as SDL's real time in milliseconds, and
+// a wait that ends by the program's next timed work.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
 #pragma once
 
@@ -44,6 +45,8 @@ public:
     void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
     void textInputChanged(const TextInput& wanted) override;
+    long long milliseconds() override;
+    void timedWorkAt(long long at) override { timedWork = at; }
 
 private:
     void take(const SDL_Event& e, EventQueue& events);
@@ -64,4 +67,5 @@ private:
     std::vector<std::uint8_t> shownPixels;  // the picture now in the window
     std::uint64_t lastFrame = 0;            // when a frame was last due and dealt with
     long frames = 0;
+    long long timedWork = -1;  // the program's next timed work, -1 for none
 };

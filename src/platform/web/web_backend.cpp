@@ -158,8 +158,7 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
             // A file removed or renamed is announced by no write; an idle
             // moment is when it reaches the storage.
             if (web_storage_changed()) web_save_storage();
-            const bool quiet = emscripten_get_now() - lastActivity > quietBeforeSleep;
-            web_wait(quiet ? -1 : idleWait, 0);
+            web_wait(idleWaitNow(), 0);
             lastYield = emscripten_get_now();
         } else if (emscripten_get_now() - lastYield > yieldInterval) {
             web_wait(0, 0);
@@ -167,6 +166,19 @@ void WebBackend::pump(Framebuffer& screen, const InputState& input, EventQueue& 
         }
     }
     takeAll(events);
+}
+
+long long WebBackend::milliseconds() { return (long long)emscripten_get_now(); }
+
+// Quiet, the page sleeps until input, or until the program's next timed
+// work: a running clock keeps it awake, a settled circuit with none lets it
+// sleep.
+int WebBackend::idleWaitNow() const {
+    const double now = emscripten_get_now();
+    int wait = now - lastActivity > quietBeforeSleep ? -1 : idleWait;
+    if (timedWork < 0) return wait;
+    const long long left = std::max<long long>(0, timedWork - (long long)now);
+    return wait < 0 || left < wait ? int(left) : wait;
 }
 
 void WebBackend::fileWritten(const char*) { web_save_storage(); }

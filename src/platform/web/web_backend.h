@@ -18,7 +18,10 @@
 // - the page's request to end the program as closing a window does
 //   (Module.lpQuit), so that unsaved work is kept;
 // - waiting for the next input event instead of spinning: polling every 50 ms
-//   for three seconds after the last input or picture, then asleep until input;
+//   for three seconds after the last input or picture, then asleep until input
+//   or the program's next timed work (a running clock's turn), whichever
+//   comes first;
+// - the program's time as the page's real time in milliseconds;
 // - the working folder and the state folder in the browser's storage
 //   (IndexedDB), written back before the program goes on after every file it
 //   writes;
@@ -45,6 +48,8 @@ public:
     long framesShown() const override { return frames; }
     void fileWritten(const char* path) override;
     void textInputChanged(const TextInput& wanted) override;
+    long long milliseconds() override;
+    void timedWorkAt(long long at) override { timedWork = at; }
 
     // Before the editor starts: the working folder becomes current and the
     // state folder is placed in the same storage.
@@ -64,6 +69,9 @@ private:
     Rect changedRect(const Framebuffer& screen) const;
     void present(const Framebuffer& screen, const Rect& r);
     void showPointer(const InputState& input);
+    // How long an idle poll waits, in milliseconds, -1 for as long as it
+    // takes.
+    int idleWaitNow() const;
 
     bool attached = false;
     std::vector<std::uint8_t> shownPixels;  // the picture now on the canvas
@@ -72,4 +80,5 @@ private:
     double lastYield = 0;                   // when the page last had its turn
     double lastActivity = 0;                // the last input taken or picture shown
     long frames = 0;
+    long long timedWork = -1;  // the program's next timed work, -1 for none
 };
