@@ -155,6 +155,40 @@ async function firstFrames(url) {
 }
 
 // Every file of the site, the service worker and what it keeps included.
+// The panel's Table of a 16-switch circuit (65,536 rows) in the page,
+// from the tap to the text in place, against logicpad-tool table of the
+// same file written to a file, each the median of `tableRuns`; the two
+// texts must be the same bytes.
+const tableRuns = 5;
+async function panelTable(url, dir) {
+    const { spawnSync } = require('node:child_process');
+    fs.writeFileSync(path.join(dir, 'chain16'), spawnSync(path.join(__dirname, 'chain.sh'), ['16']).stdout);
+    const native = [];
+    let nativeText = '';
+    for (let k = 0; k < tableRuns; ++k) {
+        const t0 = process.hrtime.bigint();
+        const r = spawnSync(process.env.LOGICPAD_TOOL, ['table', 'chain16'], { cwd: dir, maxBuffer: 64 << 20, encoding: 'latin1' });
+        native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+        nativeText = r.stdout;
+    }
+    const b = await h.launchBrowser(work);
+    try {
+        await h.openEditor(b.page, url, '?open=chain16');
+        const page = [];
+        for (let k = 0; k < tableRuns; ++k) {
+            page.push(await b.page.evaluate(() => {
+                const t0 = performance.now();
+                document.getElementById('panel-table').click();
+                return performance.now() - t0;
+            }));
+        }
+        const same = (await b.page.$eval('#panel-text', (e) => e.textContent)) === nativeText;
+        return { native: median(native), page: median(page), rows: nativeText.split('\n').length - 2, same };
+    } finally {
+        await b.context.close();
+    }
+}
+
 function transferSizes(dir) {
     const rows = [];
     for (const name of fs.readdirSync(dir, { recursive: true }).sort()) {
@@ -180,6 +214,12 @@ async function main() {
         for (const r of sizes) console.log(`  ${r.name.padEnd(24)} ${kb(r.gzip).padStart(7)} KiB  (${kb(r.raw)} KiB)`);
         const total = sizes.reduce((a, r) => a + r.gzip, 0);
         console.log(`  ${'total'.padEnd(24)} ${kb(total).padStart(7)} KiB  (${(total / 1000).toFixed(1)} kB; target under 250 KB)`);
+
+        const t = await panelTable(server.url, dir);
+        console.log(`The panel's Table of a 16-switch circuit (${t.rows} rows), median of ${tableRuns}:`);
+        console.log(`  in the page ${t.page.toFixed(0)} ms, logicpad-tool table ${t.native.toFixed(0)} ms ` +
+            `(${(t.page / t.native).toFixed(1)} times as long)${t.same ? ', the same bytes' : ', THE TEXTS DIFFER'}`);
+        if (!t.same) process.exitCode = 1;
 
         const ff = await firstFrames(server.url);
         console.log('Navigation to the first frame on the canvas:');

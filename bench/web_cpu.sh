@@ -17,7 +17,10 @@
 #     in a running browser with nothing of it cached or stored, and the
 #     median of 10 loads after it;
 #   - the site's transfer size, each file (the service worker and the icons
-#     included) compressed with gzip -9.
+#     included) compressed with gzip -9;
+#   - the exercise panel's Table of a 16-switch circuit in the page against
+#     logicpad-tool table of the same file, in the same run (bench/chain.sh
+#     makes the circuit).
 #
 # usage: bench/web_cpu.sh [BUILD_DIR]   (default: build/, built if needed;
 # the site is built into build-web/ in any case)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes every picture the README shows (docs/pictures/) and the icon that is
-# installed (data/icons/), each by the current build of logicpad-tool or
+# Makes every picture the README shows (docs/pictures/) and the icons that
+# are installed and that the web page gives (data/icons/), each by the current build of logicpad-tool or
 # logicpad-icon. The README's screenshots are enlarged 2 times, every pixel
 # repeated, for high-density screens.
 #
@@ -165,6 +165,9 @@ picture docs/pictures/counter-4-wave.png "$tool" test "$repo/examples/counter-4"
 picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png
+# The web page's maskable icons.
+picture data/icons/192x192/logicpad.png "$icon" 192 logicpad.png
+picture data/icons/512x512/logicpad.png "$icon" 512 logicpad.png
 
 ((check == 0 || stale)) || echo "pictures: every picture is what the build draws"
 exit "$stale"

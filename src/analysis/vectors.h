@@ -11,10 +11,16 @@
 // loading before the row that follows it; both make the rows a sequence.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "analysis/ports.h"
+
+// The most a vector file may hold. A truth table of 20 inputs written out
+// in full is about 50 MB; past this a file is something else named by
+// mistake, and parsing it would cost gigabytes.
+constexpr std::size_t largestVectorFile = std::size_t(64) << 20;
 
 struct VectorRow {
     int line = 0;

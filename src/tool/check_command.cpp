@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/circuit_check.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
 #include "circuit/shown_name.h"
 #include "tool/args.h"
@@ -53,15 +54,9 @@ FileCheck checkFile(const std::string& path) {
     return c;
 }
 
-std::string place(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
-
 std::string plainText(const FileCheck& c) {
-    const std::string path = shownName(c.path);
-    if (!c.error.empty()) return path + ": " + c.error + "\n";
-    std::string out;
-    for (const std::string& w : c.loader) out += path + ": " + w + "\n";
-    for (const CheckWarning& w : c.warnings) out += path + ": " + place(w.at) + ": " + w.text + "\n";
-    return out.empty() ? path + ": no warnings\n" : out;
+    if (!c.error.empty()) return shownName(c.path) + ": " + c.error + "\n";
+    return checkText(c.path, c.loader, c.warnings);
 }
 
 std::string jsonText(const FileCheck& c) {

@@ -8,6 +8,7 @@
 
 #include "analysis/evaluator.h"
 #include "analysis/ports.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
 #include "analysis/state_table.h"
 #include "analysis/table_text.h"
@@ -16,8 +17,6 @@
 #include "tool/subcommand.h"
 
 namespace {
-
-constexpr std::size_t maxTableSwitches = 20;
 
 const std::string tableHelp = std::string(
                                   "usage: logicpad-tool table FILE... [--csv] [--passes]\n"
@@ -101,8 +100,7 @@ int tableCommand(const Args& args) {
     if (!ports.flipFlops.empty()) return stateTable(circuit, ports, csv);
     const std::size_t n = ports.inputs.size();
     if (n > maxTableSwitches) {
-        std::fprintf(stderr, "logicpad-tool table: the circuit has %zu switches; a table takes at most %zu\n", n,
-                     maxTableSwitches);
+        std::fprintf(stderr, "logicpad-tool table: %s\n", tableRefusal(ports).c_str());
         return 2;
     }
     RowEvaluator evaluator(circuit, ports, line.has("--passes"));

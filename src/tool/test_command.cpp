@@ -1,10 +1,8 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 
 #include "analysis/likely_cause.h"
 #include "analysis/ports.h"
+#include "analysis/reports.h"
 #include "analysis/vector_check.h"
 #include "analysis/vectors.h"
 #include "analysis/waveform.h"
@@ -95,28 +93,14 @@ int testCommand(const Args& args) {
     const std::string& path = line.value("--vectors");
     std::string text, error;
     if (!readVectorFile(path, text, error)) return vectorFileError("test", path, error);
-    Vectors vectors;
-    if (!parseVectors(text, ports, vectors, error)) return vectorFileError("test", path, error);
-    if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("test", path, error);
-    RowEvaluator evaluator(circuit, ports, false, line.has("--sequential"));
     const bool wave = line.has("--vcd") || line.has("--wave");
-    if ((wave || runsAsSequence(evaluator.carriesState(), vectors)) && !(error = sequenceFault(vectors)).empty())
-        return vectorFileError("test", path, error);
-    VectorChecker checker(evaluator, ports.inputs.size(), vectors);
     std::vector<WaveStep> steps;
-    if (wave) checker.record(&steps);
-    const VectorOutcome outcome = checker.check(std::numeric_limits<std::size_t>::max());
-    checker.record(nullptr);
+    const TestReport report = testReport(circuit, ports, text, line.has("--sequential"), wave ? &steps : nullptr);
+    if (!report.error.empty()) return vectorFileError("test", path, report.error);
     if (!writeWaves(line, ports, steps)) return 1;
-    std::string report;
-    for (const RowFailure& f : outcome.failures) report += failureText(vectors, f) + "\n";
-    const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
-    const std::string note = causeNote(search.cause, search.stopped);
-    report += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
-              (note.empty() ? "" : " (" + note + ")") + "\n";
-    if (!writeOut(report)) {
+    if (!writeOut(report.text)) {
         std::fputs("logicpad-tool test: the report could not be written\n", stderr);
         return 1;
     }
-    return outcome.failed ? 1 : 0;
+    return report.failed ? 1 : 0;
 }
