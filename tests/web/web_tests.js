@@ -186,14 +186,22 @@ test('a browser storage that fills up while the page runs: the editor goes on, M
         const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
             `click ${switchSample}`, 'expect'];
         await play(page, 'storage-full', steps);
-        // The note comes once a write has waited out its limit; a loaded
-        // machine takes longer to get there.
-        await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText), null, {
-            timeout: 30000,
-        });
+        // A file system that is full may still take a small write into the
+        // unused end of a page a file already has, so the browser's first
+        // writes can succeed; the editor keeps writing while work goes on,
+        // and one of them meets the full disk. The note comes once a write
+        // has waited out its limit.
+        const noted = () =>
+            page.evaluate(() => /could not store your work/.test(document.getElementById('message-lines').innerText));
+        for (let round = 0; round < 40 && !(await noted()); ++round) {
+            await play(page, `storage-full-more-${round}`, [`click ${switchSample}`, `drag 30 30 ${100 + 5 * round} 200`]);
+            for (let wait = 0; wait < 16 && !(await noted()); ++wait) await new Promise((r) => setTimeout(r, 250));
+        }
+        assert.ok(await noted(), 'Messages says the work could not be stored');
         await disk.free();
         await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
             timeout: 30000,
+            polling: 250,
         });
         await page.reload();
         await h.waitForRunning(page);
