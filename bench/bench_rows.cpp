@@ -28,7 +28,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 int graded(const std::vector<std::string>& files, const VectorSource& source) {
     int passed = 0;
@@ -67,7 +67,7 @@ std::size_t tabled(const std::vector<std::string>& files, std::vector<char>& buf
     return bytes;
 }
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void print(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
@@ -96,14 +96,14 @@ int main(int argc, char** argv) {
     int passed = 0;
     std::size_t bytes = 0;
     for (int r = 0; r < runs; ++r) {
-        Clock::time_point t0 = Clock::now();
+        SteadyClock::time_point t0 = SteadyClock::now();
         passed = graded(files, VectorSource{text, vectors, &packed});
-        grade.push_back(milliseconds(Clock::now() - t0));
-        t0 = Clock::now();
+        grade.push_back(milliseconds(SteadyClock::now() - t0));
+        t0 = SteadyClock::now();
         const int out = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
         bytes = out < 0 ? 0 : tabled(files, buffer, out);
         if (out >= 0) ::close(out);
-        table.push_back(milliseconds(Clock::now() - t0));
+        table.push_back(milliseconds(SteadyClock::now() - t0));
         if (bytes == 0) {
             std::fprintf(stderr, "bench_rows: %s cannot be written\n", argv[2]);
             return 1;

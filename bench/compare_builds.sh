@@ -21,26 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# N switches down the right; gate i, of a kind that cycles through AND,
-# NAND, OR and NOR, takes switches i and i + 1 by wires and lights an LED on
-# its output pin.
-chain() {
-    awk -v n="$1" 'BEGIN {
-        for (i = 0; i < n; i++) print 6, 540, 15 + 20 * i, 0
-        for (i = 0; i + 1 < n; i++) {
-            y = 15 + 20 * i; kind = i % 4
-            print kind, 400, y + 10, 2
-            print "7 0 0 1"; print 525, y, 410, y + 5
-            print "7 0 0 1"; print 525, y + 20, 410, y + 15
-            t = int((86 * 20 - 1) / 100); r = (400 - t) % 10
-            p = r <= 2 ? 400 - t - r : r <= 7 ? 400 - t - r + 5 : 400 - t - r + 10
-            out = kind == 0 ? 385 : kind == 1 ? 380 : kind == 2 ? p - 5 : p - 10
-            print 5, out, y + 10, 1
-        }
-    }' > "chain$1"
-}
-chain 16
-chain 20
+"$repo_root/bench/chain.sh" 16 > chain16
+"$repo_root/bench/chain.sh" 20 > chain20
 
 # The class of grade_vs_test.sh: the adder, and copies with one gate of
 # another kind.

@@ -28,7 +28,9 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '6 200 100 0\n5 200 100 1\n' > "$work/one"
+# A switch at (200, 100) has its output pin at (185, 100), the anchor of
+# the LED, which is its input pin: `logicpad-tool check` finds nothing.
+printf '6 200 100 0\n5 185 100 1\n' > "$work/one"
 
 # Prints the mean wall time of one run of the command, in milliseconds.
 mean_ms() {

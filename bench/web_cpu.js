@@ -19,6 +19,36 @@ const ring = fs.readFileSync(path.join(__dirname, 'ring'));
 // The README's worked example: a switch at (200, 100) through an AND gate to
 // an LED; switched on in run mode, it settles at once.
 const example = '0 150 95 2\n6 200 100 0\n5 135 95 1\n7 0 0 1\n185 100 160 100\n';
+// The floor: the cheapest page that animates at 60 frames a second. A canvas
+// of the editor's 640 x 480, in the editor's stylesheet and shown at the
+// size the editor's canvas is shown at (?w=...&h=..., CSS pixels), of which
+// one pixel is changed on every animation frame (alternately black and
+// white, so that every frame is new and must be presented); it counts its
+// frames where the editor does, so that its frame rate is printed too.
+const floorPage = `<!doctype html><title>floor</title>
+<link rel="stylesheet" href="page.css">
+<main id="stage"><canvas id="screen" width="640" height="480"></canvas></main>
+<script>
+'use strict';
+const canvas = document.getElementById('screen');
+const shown = new URLSearchParams(location.search);
+if (shown.has('w')) canvas.style.width = shown.get('w') + 'px';
+if (shown.has('h')) canvas.style.height = shown.get('h') + 'px';
+const ctx = canvas.getContext('2d');
+ctx.fillRect(0, 0, 640, 480);
+const pixel = ctx.createImageData(1, 1);
+window.logicpad = { frames: 0 };
+function frame() {
+    const v = (window.logicpad.frames & 1) * 255;
+    pixel.data[0] = pixel.data[1] = pixel.data[2] = v;
+    pixel.data[3] = 255;
+    ctx.putImageData(pixel, 0, 0);
+    window.logicpad.frames += 1;
+    requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script>
+`;
 
 function median(v) {
     const s = [...v].sort((a, b) => a - b);
@@ -54,6 +84,15 @@ async function processorUse(url) {
         await measure('blank page');
         await h.openEditor(page, url);
         await measure('idle, edit mode');
+        // The floor page's canvas shown as large as the editor's.
+        const size = await page.evaluate(() => {
+            const r = document.getElementById('screen').getBoundingClientRect();
+            return `w=${r.width}&h=${r.height}`;
+        });
+        rows.floorSize = size;
+        const floorUrl = `${url}floor.html?${size}`;
+        await page.goto(floorUrl);
+        await measure('floor page');
         await h.openEditor(page, url, '?open=example');
         await hand.step(`click ${runButton}`);
         await hand.step('click 200 100');
@@ -74,9 +113,16 @@ async function processorUse(url) {
         await hand.step(`click ${runButton}`);
         await hand.move(400, 300);
         await measure('run mode, a clock of 4 s on an LED');
+        await page.goto(floorUrl);
+        await measure('floor page again');
         await page.goto(url + 'blank.html');
         await measure('blank page again');
-        rows.blank = (rows[0].percent + rows[rows.length - 1].percent) / 2;
+        const mean = (label) => {
+            const v = rows.filter((r) => r.label.startsWith(label)).map((r) => r.percent);
+            return v.reduce((a, b) => a + b, 0) / v.length;
+        };
+        rows.blank = mean('blank page');
+        rows.floor = mean('floor page');
         return rows;
     } finally {
         await context.close();
@@ -109,6 +155,40 @@ async function firstFrames(url) {
 }
 
 // Every file of the site, the service worker and what it keeps included.
+// The panel's Table of a 16-switch circuit (65,536 rows) in the page,
+// from the tap to the text in place, against logicpad-tool table of the
+// same file written to a file, each the median of `tableRuns`; the two
+// texts must be the same bytes.
+const tableRuns = 5;
+async function panelTable(url, dir) {
+    const { spawnSync } = require('node:child_process');
+    fs.writeFileSync(path.join(dir, 'chain16'), spawnSync(path.join(__dirname, 'chain.sh'), ['16']).stdout);
+    const native = [];
+    let nativeText = '';
+    for (let k = 0; k < tableRuns; ++k) {
+        const t0 = process.hrtime.bigint();
+        const r = spawnSync(process.env.LOGICPAD_TOOL, ['table', 'chain16'], { cwd: dir, maxBuffer: 64 << 20, encoding: 'latin1' });
+        native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+        nativeText = r.stdout;
+    }
+    const b = await h.launchBrowser(work);
+    try {
+        await h.openEditor(b.page, url, '?open=chain16');
+        const page = [];
+        for (let k = 0; k < tableRuns; ++k) {
+            page.push(await b.page.evaluate(() => {
+                const t0 = performance.now();
+                document.getElementById('panel-table').click();
+                return performance.now() - t0;
+            }));
+        }
+        const same = (await b.page.$eval('#panel-text', (e) => e.textContent)) === nativeText;
+        return { native: median(native), page: median(page), rows: nativeText.split('\n').length - 2, same };
+    } finally {
+        await b.context.close();
+    }
+}
+
 function transferSizes(dir) {
     const rows = [];
     for (const name of fs.readdirSync(dir, { recursive: true }).sort()) {
@@ -126,13 +206,20 @@ async function main() {
     fs.writeFileSync(path.join(dir, 'example'), example);
     fs.writeFileSync(path.join(dir, 'slow-clock'), '10 300 100 40\n5 285 100 1\n');
     fs.writeFileSync(path.join(dir, 'blank.html'), '<!doctype html><title>blank</title>\n');
+    fs.writeFileSync(path.join(dir, 'floor.html'), floorPage);
     const server = await h.serve(dir);
     try {
-        const kb = (n) => (n / 1024).toFixed(1);
+        const kb = (n) => (n / 1024).toFixed(1); // KiB
         console.log('Site transfer size (each file gzip -9; raw in brackets):');
-        for (const r of sizes) console.log(`  ${r.name.padEnd(24)} ${kb(r.gzip).padStart(7)} KB  (${kb(r.raw)} KB)`);
+        for (const r of sizes) console.log(`  ${r.name.padEnd(24)} ${kb(r.gzip).padStart(7)} KiB  (${kb(r.raw)} KiB)`);
         const total = sizes.reduce((a, r) => a + r.gzip, 0);
-        console.log(`  ${'total'.padEnd(24)} ${kb(total).padStart(7)} KB  (target under 250 KB)`);
+        console.log(`  ${'total'.padEnd(24)} ${kb(total).padStart(7)} KiB  (${(total / 1000).toFixed(1)} kB; target under 250 KB)`);
+
+        const t = await panelTable(server.url, dir);
+        console.log(`The panel's Table of a 16-switch circuit (${t.rows} rows), median of ${tableRuns}:`);
+        console.log(`  in the page ${t.page.toFixed(0)} ms, logicpad-tool table ${t.native.toFixed(0)} ms ` +
+            `(${(t.page / t.native).toFixed(1)} times as long)${t.same ? ', the same bytes' : ', THE TEXTS DIFFER'}`);
+        if (!t.same) process.exitCode = 1;
 
         const ff = await firstFrames(server.url);
         console.log('Navigation to the first frame on the canvas:');
@@ -145,15 +232,27 @@ async function main() {
         );
 
         const rows = await processorUse(server.url);
-        const blank = rows.blank;
+        const { blank, floor } = rows;
         console.log(`Processor use of all the browser's processes (${measureSeconds} s each, % of one core):`);
         for (const r of rows) {
-            const above = r.label.startsWith('blank') ? '' : `, ${(r.percent - blank).toFixed(2)} points above blank`;
-            const fps = r.label.startsWith('blank') ? '' : `, ${r.fps.toFixed(1)} frames/s presented`;
+            const isBlank = r.label.startsWith('blank');
+            const above = isBlank
+                ? ''
+                : `, ${(r.percent - blank).toFixed(2)} points above blank, ${(r.percent / blank).toFixed(2)} x blank` +
+                  (r.label.startsWith('floor') ? '' : `, ${(r.percent / floor).toFixed(2)} x floor`);
+            const fps = isBlank ? '' : `, ${r.fps.toFixed(1)} frames/s presented`;
             console.log(`  ${r.label.padEnd(36)} ${r.percent.toFixed(2).padStart(6)} %${above}${fps}`);
             const kinds = Object.entries(r.byKind).sort((x, y) => y[1] - x[1]);
             console.log(`      by process (${r.processes}): ${kinds.map(([k, p]) => `${k} ${p.toFixed(2)}`).join(', ')}`);
         }
+        console.log(
+            `  blank page, mean of before and after: ${blank.toFixed(2)} %; ` +
+                `floor page (canvas shown at ${rows.floorSize}), mean: ${floor.toFixed(2)} %`,
+        );
+        const ring = rows.find((r) => r.label.startsWith('run mode, ring'));
+        console.log(
+            `  the ring: ${(ring.percent / floor).toFixed(2)} x the floor page, ${(ring.percent / blank).toFixed(1)} x the blank page`,
+        );
         console.log('  (targets: idle and a settled circuit within 0.3 points of blank, the ring at most 15)');
         console.log('  (a running clock keeps the page awake: it wakes for each turn, and sleeps between)');
     } finally {

@@ -12,7 +12,7 @@ target_compile_options(logicpad_core PUBLIC -fexceptions)
 target_compile_definitions(logicpad_core PRIVATE LOGICPAD_NO_EXTENDED_ATTRIBUTES)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_executable(logicpad_web src/app/main_web.cpp ${WEB_SOURCES})
+add_executable(logicpad_web src/app/main_web.cpp src/app/exercise_calls.cpp ${WEB_SOURCES})
 target_link_libraries(logicpad_web PRIVATE logicpad_core)
 set_target_properties(logicpad_web PROPERTIES
   OUTPUT_NAME logicpad
@@ -42,7 +42,7 @@ target_link_options(logicpad_web PRIVATE
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,allocateUTF8,UTF8ToString]
   -lidbfs.js
   --js-library ${WEB_BACKEND_JS}
   --pre-js ${WEB_STORAGE_JS})
@@ -52,7 +52,7 @@ file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 # The service worker is written once everything else is in place (below).
 list(REMOVE_ITEM WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/sw.js)
 set(WEB_ICONS)
-foreach(size 32 64 128)
+foreach(size 32 64 128 192 512)
   list(APPEND WEB_ICONS ${CMAKE_SOURCE_DIR}/data/icons/${size}x${size}/logicpad.png)
 endforeach()
 file(GLOB WEB_EXAMPLES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
@@ -66,6 +66,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/32x32/logicpad.png ${WEB_SITE_DIR}/icons/32.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/64x64/logicpad.png ${WEB_SITE_DIR}/icons/64.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/128x128/logicpad.png ${WEB_SITE_DIR}/icons/128.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/192x192/logicpad.png ${WEB_SITE_DIR}/icons/192.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/512x512/logicpad.png ${WEB_SITE_DIR}/icons/512.png
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
   DEPENDS ${WEB_PAGE_FILES} ${WEB_EXAMPLES} ${WEB_ICONS}
   COMMENT "Gathering the web page in site/")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes every picture the README shows (docs/pictures/) and the icon that is
-# installed (data/icons/), each by the current build of logicpad-tool or
+# Makes every picture the README shows (docs/pictures/) and the icons that
+# are installed and that the web page gives (data/icons/), each by the current build of logicpad-tool or
 # logicpad-icon. The README's screenshots are enlarged 2 times, every pixel
 # repeated, for high-density screens.
 #
@@ -105,6 +105,13 @@ geometry_picture() {
     convert screen.png "${args[@]}" -crop 1040x380+40+60 +repage -strip "$1"
 }
 
+# built_picture OUT.png: the half adder that build makes of its expressions,
+# running with B on.
+built_picture() {
+    "$tool" build "S = A'B + AB'; C = AB" -o half || return 1
+    "$tool" render half --run 01 --scale 2 -o "$1"
+}
+
 # geometry2_picture OUT.png: the same for the kinds of the palette's second
 # page, from the README's second table of pins.
 geometry2_picture() {
@@ -157,13 +164,18 @@ picture docs/pictures/number-dialog.png "$tool" replay "$dialog"
 picture docs/pictures/half-adder-run.png "$tool" render "$repo/examples/half-adder" --run 11 --scale 2 -o half-adder-run.png
 picture docs/pictures/ripple-adder-4.png "$tool" render "$repo/examples/ripple-adder-4" --run 101101011 --scale 2 -o ripple-adder-4.png
 picture docs/pictures/geometry.png geometry_picture geometry.png
+picture docs/pictures/built-half-adder.png built_picture built-half-adder.png
 picture docs/pictures/geometry-2.png geometry2_picture geometry-2.png
 picture docs/pictures/palette-pages.png palette_pages "$pages"
 picture docs/pictures/counter-4.png "$tool" replay "$counter" "$repo/examples/counter-4"
 picture docs/pictures/bcd-to-7-segment.png "$tool" render "$repo/examples/bcd-to-7-segment" --run 0110 --scale 2 -o bcd-to-7-segment.png
+picture docs/pictures/counter-4-wave.png "$tool" test "$repo/examples/counter-4" --vectors "$repo/examples/counter-4.vec" --wave counter-4-wave.png
 picture data/icons/32x32/logicpad.png "$icon" 32 logicpad.png
 picture data/icons/64x64/logicpad.png "$icon" 64 logicpad.png
 picture data/icons/128x128/logicpad.png "$icon" 128 logicpad.png
+# The web page's maskable icons.
+picture data/icons/192x192/logicpad.png "$icon" 192 logicpad.png
+picture data/icons/512x512/logicpad.png "$icon" 512 logicpad.png
 
 ((check == 0 || stale)) || echo "pictures: every picture is what the build draws"
 exit "$stale"

@@ -42,9 +42,15 @@ export function showAnswer(wanted) {
     if (hadFocus) canvas.focus({ preventScroll: true });
     return;
   }
-  const entry = wanted.kind !== 'anyKey';
+  const entry = wanted.kind === 'line' || wanted.kind === 'digits';
+  const question = wanted.kind === 'yesNo';
   answerText.hidden = !entry;
   $('answer-cancel').hidden = !entry;
+  // A question is answered by its two answers, named by the program; OK,
+  // which a message box closes with, would say No without saying so.
+  $('answer-ok').hidden = question;
+  $('answer-yes').hidden = $('answer-no').hidden = !question;
+  if (question) [$('answer-yes').textContent, $('answer-no').textContent] = wanted.text.split('\n');
   if (starting) {
     answerText.inputMode = wanted.kind === 'digits' ? 'numeric' : 'text';
     answerText.setAttribute('aria-label', wanted.kind === 'digits' ? 'Number of inputs' : 'File name');
@@ -79,6 +85,8 @@ answer.addEventListener('submit', (e) => {
   key('Enter');
 });
 $('answer-cancel').addEventListener('click', () => key('Escape'));
+$('answer-yes').addEventListener('click', () => key('y'));
+$('answer-no').addEventListener('click', () => key('n'));
 $('key-delete').addEventListener('click', () => key('Delete'));
 $('key-name').addEventListener('click', () => key('N'));
 $('key-check').addEventListener('click', () => key('K'));
@@ -88,11 +96,34 @@ $('key-levels').addEventListener('click', () => key('V'));
 const control = (letter) => program.control(letter);
 $('key-undo').addEventListener('click', () => control('z'));
 $('key-redo').addEventListener('click', () => control('y'));
+$('key-select-all').addEventListener('click', () => control('a'));
+$('key-copy').addEventListener('click', () => control('c'));
+$('key-paste').addEventListener('click', () => control('v'));
+
+// Wires along: Shift held from the tap until the next press on the canvas
+// is let go, so that drag keeps the wires as a Shift-drag does. A second
+// tap before it gives it up.
+const wiresAlong = $('key-wires-along');
+let holdingShift = false;
+function holdShift(held) {
+  holdingShift = held;
+  wiresAlong.setAttribute('aria-pressed', String(held));
+  program.shift(held);
+}
+wiresAlong.addEventListener('click', () => holdShift(!holdingShift));
+// Let go only once the back end has queued the release it hears on the
+// same event, so that the program sees the drag end with Shift held.
+for (const type of ['pointerup', 'pointercancel'])
+  canvas.addEventListener(type, () => {
+    if (holdingShift) setTimeout(() => holdShift(false), 0);
+  });
 
 // A touch on the canvas while a dialog waits: a message box closes, an
-// entry box's field takes the focus (and with it the device's keyboard).
+// entry box's field takes the focus (and with it the device's keyboard), a
+// question waits for one of its answers.
 // Whether the touch was taken so.
 export function dialogTap() {
+  if (waiting.kind === 'yesNo') return true; // answered by its buttons, never by a stray tap
   if (waiting.kind === 'anyKey') key('Enter');
   else if (waiting.kind === 'line' || waiting.kind === 'digits') answerText.focus({ preventScroll: true });
   else return false;

@@ -28,6 +28,9 @@
 //     key name ("a", "7", "Enter", "Escape", "Backspace", "Delete").
 // Module.lpControl(letter)          the back end sets it; the page calls it
 //     A Ctrl letter, as Ctrl held with LETTER ("z" undoes, "y" redoes).
+// Module.lpShift(held)              the back end sets it; the page calls it
+//     Shift held (HELD true) or let go, as the Shift key gives it: the
+//     touch key Wires along holds it for one drag.
 // Module.lpQuit()                   the back end sets it; the page calls it
 //     Asks the program to end as closing its window does, keeping unsaved
 //     work; it ends at its next poll, and then Module.onEnded follows.
@@ -95,9 +98,37 @@
 //     The program is compiled and storage.js has begun reading the
 //     storage: the page starts main with Module.callMain once the files of
 //     its links are in place.
+//
+// ---- the program's calls, made by name as Module._NAME ------------------
+//
+// Each is WEB_PAGE_CALL in src/app/ and returns text the page copies at
+// once. They work on a copy of the circuit on screen, connected as a saved
+// file is when loaded, and leave the screen and the store as they are
+// (but for web_ring_place). tests/style/web_contract_check.sh fails when
+// one is not declared here or not defined there.
+//
+// call web_table_text()                the page calls it
+//     The truth table as logicpad-tool table prints it for the saved file,
+//     or "No table: WHY".
+// call web_check_text()                the page calls it
+//     What logicpad-tool check prints for the saved file, named by the
+//     editor's file name ("untitled" before any).
+// call web_check_places()              the page calls it
+//     "X Y" a line: the place of each finding of web_check_text, in order.
+// call web_ring_place(x, y)            the page calls it
+//     Rings (X, Y) on the work area as the K key does; shown once the
+//     program is woken.
+// call web_test_text(path, name)       the page calls it
+//     What logicpad-tool test --vectors prints for the vector file at PATH
+//     in the program's file system, its faults named by NAME.
+// call web_circuit_text()              the page calls it
+//     The circuit file Save would write now.
+//
 // Besides these, the page sets the runtime's print and printErr (what the
 // program writes to its terminal) and uses what the build exports of the
-// runtime: Module.FS, the program's file system, and Module.callMain.
+// runtime: Module.FS, the program's file system, Module.callMain, and for
+// the program's calls Module.allocateUTF8, Module.UTF8ToString and
+// Module._free.
 
 // What the program offers the page. Until the program has made a name, a
 // call of it does nothing (quit says whether it asked; saveStorage
@@ -109,6 +140,9 @@ export const program = {
   },
   control(letter) {
     if (Module.lpControl) Module.lpControl(letter);
+  },
+  shift(held) {
+    if (Module.lpShift) Module.lpShift(held);
   },
   quit() {
     if (!Module.lpQuit) return false;
@@ -126,6 +160,20 @@ export const program = {
     Module.lpThrowAtPoll = true;
     if (Module.lpWeb && Module.lpWeb.wake) Module.lpWeb.wake();
   },
+  // The program's texts of the circuit on screen (the calls above); empty
+  // until the program runs.
+  started() { return !!Module.lpWeb; },
+  tableText() { return call('web_table_text'); },
+  checkText() { return call('web_check_text'); },
+  checkPlaces() { return call('web_check_places'); },
+  testText(path, name) { return call('web_test_text', path, name); },
+  circuitText() { return call('web_circuit_text'); },
+  // The ring goes up at the program's next poll, so it is woken for it.
+  ringPlace(x, y) {
+    if (!Module.lpWeb) return;
+    call('web_ring_place', x, y);
+    if (Module.lpWeb.wake) Module.lpWeb.wake();
+  },
   // The program's file system (emscripten's FS).
   files() {
     return Module.FS;
@@ -135,6 +183,21 @@ export const program = {
     Module.callMain(args);
   },
 };
+
+// One of the program's calls, its text (or '') returned; '' before the
+// program has started (Module.lpWeb comes with its first screen). Made
+// straight, not through ccall, which answers with a promise whenever the
+// program is asleep waiting for input, as it is whenever the page runs.
+function call(name, ...args) {
+  if (!Module.lpWeb) return '';
+  const held = args.map((a) => (typeof a === 'string' ? Module.allocateUTF8(a) : a));
+  try {
+    const text = Module['_' + name](...held);
+    return text ? Module.UTF8ToString(text) : '';
+  } finally {
+    args.forEach((a, k) => typeof a === 'string' && Module._free(held[k]));
+  }
+}
 
 // Makes Module from the page's callbacks, each by the page's own name for
 // it; one not given is not offered. To be called once, before logicpad.js

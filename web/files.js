@@ -24,7 +24,41 @@ export function storageReady(work, state) {
   workFolder = work;
   stateFolder = state;
   upload.disabled = false;
+  workSeen = workSignature();
   showFiles();
+}
+
+// ---- keeping the files --------------------------------------------------
+
+// A browser may remove a site's storage when space runs short unless it
+// has promised to keep it. The promise is asked for at the first Save, not
+// before: a browser that asks the person wants a reason on screen.
+let persistenceAsked = false;
+// The person's files as last seen: names and times of change, so that a
+// Save is told from the editor's own writes of its kept copies.
+let workSeen = '';
+
+function workSignature() {
+  const FS = program.files();
+  return storedFiles().map((f) => f.name + ' ' + FS.stat(f.path).mtime.getTime()).join('\n');
+}
+
+async function askToKeepFiles() {
+  if (persistenceAsked || !navigator.storage || !navigator.storage.persist) return;
+  persistenceAsked = true;
+  if (await navigator.storage.persisted()) return;
+  if (await navigator.storage.persist()) return;
+  showMessage('logicpad: this browser did not promise to keep the files saved here: it may remove them when ' +
+    'its storage runs short. Download what you want to keep.');
+}
+
+// The program wrote a file: the list shows it, and a Save of the
+// person's own asks the browser to keep the files.
+export function filesChanged() {
+  showFiles();
+  const now = workSignature();
+  if (now !== workSeen) askToKeepFiles();
+  workSeen = now;
 }
 
 // The browser did not let the page keep its files: ERR is why.
@@ -125,7 +159,7 @@ async function remove(FS, f) {
   if (!confirm('Remove "' + f.name + '" from this browser?')) return;
   try { FS.unlink(f.path); } catch (e) { /* already gone */ }
   await program.saveStorage();
-  showFiles();
+  showOwnChange();
 }
 
 function button(text, cls, action) {
@@ -137,7 +171,20 @@ function button(text, cls, action) {
   return b;
 }
 
-// The list as the folders hold it now.
+// The person's own files, { name, path } each, as the list shows them.
+export function storedFiles() {
+  const files = [];
+  if (workFolder) filesIn(program.files(), workFolder, '', files);
+  return files;
+}
+
+// The list as the folders hold it now. What the page itself changed there
+// (an upload, a copy, a removal) is no Save.
+function showOwnChange() {
+  showFiles();
+  workSeen = workSignature();
+}
+
 export function showFiles() {
   const FS = program.files();
   const files = [];
@@ -195,7 +242,7 @@ upload.addEventListener('change', fileAction('store the files', async () => {
   upload.value = '';
   await program.saveStorage();
   uploadResult.textContent = said.join(' ');
-  showFiles();
+  showOwnChange();
 }));
 
 // A kept copy in the state folder has a name too long for the Open
@@ -214,5 +261,5 @@ async function copyToFiles(FS, f) {
   FS.writeFile(workFolder + '/' + name, readOwnFile(FS, f.path));
   uploadResult.textContent = 'Copied "' + f.name + '" to "' + name + '": Open takes that name.';
   await program.saveStorage();
-  showFiles();
+  showOwnChange();
 }

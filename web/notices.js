@@ -2,6 +2,7 @@
 // (with Start again), and under Messages what the program would print in a
 // terminal, in the page's words.
 import { page } from './page_state.js';
+import { bringToSight } from './side_tabs.js';
 
 const $ = (id) => document.getElementById(id);
 const status = $('status');
@@ -10,11 +11,15 @@ const restart = $('restart');
 // The state folder as the program names it, once the storage is read.
 let stateFolder = null;
 
+// Said once the program has stopped, so the canvas is dimmed with it: it
+// answers nothing any more.
 export function say(text, isError) {
+  document.body.classList.add('stopped');
   status.textContent = text;
   status.classList.toggle('error', !!isError);
   status.hidden = false;
   restart.hidden = false;
+  bringToSight(status);
 }
 
 // The program stopped with an error; said once, and not after it ended.

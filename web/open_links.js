@@ -1,5 +1,7 @@
 // ?open=PATH: the files a link names, fetched from the site as the page
-// loads and placed where the program is started with them.
+// loads and placed where the program is started with them; and an
+// exercise's ?vectors=PATH, fetched the same way, confined the same way,
+// and placed for the exercise panel's Test.
 import { program } from './contract.js';
 import { showMessage } from './notices.js';
 
@@ -66,14 +68,15 @@ function shown(path) {
 // fetched from nowhere: a link must not make the visitor's browser fetch
 // elsewhere. The program sees a file that cannot be opened, as a missing
 // one on the command line is.
-function fetchOpened(path, index) {
+// REFUSEDNAME is the path given for one that leaves the site.
+function fetchOpened(path, refusedName) {
   if (path === '') return { arg: '', bytes: Promise.resolve(null) };
   const link = linkInsideSite(path);
   const notOpened = (why) => {
     showMessage('logicpad: the link could not open "' + shown(path) + '": ' + why);
     return null;
   };
-  if (link.why) return { arg: openedFolder + '/link' + index, bytes: Promise.resolve(notOpened(link.why)) };
+  if (link.why) return { arg: openedFolder + '/' + refusedName, bytes: Promise.resolve(notOpened(link.why)) };
   const bytes = fetch(link.url)
     .then((r) => {
       if (!r.ok) return notOpened('the site has no such file (' + r.status + ')');
@@ -85,7 +88,11 @@ function fetchOpened(path, index) {
 }
 
 // Fetched at once, while the program loads.
-const opened = new URLSearchParams(location.search).getAll('open').map(fetchOpened);
+const query = new URLSearchParams(location.search);
+const opened = query.getAll('open').map((path, index) => fetchOpened(path, 'link' + index));
+// Only the first ?vectors= counts: an exercise has one set of vectors.
+const vectorsPath = query.get('vectors');
+const vectors = vectorsPath === null ? null : fetchOpened(vectorsPath, 'vectors');
 
 function placeOpened(FS, arg, bytes) {
   if (bytes === null) return;
@@ -104,5 +111,15 @@ function placeOpened(FS, arg, bytes) {
 export async function placeLinkedFiles() {
   const files = await Promise.all(opened.map(async (o) => ({ arg: o.arg, bytes: await o.bytes })));
   for (const f of files) placeOpened(program.files(), f.arg, f.bytes);
+  if (vectors) {
+    const bytes = await vectors.bytes;
+    placeOpened(program.files(), vectors.arg, bytes);
+    linkedVectors = bytes === null ? null : { name: vectorsPath, path: vectors.arg };
+  }
   return files.map((f) => f.arg);
 }
+
+// The exercise's vectors as placed, { name: the link's PATH, path: where
+// the program finds them }, or null (none named, or none could be had).
+let linkedVectors = null;
+export const exerciseVectors = () => linkedVectors;

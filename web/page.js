@@ -2,13 +2,19 @@
 // page's parts together, hands the program its side of the contract
 // (contract.js) and starts the program once the files of ?open= are in.
 // The program's own side is its web back end. The parts, one concern each:
-// canvas_size.js, answer.js, files.js, open_links.js, one_tab.js,
-// notices.js and page_state.js.
+// canvas_size.js, answer.js, files.js, open_links.js, share_link.js,
+// exercise.js, picture.js, zoom.js, side_tabs.js, one_tab.js, notices.js
+// and page_state.js.
 import { offerToProgram, program } from './contract.js';
 import { page, framePresented } from './page_state.js';
 import { fit } from './canvas_size.js';
 import { showAnswer, dialogTap } from './answer.js';
 import { placeLinkedFiles } from './open_links.js';
+import { placeLinkedCircuit } from './share_link.js';
+import { vectorsChanged } from './exercise.js';
+import './picture.js';
+import './zoom.js';
+import './side_tabs.js';
 import { say, fail, keptCopiesIn, showMessage } from './notices.js';
 import * as files from './files.js';
 import * as tabs from './one_tab.js';
@@ -48,8 +54,12 @@ offerToProgram({
     tabs.storageReady();
     keptCopiesIn(state);
     files.storageReady(work, state);
+    vectorsChanged();
   },
-  filesChanged() { files.showFiles(); },
+  filesChanged() {
+    files.filesChanged();
+    vectorsChanged();
+  },
   ended() {
     page.state = 'ended';
     if (tabs.wasTakenOver()) say('logicpad now runs in another tab. What was unsaved here is kept among its files under state/.', false);
@@ -63,7 +73,7 @@ offerToProgram({
   // circuit, for one) is shown on the page.
   printed: showMessage,
   async programLoaded() {
-    const args = await placeLinkedFiles();
+    const args = [...await placeLinkedFiles(), ...await placeLinkedCircuit()];
     page.state = 'running';
     try {
       program.run(args);

@@ -2,8 +2,8 @@
 // window.logicpad: `state` ('starting', 'running', 'ended' or 'error'),
 // `frames` (how many pictures the program has put on the canvas) and
 // `firstFrameAt` (when the first came), `canvasScale` (device pixels per
-// screen pixel), `waiting` (what a dialog waits for), and testThrow, the
-// tests' way to make the program fail.
+// screen pixel), `waiting` (what a dialog waits for), and testThrow and
+// testQuit, the tests' ways to make the program fail or end.
 import { program } from './contract.js';
 
 export const page = (window.logicpad = {
@@ -11,6 +11,10 @@ export const page = (window.logicpad = {
   frames: 0,
   testThrow() {
     program.throwAtNextPoll();
+  },
+  // The program ended as a closed tab ends it (Esc does not, in a page).
+  testQuit() {
+    program.quit();
   },
 });
 

@@ -25,14 +25,7 @@ bool isParity(const Gate& g) { return g.kind().computes == Computes::parity; }
 // runs through it.
 bool breaksLoops(const Gate& g) { return g.kind().isFlipFlop(); }
 
-// "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
-// from (285, 100) to (210, 95)": how a person finds the element.
-std::string describe(const Gate& g) {
-    if (isWire(g))
-        return "the wire from " + pointText(Point{g.startx, g.starty}) + " to " + pointText(Point{g.endx, g.endy});
-    const std::string named = g.name.empty() ? "" : " " + g.name;
-    return std::string("the ") + g.kind().word + named + " at " + pointText(anchorOf(g));
-}
+std::string describe(const Gate& g) { return describeElement(g); }
 
 // The output pins and the input pins of the circuit by place, each with
 // the store index of the element that has one there, sorted by place so
@@ -83,6 +76,7 @@ public:
         overlaps();
         names();
         loops();
+        gatedClocks();
         std::stable_sort(found.begin(), found.end(),
                          [](const CheckWarning& a, const CheckWarning& b) { return a.kind < b.kind; });
         return found;
@@ -305,6 +299,80 @@ private:
                         "and table shows ~ for the LEDs it reaches");
             }
         }
+        if (clocked()) heldLoops(inside, part, odd, parityGate);
+    }
+
+    // A clocked circuit keeps its state in flip-flops; a loop of gates
+    // beside them that settles (a latch) holds a value no state table
+    // shows and verilog refuses, so it is named, once per loop, where it is
+    // not named for keeping changing already.
+    template <typename Edge>
+    void heldLoops(const std::vector<Edge>& inside, const std::vector<int>& part, const std::vector<bool>& odd,
+                   const std::vector<int>& parityGate) {
+        std::vector<bool> named(odd.size(), false);
+        for (const Edge& e : inside) {
+            const std::size_t which = std::size_t(part[std::size_t(e.receiver)]);
+            if (named[which] || odd[which] || parityGate[which] >= 0) continue;
+            named[which] = true;
+            const Gate& gate = at(firstGate(int(which), part));
+            add(CheckWarning::combinationalLoop, anchorOf(gate),
+                describe(gate) +
+                    " is in a loop of gates that no flip-flop breaks: it holds a value of its own beside the "
+                    "flip-flops, which the state table does not show and verilog refuses");
+        }
+    }
+
+    bool clocked() const {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (at(k).kind().isFlipFlop() || at(k).kind().isClock()) return true;
+        return false;
+    }
+
+    int firstGate(int which, const std::vector<int>& part) const {
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (part[std::size_t(k)] == which && !isWire(at(k))) return k;
+        for (int k = 0; k < circuit.cktcount; ++k)
+            if (part[std::size_t(k)] == which) return k;
+        return 0;
+    }
+
+    // A gate's output that reaches a flip-flop's clock input, through wires
+    // or straight: legal, but its glitches and delays are a common mistake,
+    // so each such flip-flop is named once.
+    void gatedClocks() {
+        for (int k = 0; k < circuit.cktcount; ++k) {
+            const Gate& g = at(k);
+            if (!g.kind().isFlipFlop()) continue;
+            for (int i = 0; i < g.count; ++i) {
+                if (g.inputPin[std::size_t(i)] != g.kind().clockPin) continue;
+                const Gate* gate = gateBehind(g.input[std::size_t(i)]);
+                if (!gate) continue;
+                add(CheckWarning::gatedClock, anchorOf(g),
+                    "the clock input of " + describe(g) + " is driven by " + describe(*gate) +
+                        ": a gated clock, which can give an edge where none was meant; a clock or switch straight "
+                        "on it, and the gate on its data input, is the usual way");
+                break;
+            }
+        }
+    }
+
+    // The first gate found behind `source` by following wires back, or null.
+    const Gate* gateBehind(const Gate* source) const {
+        std::vector<const Gate*> todo{source};
+        std::vector<bool> seen(std::size_t(circuit.cktcount), false);
+        while (!todo.empty()) {
+            const Gate* g = todo.back();
+            todo.pop_back();
+            const int k = indexOf(g);
+            if (seen[std::size_t(k)]) continue;
+            seen[std::size_t(k)] = true;
+            if (!isWire(*g)) {
+                if (g->kind().role == Role::logic && !g->kind().isFlipFlop()) return g;
+                continue;
+            }
+            for (int i = 0; i < g->count; ++i) todo.push_back(g->input[std::size_t(i)]);
+        }
+        return nullptr;
     }
 
     int firstInverting(int which, const std::vector<int>& part) const {
@@ -372,10 +440,18 @@ private:
 
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit) { return Checker(circuit).run(); }
 
+std::string describeElement(const Gate& g) {
+    if (isWire(g))
+        return "the wire from " + pointText(Point{g.startx, g.starty}) + " to " + pointText(Point{g.endx, g.endy});
+    const std::string named = g.name.empty() ? "" : " " + g.name;
+    return std::string("the ") + g.kind().word + named + " at " + pointText(anchorOf(g));
+}
+
 const char* checkKindName(CheckWarning::Kind kind) {
-    static const char* names[] = {"undriven-input", "undriven-clock", "undriven-segment", "loose-wire-end",
-                                  "outputs-joined", "inputs-joined",  "unused-output",    "unused-switch",
-                                  "overlapping",    "same-name",      "misread-name",     "oscillating-loop"};
+    static const char* names[] = {"undriven-input", "undriven-clock",    "undriven-segment", "loose-wire-end",
+                                  "outputs-joined", "inputs-joined",     "unused-output",    "unused-switch",
+                                  "overlapping",    "same-name",         "misread-name",     "oscillating-loop",
+                                  "gated-clock",    "combinational-loop"};
     return names[kind];
 }
 

@@ -2,7 +2,9 @@
 // that nothing drives (a flip-flop's clock input and a display's segments
 // among them), wire ends on no pin, wires between two outputs or two
 // inputs, outputs and switches that drive nothing, elements on top of one
-// another, ports of one name, and loops that can keep changing. None of
+// another, ports of one name, loops that can keep changing, and in a
+// clocked circuit a flip-flop clocked through a gate and a loop of gates
+// that no flip-flop breaks. None of
 // it changes how the circuit runs; each finding is a place on the work area
 // and a sentence for the person who drew it.
 #pragma once
@@ -26,6 +28,8 @@ struct CheckWarning {
         sameName,
         misreadName,
         oscillatingLoop,
+        gatedClock,
+        combinationalLoop,
     };
     Kind kind;
     Point at;
@@ -35,6 +39,10 @@ struct CheckWarning {
 // The findings for a connected circuit (its input lists as rewire builds
 // them), in the order of the kinds above, each kind in store order.
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit);
+
+// "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
+// from (285, 100) to (210, 95)": how a person finds the element.
+std::string describeElement(const Gate& g);
 
 // "undriven-input", "loose-wire-end", ...: a kind's name for reports.
 const char* checkKindName(CheckWarning::Kind kind);

@@ -6,7 +6,7 @@ namespace {
 
 class Walk {
 public:
-    explicit Walk(DependencyOrder& result) : result(result) {}
+    Walk(DependencyOrder& result, bool throughFlipFlops) : result(result), stopAtFlipFlops(throughFlipFlops) {}
 
     bool visit(const Gate* g) {
         Mark& m = marks[g];
@@ -15,6 +15,12 @@ public:
             result.loopElement = pickFromLoop(g);
             return false;
         }
+        if (stopAtFlipFlops && g->kind().isFlipFlop()) {
+            m = done;
+            result.elements.push_back(g);
+            flipFlops.push_back(g);
+            return true;
+        }
         m = open;
         path.push_back(g);
         for (int i = 0; i < g->count; ++i)
@@ -22,6 +28,16 @@ public:
         path.pop_back();
         marks[g] = done;
         result.elements.push_back(g);
+        return true;
+    }
+
+    // What feeds the flip-flops found so far, and those they lead to.
+    bool visitFlipFlopInputs() {
+        for (std::size_t f = 0; f < flipFlops.size(); ++f) {
+            const Gate* g = flipFlops[f];
+            for (int i = 0; i < g->count; ++i)
+                if (!visit(g->input[i])) return false;
+        }
         return true;
     }
 
@@ -41,14 +57,17 @@ private:
     DependencyOrder& result;
     std::unordered_map<const Gate*, Mark> marks;
     std::vector<const Gate*> path;
+    bool stopAtFlipFlops;
+    std::vector<const Gate*> flipFlops;
 };
 
 }  // namespace
 
-DependencyOrder dependencyOrder(const Ports& ports) {
+DependencyOrder dependencyOrder(const Ports& ports, bool throughFlipFlops) {
     DependencyOrder result;
-    Walk walk(result);
+    Walk walk(result, throughFlipFlops);
     for (const OutputPort& o : ports.outputs)
-        if (!walk.visit(o.element)) break;
+        if (!walk.visit(o.element)) return result;
+    walk.visitFlipFlopInputs();
     return result;
 }

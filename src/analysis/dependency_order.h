@@ -14,7 +14,11 @@ struct DependencyOrder {
     const Gate* loopElement = nullptr;
 };
 
-DependencyOrder dependencyOrder(const Ports& ports);
+// With `throughFlipFlops` a flip-flop is a source, as a switch is (its Q
+// changes only at an edge, so a loop through it is no feedback loop), and
+// what feeds its pins follows after what the LEDs depend on; without it
+// the walk goes through a flip-flop as through a gate.
+DependencyOrder dependencyOrder(const Ports& ports, bool throughFlipFlops = false);
 
 // How an element of a kind combines its input list, as its getOutput does:
 // AND-combining from 1 or OR-combining from 0, then inverted or not.

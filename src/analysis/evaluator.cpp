@@ -1,7 +1,11 @@
 #include "analysis/evaluator.h"
 
-RowEvaluator::RowEvaluator(Circuit& circuit, const Ports& p, bool passesOnly)
-    : ports(p), settler(circuit, p), useCompiled(!passesOnly && compiledForm.compile(p)) {}
+RowEvaluator::RowEvaluator(Circuit& circuit, const Ports& p, bool passesOnly, bool sequential)
+    : ports(p),
+      settler(circuit, p),
+      useCompiled(!passesOnly && compiledForm.compile(p)),
+      carries(sequential || holdsState(circuit)),
+      runner(circuit, ports) {}
 
 void RowEvaluator::rows(const std::vector<uint64_t>& inputs, int rows, std::vector<uint64_t>& lit,
                         std::vector<uint64_t>& oscillating) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/compiled.h"
+#include "analysis/sequence.h"
 #include "analysis/settle.h"
 
 // The word whose bit r is bit `shift` (0 to 5) of r: the lowest six inputs
@@ -17,10 +18,20 @@ inline uint64_t countingLanes(int shift) {
     return lowest[shift];
 }
 
+// For rows counted up in binary as the table counts them: bit r of the word
+// for the input `fromLowest` places above the lowest, in the 64 rows from
+// `base` (a multiple of 64).
+inline uint64_t countingInputWord(unsigned long base, std::size_t fromLowest) {
+    if (fromLowest < 6) return countingLanes(int(fromLowest));
+    return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
+}
+
 class RowEvaluator {
 public:
-    // `passesOnly` keeps to the evaluation passes whatever the circuit.
-    RowEvaluator(Circuit& circuit, const Ports& ports, bool passesOnly = false);
+    // `passesOnly` keeps to the evaluation passes whatever the circuit;
+    // `sequential` has vectors run as a sequence even on a circuit that
+    // holds no state by itself (to test a latch of gates).
+    RowEvaluator(Circuit& circuit, const Ports& ports, bool passesOnly = false, bool sequential = false);
 
     // Up to 64 rows at once. inputs[i]: bit r is S(i+1) in row r, for r
     // below `rows`. lit[j] and oscillating[j]: bit r set when L(j+1) shows 1,
@@ -33,11 +44,20 @@ public:
 
     bool compiled() const { return useCompiled; }
 
+    // Whether vectors run as one sequence on this circuit: it holds state
+    // (holdsState) or `sequential` was asked for.
+    bool carriesState() const { return carries; }
+
+    // The rows of a sequence, on the same elements.
+    SequenceRunner& sequence() { return runner; }
+
 private:
     Ports ports;
     Settler settler;
     CompiledCircuit compiledForm;
     bool useCompiled;
+    bool carries;
+    SequenceRunner runner;
     std::vector<char> one, found;
     std::vector<uint64_t> words, lit;  // row()'s, kept from call to call
 };

@@ -52,6 +52,8 @@ Ports namePorts(const Circuit& circuit) {
     Ports p{inScreenOrder(circuit.switchStore, circuit.switchcount),
             outputColumns(inScreenOrder(circuit.ledStore, circuit.ledcount)),
             {},
+            {},
+            {},
             {}};
     std::vector<std::string> inputNames, outputNames;
     for (const Switch* s : p.inputs) inputNames.push_back(s->name);
@@ -61,6 +63,11 @@ Ports namePorts(const Circuit& circuit) {
     for (const std::string& n : outputNames) ++uses[n];
     p.inputLabels = labelsOf(inputNames, inputName, uses);
     p.outputLabels = labelsOf(outputNames, outputName, uses);
+    for (int k = 0; k < circuit.cktcount; ++k)
+        if (circuit.cktStore[k]->kind().isFlipFlop()) {
+            p.stateLabels.push_back(stateName(p.flipFlops.size()));
+            p.flipFlops.push_back(circuit.cktStore[k]);
+        }
     return p;
 }
 
@@ -83,4 +90,12 @@ std::string flipFlopReason(const Circuit& circuit) {
                ")), whose Q depends on the clock pulses before: a row of switches alone cannot give it";
     }
     return "";
+}
+
+bool holdsState(const Circuit& circuit) {
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        const KindInfo& kind = circuit.cktStore[k]->kind();
+        if (kind.isFlipFlop() || kind.isClock()) return true;
+    }
+    return false;
 }

@@ -33,12 +33,18 @@ struct Ports {
     std::vector<OutputPort> outputs;  // outputs[i] is L(i+1)
     // What the tool shows for each: its name, or S(i+1) and L(i+1).
     std::vector<std::string> inputLabels, outputLabels;
+    // The flip-flops in store order, the circuit's state, shown as FF1,
+    // FF2, ... since a flip-flop takes no name (and an LED on a Q is often
+    // named Q0, Q1, ...).
+    std::vector<Gate*> flipFlops;
+    std::vector<std::string> stateLabels;
 };
 
 // The ports of the circuit.
 Ports namePorts(const Circuit& circuit);
 
 inline std::string inputName(std::size_t i) { return "S" + std::to_string(i + 1); }
+inline std::string stateName(std::size_t i) { return "FF" + std::to_string(i + 1); }
 inline std::string outputName(std::size_t i) { return "L" + std::to_string(i + 1); }
 
 // "Cin, X, Y": the labels joined by commas.
@@ -52,6 +58,10 @@ std::string portlessReason(const Ports& ports);
 // flip-flop, whose state each row would have to carry from the one before.
 // Empty for a circuit without one.
 std::string flipFlopReason(const Circuit& circuit);
+
+// Whether the circuit keeps state from one row to the next by itself: it
+// has a flip-flop or a clock.
+bool holdsState(const Circuit& circuit);
 
 // The most output columns a circuit can have: every entry of the LED list a
 // display.

@@ -19,13 +19,15 @@ void put(std::string& out, bool& first, char sep, char item) {
 
 }  // namespace
 
-std::string headerText(const Ports& ports, bool csv) {
+std::string headerText(const Ports& ports, bool csv) { return labelsLine(ports.inputLabels, ports.outputLabels, csv); }
+
+std::string labelsLine(const std::vector<std::string>& left, const std::vector<std::string>& right, bool csv) {
     std::string out;
     bool first = true;
     const char sep = csv ? ',' : ' ';
-    for (const std::string& label : ports.inputLabels) put(out, first, sep, label);
+    for (const std::string& label : left) put(out, first, sep, label);
     if (!csv) put(out, first, sep, "|");
-    for (const std::string& label : ports.outputLabels) put(out, first, sep, label);
+    for (const std::string& label : right) put(out, first, sep, label);
     return out;
 }
 

@@ -12,6 +12,9 @@
 // break.
 std::string headerText(const Ports& ports, bool csv);
 
+// The same for any columns: `left` before the "|", `right` after it.
+std::string labelsLine(const std::vector<std::string>& left, const std::vector<std::string>& right, bool csv);
+
 // Appends one row and its line break. inputs hold 0 or 1, outputs the
 // characters '0', '1' or '~'.
 void appendRow(std::string& out, const std::vector<char>& inputs, const std::vector<char>& outputs, bool csv);

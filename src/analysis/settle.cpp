@@ -15,14 +15,22 @@ bool Settler::passChangedNothing() {
     return true;
 }
 
-void Settler::settle(const std::vector<char>& inputs, std::vector<char>& outputs) {
-    before.resize(circuit.cktcount);
+void Settler::restart() {
     for (int k = 0; k < circuit.cktcount; ++k) {
         circuit.cktStore[k]->value = 0;
         circuit.cktStore[k]->flag = 0;
         circuit.cktStore[k]->clockSeen = -1;
     }
+}
+
+void Settler::settle(const std::vector<char>& inputs, std::vector<char>& outputs) {
+    restart();
     for (std::size_t i = 0; i < ports.inputs.size(); ++i) ports.inputs[i]->value = inputs[i] ? 1 : 0;
+    settleHere(outputs);
+}
+
+void Settler::settleHere(std::vector<char>& outputs) {
+    before.resize(circuit.cktcount);
     outputs.resize(ports.outputs.size());
 
     const int limit = passLimit();

@@ -21,6 +21,14 @@ public:
     // '~'.
     void settle(const std::vector<char>& inputs, std::vector<char>& outputs);
 
+    // The state right after loading: every value, visited marker and seen
+    // clock edge cleared.
+    void restart();
+
+    // Passes from the state the circuit is in, with whatever its switches
+    // are set to, as settle makes them; outputs as settle gives them.
+    void settleHere(std::vector<char>& outputs);
+
     // Passes allowed before a row counts as unsettled.
     int passLimit() const;
 

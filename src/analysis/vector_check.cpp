@@ -53,6 +53,7 @@ public:
 
     // Every row in order; false once stopped.
     bool all() {
+        if (c.inSequence) return sequence();
         const std::size_t rows = v.rows.size();
         for (std::size_t b = 0; b * lanes < rows; ++b) {
             const std::size_t from = b * lanes, to = std::min(rows, from + lanes);
@@ -96,10 +97,62 @@ public:
     }
 
 private:
-    bool take(int count) {
+    // The rows one at a time, in order; false once stopped.
+    bool sequence() {
+        SequenceRunner& runner = c.evaluator.sequence();
+        const bool carry = c.evaluator.carriesState();
+        for (std::size_t k = 0; k < v.rows.size(); ++k) {
+            const VectorRow& row = v.rows[k];
+            c.levels.assign(c.words.size(), '0');
+            for (std::size_t col = 0; col < row.inputs.size(); ++col) c.levels[v.inputs[col]] = row.inputs[col];
+            if (!take(SequenceRunner::stepsOf(c.levels), true)) return false;
+            if (c.trace) runner.record(c.trace, row.line);
+            // Rows that carry no state start as the settler starts one, so
+            // their verdicts are those of the rows checked 64 at a time.
+            if (!carry)
+                runner.clear();
+            else if (k == 0 || row.resetBefore)
+                runner.restart();
+            runner.row(c.levels, c.found);
+            runner.record(nullptr, 0);
+            const bool bad = sequenceRowWrong(row);
+            if (bad && budget) return !(halted = true);
+            if (!outcome) continue;
+            if (bad && outcome->failures.size() < kept) outcome->failures.push_back(sequenceFailure(row));
+            count(k, bad);
+        }
+        return true;
+    }
+
+    char expectedOf(const VectorRow& row, std::size_t col) const {
+        return c.inverted[col] ? flipped(row.outputs[col]) : row.outputs[col];
+    }
+
+    bool sequenceRowWrong(const VectorRow& row) const {
+        for (std::size_t col = 0; col < row.outputs.size(); ++col) {
+            const char e = expectedOf(row, col);
+            if (e != 'x' && e != c.found[v.outputs[col]]) return true;
+        }
+        return false;
+    }
+
+    RowFailure sequenceFailure(const VectorRow& row) const {
+        RowFailure f;
+        f.line = row.line;
+        f.inputs = row.inputs;
+        for (std::size_t col = 0; col < row.outputs.size(); ++col) {
+            f.expected += expectedOf(row, col);
+            f.found += c.found[v.outputs[col]];
+        }
+        return f;
+    }
+
+    // A sequence's steps are settled by the evaluation passes whatever the
+    // circuit (`settled`).
+    bool take(int count, bool settled = false) {
         if (!budget) return true;
         const unsigned long long cost =
-            static_cast<unsigned long long>(count) * (c.evaluator.compiled() ? 1 : settledCost);
+            static_cast<unsigned long long>(count) * (c.evaluator.compiled() && !settled ? 1 : settledCost);
         if (cost > budget->left) {
             budget->ranOut = halted = true;
             return false;
@@ -230,7 +283,19 @@ VectorChecker::VectorChecker(RowEvaluator& evaluator, std::size_t switches, cons
       own(given ? PackedRows() : packRows(vectors)),
       packed(given ? *given : own),
       words(switches, 0),
-      inverted(vectors.outputs.size(), false) {}
+      inverted(vectors.outputs.size(), false),
+      inSequence(runsAsSequence(evaluator.carriesState(), vectors)) {}
+
+bool runsAsSequence(bool carries, const Vectors& vectors) { return carries || needsSequence(vectors.rows); }
+
+std::string sequenceFault(const Vectors& vectors) {
+    for (const VectorRow& row : vectors.rows)
+        if (row.inputs.find('x') != std::string::npos)
+            return "line " + std::to_string(row.line) +
+                   ": an input is x, but these rows run as a sequence, where an x would leave two states for the "
+                   "rows after it; give every input 0, 1 or C";
+    return "";
+}
 
 // Most vector files are tables without an x, checked over and over by the
 // likely-cause search: their values are read from the text once.
@@ -266,6 +331,8 @@ VectorOutcome VectorChecker::check(std::size_t kept) {
 
 bool VectorChecker::everyRowPasses(const std::vector<std::size_t>& first, CheckBudget& budget) {
     Run run(*this, nullptr, 0, &budget);
+    // A sequence's row depends on every row before it, so it runs whole.
+    if (inSequence) return run.all();
     // The rows that failed before go first, the first of them alone: most
     // candidates are turned down by it, and the rest by one of the others.
     for (std::size_t n = 0; n < first.size(); ++n)

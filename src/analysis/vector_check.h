@@ -7,6 +7,11 @@
 // The combinations of inputs the rows stand for are checked 64 at a time,
 // one per bit of the evaluator's words, in row order; a circuit with a loop
 // still has them settled one at a time by the evaluator.
+//
+// Rows run as a sequence instead (analysis/sequence.h) where the evaluator
+// carries state from row to row, or where the rows pulse an input or hold
+// a reset line: in order, one at a time, each from the state the row before
+// left (or, on a circuit that carries none, from the state after loading).
 #pragma once
 
 #include <cstddef>
@@ -38,6 +43,14 @@ struct VectorOutcome {
 // the evaluation passes alone would take hours.
 constexpr std::size_t maxOpenInputs = 20;
 constexpr unsigned long long maxCombinations = 1ull << 24;
+
+// Whether the vectors run as a sequence on a circuit whose evaluator
+// carries state (`carries`) or not.
+bool runsAsSequence(bool carries, const Vectors& vectors);
+
+// Why vectors cannot run as a sequence: an input x, which would leave two
+// states for every row after it to start from. Empty when none has one.
+std::string sequenceFault(const Vectors& vectors);
 
 // Why the vectors are too much to check (a row with too many inputs x, or
 // more combinations in all than maxCombinations), or empty.
@@ -92,6 +105,19 @@ public:
     // rows say 0 and 0 where they say 1, or, called again, as it was.
     void invertOutput(std::size_t column);
 
+    // Whether the rows run as a sequence.
+    bool sequential() const { return inSequence; }
+
+    // From now on the rows run as a sequence, whatever the circuit, and
+    // their settled steps are added to `steps`; with nullptr the steps are
+    // no longer kept. Rows that carry no state keep their verdicts, since
+    // each starts as the settler starts a row; vectors with an input x must
+    // not be checked so (sequenceFault).
+    void record(std::vector<WaveStep>* steps) {
+        trace = steps;
+        inSequence = inSequence || steps;
+    }
+
 private:
     class Run;  // one check's state
 
@@ -101,6 +127,10 @@ private:
     const PackedRows& packed;
     std::vector<uint64_t> words, lit, swinging;
     std::vector<bool> inverted;  // per output column
+    bool inSequence;
+    std::string levels;  // a sequence's row, per switch
+    std::vector<char> found;
+    std::vector<WaveStep>* trace = nullptr;
 };
 
 // A VectorChecker's check, made once.

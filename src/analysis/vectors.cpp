@@ -1,5 +1,7 @@
 #include "analysis/vectors.h"
 
+#include "analysis/exercise_rules.h"
+#include "analysis/sequence.h"
 #include "circuit/circuit.h"
 #include "circuit/shown_name.h"
 
@@ -193,15 +195,20 @@ private:
         haveHeader = true;
         return true;
     }
-    static bool isValue(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == '~'; }
+    static bool isValue(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == '~' || c == 'C'; }
+
+    static bool isReset(const std::vector<std::string>& words) { return words.size() == 1 && words[0] == "reset"; }
 
     // Values may be written one a word or packed ("000 | 00"), since every
     // column of the header is one port. While the sides are open every value
     // is kept as an output's, so that only what holds for every split is
     // checked.
     bool row(const std::vector<std::string>& words) {
+        if (isReset(words)) return resetNext = true;
         VectorRow r;
         r.line = at;
+        r.resetBefore = resetNext;
+        resetNext = false;
         const std::size_t ins = sidesOpen ? 0 : out.inputs.size(), all = out.words.size();
         std::string values;
         bool barSeen = false;
@@ -213,7 +220,8 @@ private:
                 continue;
             }
             for (char c : w)
-                if (!isValue(c)) return fail(quotedName(w) + " is not 0, 1 or x (or ~ for an output)");
+                if (!isValue(c))
+                    return fail(quotedName(w) + " is not 0, 1 or x (or ~ for an output, C for an input's pulse)");
             values += w;
         }
         if (values.size() != all)
@@ -221,6 +229,8 @@ private:
         for (std::size_t c = 0; c < values.size(); ++c) {
             const char v = values[c] == 'X' ? 'x' : values[c];
             if (c < ins && v == '~') return fail("~ stands only for an output that keeps changing, not an input");
+            if (c >= ins && !sidesOpen && v == pulseValue)
+                return fail("C stands only for an input's pulse, not an output");
             (c < ins ? r.inputs : r.outputs) += v;
         }
         out.rows.push_back(r);
@@ -232,6 +242,7 @@ private:
     Vectors& out;
     bool haveHeader = false;
     bool sidesOpen = false;  // a header without | whose names only a circuit can place
+    bool resetNext = false;  // a reset line since the last row
     int at = 0;
 };
 
@@ -246,7 +257,8 @@ bool readVectors(const std::string& text, const Ports* ports, Vectors& out, std:
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::vector<std::string> words = tokens(text.substr(start, end - start));
-        if (!words.empty() && !reader.line(number, words)) break;
+        // An exercise's rules stand among the rows; the rules read them.
+        if (!words.empty() && !isRuleLine(words) && !reader.line(number, words)) break;
         start = end + 1;
         ++number;
     }
@@ -273,4 +285,10 @@ bool vectorsForCircuit(const std::string& text, const Vectors& anyCircuit, const
     if (!readVectors(text, &ports, out, error, lacking, true)) return false;
     out.rows = anyCircuit.rows;
     return true;
+}
+
+bool needsSequence(const std::vector<VectorRow>& rows) {
+    for (const VectorRow& r : rows)
+        if (r.resetBefore || r.inputs.find(pulseValue) != std::string::npos) return true;
+    return false;
 }

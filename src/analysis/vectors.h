@@ -4,19 +4,35 @@
 // by its position (S1, L2) or by its name. Values stand one a word or
 // packed ("01 | 1"); commas separate like blanks, and a header with no "|"
 // (as table --csv writes it) takes its switches first, then its LEDs. "#"
-// starts a comment that runs to the end of its line.
+// starts a comment that runs to the end of its line. A line whose first
+// word is "rule" is an exercise's rule (exercise_rules.h), passed over here.
+//
+// An input may also be C, one full pulse (see analysis/sequence.h), and a
+// line that says only "reset" puts the circuit back to its state after
+// loading before the row that follows it; both make the rows a sequence.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "analysis/ports.h"
 
+// The most a vector file may hold. A truth table of 20 inputs written out
+// in full is about 50 MB; past this a file is something else named by
+// mistake, and parsing it would cost gigabytes.
+constexpr std::size_t largestVectorFile = std::size_t(64) << 20;
+
 struct VectorRow {
     int line = 0;
-    std::string inputs;   // '0', '1' or 'x' per named input
-    std::string outputs;  // '0', '1', 'x' or '~' per named output
+    std::string inputs;        // '0', '1', 'x' or 'C' per named input
+    std::string outputs;       // '0', '1', 'x' or '~' per named output
+    bool resetBefore = false;  // a reset line stands between it and the row before
 };
+
+// Whether the rows must run in order from the state each leaves: one of
+// them pulses an input or follows a reset line.
+bool needsSequence(const std::vector<VectorRow>& rows);
 
 struct Vectors {
     // The header's port words as written, inputs first, without the "|".

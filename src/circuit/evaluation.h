@@ -2,7 +2,7 @@
 // copy of a circuit can be evaluated while the editor's screen is left as it
 // is; run mode paints what a pass found afterwards.
 //
-// A pass is the design's demand-driven one, with the flip-flops' sampling
+// A pass is the demand-driven one run mode has always made, with the flip-flops' sampling
 // after it; the clocks turn between passes, by the program's time, which is
 // counted here from Run in the milliseconds the caller gives.
 #pragma once

@@ -1,6 +1,7 @@
 #include "dia/dia.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -50,8 +51,8 @@ int readKey() {
 // back end can offer a way to answer without a keyboard; it stops waiting
 // however the dialog ends.
 struct Waiting {
-    Waiting(TextKind kind, const Box& field, int most) {
-        startTextInput(kind, field.x, field.y, field.w, field.h, most);
+    Waiting(TextKind kind, const Box& field, int most, const std::string& text = "") {
+        startTextInput(kind, field.x, field.y, field.w, field.h, most, text);
     }
     ~Waiting() { stopTextInput(); }
     Waiting(const Waiting&) = delete;
@@ -158,16 +159,28 @@ void restoreScreen(int x, int y) {
 
 void dia(const char* str) { diaKey(str); }
 
-int diaKey(const char* str) {
+namespace {
+
+// The message box, waiting for what `kind` says (with `text`); the key that
+// closed it.
+int messageKey(const char* str, TextKind kind, const std::string& text) {
     const Box b = centred(textwidth(str) + 20, textheight(str) + 20);
     drawFrame(b, str);
     int code = 0;
     {
-        const Waiting waiting(TextKind::anyKey, {b.x, b.y, b.w + 1, b.h + 1}, 0);
+        const Waiting waiting(kind, {b.x, b.y, b.w + 1, b.h + 1}, 0, text);
         code = readKey();
     }
     restoreScreen(b.x, b.y);
     return code;
+}
+
+}  // namespace
+
+int diaKey(const char* str) { return messageKey(str, TextKind::anyKey, ""); }
+
+int diaAsk(const char* str, const char* yes, const char* no) {
+    return messageKey(str, TextKind::yesNo, std::string(yes) + "\n" + no);
 }
 
 File getfile() {

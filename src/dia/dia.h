@@ -39,6 +39,9 @@ void restoreScreen(int x, int y);
 void dia(const char* str);
 // The same box; returns the key that closed it (an extended key as 0).
 int diaKey(const char* str);
+// The same for a question answered Y or N, any key still closing it; a
+// back end without a keyboard offers the answers as `yes` (Y) and `no` (N).
+int diaAsk(const char* str, const char* yes, const char* no);
 // Asks for a file name of up to fileNameMost characters; empty when
 // cancelled.
 File getfile();

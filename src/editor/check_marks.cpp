@@ -19,6 +19,13 @@ constexpr int ringColour = lightMagenta;
 
 }  // namespace
 
+void ringPlace(int x, int y) {
+    hidemouse();
+    setcolor(ringColour);
+    circle(x, y, ringRadius);
+    showmouse();
+}
+
 void markCheckedPlaces() {
     Editor& ed = editor();
     // The findings come from the pin positions; only the loops read the
@@ -27,10 +34,7 @@ void markCheckedPlaces() {
     const std::vector<CheckWarning> found = checkCircuit(ed.circuit);
     std::set<std::pair<int, int>> places;
     for (const CheckWarning& w : found) places.insert({w.at.x, w.at.y});
-    hidemouse();
-    setcolor(ringColour);
-    for (const auto& [x, y] : places) circle(x, y, ringRadius);
-    showmouse();
+    for (const auto& [x, y] : places) ringPlace(x, y);
     const std::string text = places.empty()       ? std::string("Check found nothing")
                              : places.size() == 1 ? std::string("Check marked 1 place")
                                                   : "Check marked " + std::to_string(places.size()) + " places";

@@ -4,3 +4,7 @@
 #pragma once
 
 void markCheckedPlaces();
+
+// One ring as the K key draws it, at (x, y) on the work area: the web
+// page's exercise panel rings the place of a finding tapped there.
+void ringPlace(int x, int y);

@@ -14,7 +14,7 @@ void offerKeptWork() {
     // Marked before the question, so that an editor started meanwhile does
     // not offer it too.
     const std::string path = markOffered(found);
-    const int key = diaKey(offerQuestion);
+    const int key = diaAsk(offerQuestion, "Load it", "Start empty");
     if (key != 'y' && key != 'Y') return;
     Editor& ed = editor();
     ed.open_flag = 1;

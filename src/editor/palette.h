@@ -14,7 +14,7 @@ struct Palette {
     int page = 0;
 };
 
-// The heading of a page: "GATES" for the design's, "MORE" for the second.
+// The heading of a page: "GATES" for the first, "MORE" for the second.
 const char* paletteHeading(int page);
 
 // Creates the samples of palette page `page` down the column, one in the

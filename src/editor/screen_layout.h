@@ -53,7 +53,7 @@ struct ScreenLayout {
         return layoutPoint(buttonLeft(i) + commandButtonWidth / 2, buttonTop() + commandButtonHeight / 2);
     }
 
-    // The palette column at the right edge, headed "GATES" on the design's
+    // The palette column at the right edge, headed "GATES" on the first
     // page and "MORE" on the second. A press on the heading's part of the
     // column, above the first sample's frame, flips the page.
     constexpr LayoutBox paletteColumn() const { return {w - 60, 0, w, h}; }

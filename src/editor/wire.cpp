@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "digital/gate.h"
 #include "editor/editing.h"
 #include "editor/editor.h"
@@ -8,18 +12,90 @@
 
 namespace {
 
+// Where a wire's end goes for a press or release at (x, y): the nearest
+// multiple of 5, as the design has it for a mouse; and for a finger, which
+// hides what it aims at, the nearest pin (an input pin or an output) within
+// the finger's reach, where there is one. The one place of that rule.
+Point aimedAt(int x, int y) {
+    const Point grid{int16_t(near5(x)), int16_t(near5(y))};
+    const int reach = mousereach();
+    if (reach <= 0) return grid;
+    Circuit& circuit = editor().circuit;
+    long best = long(reach) * reach + 1;
+    Point found = grid;
+    const auto consider = [&](Point p) {
+        const long dx = p.x - x, dy = p.y - y, d = dx * dx + dy * dy;
+        if (p.x >= 0 && d < best) {
+            best = d;
+            found = p;
+        }
+    };
+    for (int k = 0; k < circuit.cktcount; ++k) {
+        Gate* g = circuit.cktStore[k];
+        for (Point p : g->inputPins()) consider(p);
+        consider(g->getO());
+    }
+    return found;
+}
+
+// While a finger lays a wire, a line from its first point follows the
+// finger, which hides the spot; the pixels under the line are put back at
+// every move and before the wire is placed. A mouse gets none, as the
+// design has it.
+class FollowingLine {
+public:
+    explicit FollowingLine(Point from) : from(from) {}
+    ~FollowingLine() { takeAway(); }
+
+    void follow(int x, int y) {
+        takeAway();
+        left = std::max(std::min<int>(from.x, x), 0);
+        top = std::max(std::min<int>(from.y, y), 0);
+        right = std::max<int>(from.x, x);
+        bottom = std::max<int>(from.y, y);
+        under.resize(imagesize(left, top, right, bottom));
+        hidemouse();
+        getimage(left, top, right, bottom, under.data());
+        setcolor(white);
+        line(from.x, from.y, x, y);
+        showmouse();
+        shown = true;
+    }
+
+    void takeAway() {
+        if (!shown) return;
+        hidemouse();
+        putimage(left, top, under.data(), 0);
+        showmouse();
+        shown = false;
+    }
+
+private:
+    Point from;
+    bool shown = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::vector<unsigned char> under;
+};
+
 // Follows the mask through its first three changes: the release of the
 // press on the sample, then the press and the release that give the two
 // points. Returns false when the gesture was abandoned.
 bool takeTwoPoints(int x[2], int y[2]) {
     int count = 0;
     int prev = mousebtn();
+    std::optional<FollowingLine> following;  // while a finger is down
+    int seenX = -1, seenY = -1;
     while (count < 3) {
         pollEvents();
         // A closed window reads as released buttons; that release is no
         // second point, so the gesture is dropped before it is looked at.
         if (quitRequested()) return false;
         int btn = mousebtn();
+        if (following && btn == prev && (mousex() != seenX || mousey() != seenY)) {
+            seenX = mousex();
+            seenY = mousey();
+            following->follow(seenX, seenY);
+        }
         if (btn == prev) continue;
         if (count == 0) {
             const LayoutBox f = screenLayout().sampleFrame(kindOf(kindConnector).row);
@@ -28,10 +104,13 @@ bool takeTwoPoints(int x[2], int y[2]) {
             rectangle(f.left, f.top, f.right, f.bottom);
             showmouse();
         } else {
+            following.reset();
             int mx = mousex(), my = mousey();
             if (!screenLayout().inWorkArea(mx, my)) return false;
-            x[count - 1] = near5(mx);
-            y[count - 1] = near5(my);
+            const Point p = aimedAt(mx, my);
+            x[count - 1] = p.x;
+            y[count - 1] = p.y;
+            if (count == 1 && mousereach() > 0) following.emplace(p);
         }
         ++count;
         prev = btn;

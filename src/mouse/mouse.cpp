@@ -22,6 +22,8 @@ int mousey() { return driver().y; }
 
 int mousebtn() { return driver().buttons; }
 
+int mousereach() { return driver().reach; }
+
 int m_status(int* x, int* y) {
     *x = driver().x;
     *y = driver().y;

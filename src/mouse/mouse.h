@@ -11,6 +11,9 @@ int mousex();
 int mousey();
 // Bit 0 left, bit 1 right, bit 2 middle; returned whole.
 int mousebtn();
+// How far, in screen pixels, the last press or release may lie from what it
+// aimed at: 0 for a mouse; more for a finger.
+int mousereach();
 // Position and buttons from one reading.
 int m_status(int* x, int* y);
 void swap(int* a, int* b);

@@ -24,9 +24,9 @@ void takeQuit(InputState& input) {
 
 void EventQueue::pushMove(int x, int y) { events.push_back({Event::Move, onScreenX(x), onScreenY(y), 0}); }
 
-void EventQueue::pushButtons(int mask, int x, int y) {
+void EventQueue::pushButtons(int mask, int x, int y, int reach) {
     queuedMask = mask;
-    events.push_back({Event::Buttons, onScreenX(x), onScreenY(y), mask});
+    events.push_back({Event::Buttons, onScreenX(x), onScreenY(y), mask, std::max(reach, 0)});
 }
 
 void EventQueue::pushButton(int bit, bool down, int x, int y) {
@@ -82,6 +82,7 @@ void EventQueue::release(InputState& input) {
         const bool change = e.value != input.buttons;
         if (change && (e.x != seenX || e.y != seenY)) return;  // seen there first, changed next poll
         input.buttons = e.value;
+        input.reach = e.reach;
         events.pop_front();
         if (change) return;
     }

@@ -33,8 +33,8 @@ class EventQueue {
 public:
     void pushMove(int x, int y);
     // The whole button mask (bit 0 left, 1 right, 2 middle) from now on, and
-    // where the pointer was when it changed.
-    void pushButtons(int mask, int x, int y);
+    // where the pointer was when it changed; `reach` as InputState has it.
+    void pushButtons(int mask, int x, int y, int reach = 0);
     // One button going down or up: the mask as of the last queued one, with
     // that bit set or cleared.
     void pushButton(int bit, bool down, int x, int y);
@@ -61,6 +61,7 @@ private:
         enum Kind { Move, Buttons, Key, Shift } kind = Move;
         int x = 0, y = 0;  // Move, Buttons
         int value = 0;     // Buttons: the mask; Key: the code; Shift: 1 down
+        int reach = 0;     // Buttons
     };
 
     std::deque<Event> events;

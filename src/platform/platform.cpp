@@ -67,8 +67,8 @@ void tellTextInput(TextInput next) {
 
 }  // namespace
 
-void startTextInput(TextKind kind, int x, int y, int w, int h, int most) {
-    tellTextInput({kind, x, y, w, h, most, ""});
+void startTextInput(TextKind kind, int x, int y, int w, int h, int most, const std::string& text) {
+    tellTextInput({kind, x, y, w, h, most, text});
 }
 
 void textInputHolds(const char* text) {

@@ -13,6 +13,7 @@ enum class TextKind {
     line,    // a line of text (a file name)
     digits,  // a number
     anyKey,  // one key, of any kind (a message box)
+    yesNo,   // Y or N to a question; `text` names the two answers, yes first, a line each
 };
 
 struct TextInput {
@@ -20,13 +21,14 @@ struct TextInput {
     // The field, or the whole box of a message, in screen pixels.
     int x = 0, y = 0, w = 0, h = 0;
     int most = 0;      // the characters the field takes at most
-    std::string text;  // what the field holds now
+    std::string text;  // what the field holds now (yesNo: the answers' names)
 
     bool operator==(const TextInput&) const = default;
 };
 
-// The dialog starts waiting for `kind`, its field at (x, y), w by h pixels.
-void startTextInput(TextKind kind, int x, int y, int w, int h, int most);
+// The dialog starts waiting for `kind`, its field at (x, y), w by h pixels,
+// holding `text`.
+void startTextInput(TextKind kind, int x, int y, int w, int h, int most, const std::string& text = "");
 // What the field holds after the dialog took a key.
 void textInputHolds(const char* text);
 // The dialog has stopped waiting.

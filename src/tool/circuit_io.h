@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/vectors.h"
 #include "circuit/circuit_text.h"
 #include "tool/commands.h"
 
@@ -36,11 +37,6 @@ std::string openFailure(const FileLoad& load);
 // takes (the editor shows a message for each).
 bool loadCircuit(const Args& files, Circuit& circuit, int* overflowing = nullptr);
 
-// The most a vector file may hold. A truth table of 20 inputs written out
-// in full is about 50 MB; past this a file is something else named by
-// mistake, and parsing it would cost gigabytes.
-constexpr std::size_t largestVectorFile = std::size_t(64) << 20;
-
-// Reads a whole vector file; false with the reason in `why` ("cannot be
+// Reads a whole vector file (at most largestVectorFile); false with the reason in `why` ("cannot be
 // read (...)", "not a regular file", "larger than 64 MiB") when it cannot.
 bool readVectorFile(const std::string& path, std::string& text, std::string& why);

@@ -15,3 +15,8 @@ int renderCommand(const Args& args);
 int verilogCommand(const Args& args);
 int gradeCommand(const Args& args);
 int checkCommand(const Args& args);
+int exprCommand(const Args& args);
+int kmapCommand(const Args& args);
+int buildCommand(const Args& args);
+int linkCommand(const Args& args);
+int unlinkCommand(const Args& args);

@@ -18,24 +18,29 @@
 #include "tool/grade_report.h"
 #include "tool/grading.h"
 #include "tool/output.h"
+#include "tool/rule_options.h"
 
 namespace {
 
 // The help, with the number of failing rows a report keeps put in at "%zu".
 const char* gradeHelp =
     "usage: logicpad-tool grade --vectors VEC FILE... [--report OUT.json]\n"
-    "                           [--junit OUT.xml] [-j N]\n"
+    "                           [--junit OUT.xml] [-j N] [--sequential]\n"
+    "                           [--allow KINDS] [--max-gates N]\n"
+    "                           [--max-inputs K] [--max-elements N]\n"
     "Grades each circuit FILE on its own (the files are not appended to one\n"
     "another) against the test vectors in VEC, read as test reads them: each\n"
     "file is loaded, its switches and LEDs named and its rows settled exactly\n"
     "as test does. Prints one line per file, in the order given:\n"
     "  FILE: N passed, M failed          (counting VEC rows; then the likely\n"
     "                                     cause, as test names it)\n"
+    "  FILE: N passed, M failed; breaks a rule: WHAT (rule NAME)\n"
+    "                                    (it fails whatever its rows)\n"
     "  FILE: not graded: REASON\n"
     "A file is not graded when it cannot be opened, when the loader passed\n"
     "over any of its records (the line is named), when it has no switches and\n"
-    "no LEDs, when it has a flip-flop, or when it lacks a switch or LED that\n"
-    "VEC names. Then\n"
+    "no LEDs, when it lacks a switch or LED that VEC names, or when its rows\n"
+    "run in order (see test --help) and one has an input x. Then\n"
     "  G of T circuits passed every vector\n"
     "  P passed, F failed                (counting circuits; one not graded\n"
     "                                     counts as failed)\n"
@@ -48,9 +53,15 @@ const char* gradeHelp =
     "  --junit OUT.xml    also write JUnit XML: one test case per circuit, a\n"
     "                     failure listing its first failing rows, an error for\n"
     "                     a circuit not graded, what check finds as system-out\n"
+    "  --sequential       run the rows in order on every circuit, as test\n"
+    "                     --sequential does (a circuit with a flip-flop or a\n"
+    "                     clock always runs them so)\n"
     "  -j N               grade N files at a time, each in a process of its own\n"
     "                     (default: the number of processors available); the\n"
     "                     output is the same for every N\n"
+    "The exercise's rules, from VEC's rule lines (\"rule allow nand,not\",\n"
+    "\"rule max-gates 9\", ...) and these options, which win over them:\n"
+    "%s"
     "Exit status: 0 when every circuit passed every row, 1 when any failed or\n"
     "was not graded (or a report could not be written), 2 for a mistake on\n"
     "the command line or a VEC that cannot be read.\n";
@@ -115,8 +126,12 @@ std::string lineFor(const GradeResult& r) {
     const std::string name = shownName(r.path);
     if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
     const std::string note = causeNote(r.cause, r.causeStopped);
+    std::string breach;
+    if (!r.breaches.empty())
+        breach = "; breaks a rule: " + breachText(r.breaches.front()) +
+                 (r.breaches.size() > 1 ? " and " + std::to_string(r.breaches.size() - 1) + " more" : "");
     return name + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
-           (note.empty() ? "" : " (" + note + ")") + "\n";
+           (note.empty() ? "" : " (" + note + ")") + breach + "\n";
 }
 
 // Writes the reports asked for; false after saying on standard error which
@@ -142,11 +157,13 @@ bool writeReports(const CommandLine& line, const GradeRun& run) {
 int gradeCommand(const Args& args) {
     CommandLine line;
     std::string error;
-    if (!parseCommandLine(args, OptionTable{{}, {"--vectors", "--report", "--junit", "-j"}}, line, error))
-        return usageError("grade", error);
+    OptionTable options{{"--sequential"}, {"--vectors", "--report", "--junit", "-j"}};
+    for (const std::string& o : ruleOptions()) options.valued.insert(o);
+    if (!parseCommandLine(args, options, line, error)) return usageError("grade", error);
     if (line.help) {
-        std::vector<char> text(std::strlen(gradeHelp) + 32);
-        std::snprintf(text.data(), text.size(), gradeHelp, failuresKept);
+        const std::string rulesHelp = ruleOptionsHelp();
+        std::vector<char> text(std::strlen(gradeHelp) + rulesHelp.size() + 32);
+        std::snprintf(text.data(), text.size(), gradeHelp, failuresKept, rulesHelp.c_str());
         return answer("grade", text.data());
     }
     if (!line.has("--vectors")) return usageError("grade", "--vectors VEC is required");
@@ -163,14 +180,22 @@ int gradeCommand(const Args& args) {
     Vectors vectors;
     if (!parseVectorsForAnyCircuit(text, vectors, error)) return vectorFileError("grade", run.vectorsPath, error);
     if (!(error = vectorsTooWide(vectors)).empty()) return vectorFileError("grade", run.vectorsPath, error);
+    const bool sequential = line.has("--sequential");
+    // Rows that run as a sequence on every circuit are refused once.
+    if (runsAsSequence(sequential, vectors) && !(error = sequenceFault(vectors)).empty())
+        return vectorFileError("grade", run.vectorsPath, error);
     run.vectors = &vectors;
     const PackedRows packed = packRows(vectors);
+    ExerciseRules fileRules, rules;
+    if (!readRuleLines(text, fileRules, error)) return vectorFileError("grade", run.vectorsPath, error);
+    if (!rulesOfCommandLine(line, fileRules, rules, error)) return usageError("grade", error);
+    run.rules = rules.any();
 
     bool written = true;
     gradeInWorkers(
         line.files, jobs,
         [&](const std::string& path) {
-            return gradeCircuit(path, VectorSource{text, vectors, &packed});
+            return gradeCircuit(path, VectorSource{text, vectors, &packed, sequential, &rules});
         },
         [&](std::size_t, const GradeResult& r) {
             written = writeOut(lineFor(r)) && written;

@@ -101,6 +101,13 @@ std::string resultFrame(std::size_t index, const GradeResult& r) {
     for (const std::string& s : r.warnings) w.string(s);
     w.number(uint32_t(r.checks.size()));
     for (const std::string& s : r.checks) w.string(s);
+    w.number(uint32_t(r.breaches.size()));
+    for (const RuleBreach& b : r.breaches) {
+        w.string(b.rule);
+        w.number(uint32_t(int32_t(b.at.x)));
+        w.number(uint32_t(int32_t(b.at.y)));
+        w.string(b.text);
+    }
     w.string(std::to_string(r.seconds));
     return w.frame();
 }
@@ -122,6 +129,14 @@ void readResult(FrameReader& in, GradeResult& r) {
     }
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.warnings.push_back(in.string());
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.checks.push_back(in.string());
+    for (uint32_t k = in.number(); k > 0 && !in.broken; --k) {
+        RuleBreach b;
+        b.rule = in.string();
+        b.at.x = int16_t(int32_t(in.number()));
+        b.at.y = int16_t(int32_t(in.number()));
+        b.text = in.string();
+        r.breaches.push_back(b);
+    }
     r.seconds = std::atof(in.string().c_str());
 }
 

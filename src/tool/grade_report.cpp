@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/likely_cause.h"
+#include "tool/rule_options.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ std::string jsonFailure(const Vectors& v, const RowFailure& f) {
            ", \"expected\": " + portValues(v, ins, f.expected) + ", \"got\": " + portValues(v, ins, f.found) + "}";
 }
 
-std::string jsonCircuit(const Vectors& v, const GradeResult& r) {
+std::string jsonCircuit(const Vectors& v, const GradeResult& r, bool rules) {
     std::string out = "    {\"path\": " + jsonString(r.path) + ", \"status\": " + jsonString(statusName(r.status)) +
                       ", \"passed\": " + std::to_string(r.rowsPassed) + ", \"failed\": " + std::to_string(r.rowsFailed);
     if (r.status == GradeResult::notGraded) out += ", \"reason\": " + jsonString(r.reason);
@@ -149,7 +150,13 @@ std::string jsonCircuit(const Vectors& v, const GradeResult& r) {
     for (std::size_t k = 0; k < r.warnings.size(); ++k) out += (k ? ", " : "") + jsonString(r.warnings[k]);
     out += "],\n     \"checks\": [";
     for (std::size_t k = 0; k < r.checks.size(); ++k) out += (k ? ", " : "") + jsonString(r.checks[k]);
-    return out + "]}";
+    out += "]";
+    if (rules) {
+        out += ",\n     \"rules\": [";
+        for (std::size_t k = 0; k < r.breaches.size(); ++k) out += (k ? ", " : "") + jsonBreach(r.breaches[k]);
+        out += "]";
+    }
+    return out + "}";
 }
 
 std::string failureBody(const Vectors& v, const GradeResult& r) {
@@ -174,8 +181,14 @@ std::string junitCase(const GradeRun& run, const GradeResult& r) {
     if (!checks.empty()) out += "      <system-out>" + xmlText(checks) + "</system-out>\n";
     if (r.status == GradeResult::passed) return out + "    </testcase>\n";
     if (r.status == GradeResult::failed) {
-        out += "      <failure" + attribute("message", rows) + attribute("type", "vectors") + ">" +
-               xmlText(failureBody(*run.vectors, r)) + "</failure>\n";
+        // A rule broken fails the circuit whatever its rows: it comes first.
+        std::string message = rows, body;
+        for (const RuleBreach& b : r.breaches)
+            body += "(" + std::to_string(b.at.x) + ", " + std::to_string(b.at.y) + "): " + breachText(b) + "\n";
+        if (!r.breaches.empty()) message = "breaks a rule: " + breachText(r.breaches.front()) + "; " + rows;
+        out += "      <failure" + attribute("message", message) +
+               attribute("type", r.breaches.empty() ? "vectors" : "rules") + ">" +
+               xmlText(body + failureBody(*run.vectors, r)) + "</failure>\n";
     } else {
         std::string body;
         for (const std::string& w : r.warnings) body += w + "\n";
@@ -198,7 +211,7 @@ const char* statusName(GradeResult::Status status) {
 std::string jsonReport(const GradeRun& run) {
     std::string out = "{\"vectors\": " + jsonString(run.vectorsPath) + ",\n \"circuits\": [";
     for (std::size_t k = 0; k < run.results.size(); ++k)
-        out += (k ? ",\n" : "\n") + jsonCircuit(*run.vectors, run.results[k]);
+        out += (k ? ",\n" : "\n") + jsonCircuit(*run.vectors, run.results[k], run.rules);
     const Counts c = countsOf(run);
     out += run.results.empty() ? "],\n" : "\n ],\n";
     out += " \"summary\": {\"circuits\": " + std::to_string(run.results.size()) +
@@ -219,4 +232,9 @@ std::string junitReport(const GradeRun& run) {
            attribute("time", std::to_string(c.seconds)) + ">\n";
     for (const GradeResult& r : run.results) out += junitCase(run, r);
     return out + "  </testsuite>\n</testsuites>\n";
+}
+
+std::string jsonBreach(const RuleBreach& b) {
+    return "{\"rule\": " + jsonString(b.rule) + ", \"x\": " + std::to_string(b.at.x) +
+           ", \"y\": " + std::to_string(b.at.y) + ", \"text\": " + jsonString(b.text) + "}";
 }

@@ -29,9 +29,10 @@ std::string refusal(const FileLoad& load, const Circuit& circuit, const Ports& p
     }
     std::string why = portlessReason(ports), lacking;
     if (!why.empty()) return why;
-    if (why = flipFlopReason(circuit); !why.empty()) return why;
     if (!vectorsForCircuit(source.text, source.anyCircuit, ports, vectors, why, &lacking))
         return lacking.empty() ? "the vectors do not fit it: " + why : lacking;
+    if (runsAsSequence(source.sequential || holdsState(circuit), vectors) && !(why = sequenceFault(vectors)).empty())
+        return why;
     // Rows split for every circuit alike were measured once, before grading.
     return source.anyCircuit.sidesOpen ? vectorsTooWide(vectors) : "";
 }
@@ -47,20 +48,22 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     loadFiles({path}, circuit, loads);
     const Ports ports = namePorts(circuit);
     result.warnings = warningsOf(loads.back());
-    if (loads.back().opened)
+    if (loads.back().opened) {
         for (const CheckWarning& w : checkCircuit(circuit))
             result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
+        if (source.rules) result.breaches = breachesOf(circuit, *source.rules);
+    }
     Vectors vectors;
     result.reason = refusal(loads.back(), circuit, ports, source, vectors);
     if (result.reason.empty()) {
-        RowEvaluator evaluator(circuit, ports);
+        RowEvaluator evaluator(circuit, ports, false, source.sequential);
         VectorChecker checker(evaluator, ports.inputs.size(), vectors,
                               source.anyCircuit.sidesOpen ? nullptr : source.packed);
         VectorOutcome outcome = checker.check(failuresKept);
         result.rowsPassed = outcome.passed;
         result.rowsFailed = outcome.failed;
         result.failures = std::move(outcome.failures);
-        result.status = outcome.failed ? GradeResult::failed : GradeResult::passed;
+        result.status = outcome.failed || !result.breaches.empty() ? GradeResult::failed : GradeResult::passed;
         CauseSearch search = likelyCause(checker, ports, vectors, outcome);
         result.cause = std::move(search.cause);
         result.causeStopped = search.stopped;

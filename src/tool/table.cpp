@@ -8,15 +8,15 @@
 
 #include "analysis/evaluator.h"
 #include "analysis/ports.h"
+#include "analysis/reports.h"
 #include "analysis/row_text.h"
+#include "analysis/state_table.h"
 #include "analysis/table_text.h"
 #include "tool/commands.h"
 #include "tool/output.h"
 #include "tool/subcommand.h"
 
 namespace {
-
-constexpr std::size_t maxTableSwitches = 20;
 
 const std::string tableHelp = std::string(
                                   "usage: logicpad-tool table FILE... [--csv] [--passes]\n"
@@ -36,9 +36,14 @@ const std::string tableHelp = std::string(
                               "At most " + std::to_string(maxTableSwitches) +
                               " switches (exit status 2 beyond that). A circuit with no\n"
                               "switches and no LEDs (an empty file, a text that is not a circuit) is\n"
-                              "refused with exit status 1, and so is one with a flip-flop, whose state\n"
-                              "no row of switches gives. The output is a vector file for test and\n"
-                              "grade as it stands.\n";
+                              "refused with exit status 1. The output is a vector file for test and\n"
+                              "grade as it stands.\n"
+                              "A circuit with flip-flops gets its state table instead: for every\n"
+                              "combination of its switches (clocks aside) and of its present state,\n"
+                              "each flip-flop's Q as FF1, FF2, ... in the order they were placed, the\n"
+                              "next state (FF1+, ...) and the LEDs after one pulse of every clock, each\n"
+                              "row from the state after loading with the present state put in. At most\n" +
+                              std::to_string(maxStateTableColumns) + " switches and flip-flops together.\n";
 constexpr int blockRows = 64;
 // Rows of text gathered before they are written: a sixteenth of the
 // table, from a quarter of a megabyte to a megabyte, whole blocks of 64
@@ -69,6 +74,18 @@ uint64_t inputWord(unsigned long base, std::size_t fromLowest) {
     return (base >> fromLowest & 1) ? ~uint64_t(0) : 0;
 }
 
+int stateTable(Circuit& circuit, const Ports& ports, bool csv) {
+    if (const std::string why = stateTableTooWide(ports); !why.empty()) {
+        std::fprintf(stderr, "logicpad-tool table: %s\n", why.c_str());
+        return 2;
+    }
+    if (!writeOut(stateTableText(circuit, ports, csv))) {
+        std::fputs("logicpad-tool table: the table could not be written\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int tableCommand(const Args& args) {
@@ -80,11 +97,10 @@ int tableCommand(const Args& args) {
     const bool csv = line.has("--csv");
     Ports ports = namePorts(circuit);
     if ((status = refusePortless("table", line.files, ports)) >= 0) return status;
-    if ((status = refuseFlipFlops("table", line.files, circuit)) >= 0) return status;
+    if (!ports.flipFlops.empty()) return stateTable(circuit, ports, csv);
     const std::size_t n = ports.inputs.size();
     if (n > maxTableSwitches) {
-        std::fprintf(stderr, "logicpad-tool table: the circuit has %zu switches; a table takes at most %zu\n", n,
-                     maxTableSwitches);
+        std::fprintf(stderr, "logicpad-tool table: %s\n", tableRefusal(ports).c_str());
         return 2;
     }
     RowEvaluator evaluator(circuit, ports, line.has("--passes"));

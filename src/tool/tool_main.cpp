@@ -25,6 +25,11 @@ const Command commands[] = {
     {"verilog", verilogCommand, "write the circuit as a Verilog-2001 module"},
     {"grade", gradeCommand, "grade many circuit files, each on its own, against test vectors"},
     {"check", checkCommand, "say what circuit files probably get wrong"},
+    {"expr", exprCommand, "print each LED's minterms, maxterms and minimal forms"},
+    {"kmap", kmapCommand, "draw each LED's Karnaugh map with the groups of its minimal forms"},
+    {"build", buildCommand, "write a circuit file laid out from expressions or a vector file's forms"},
+    {"link", linkCommand, "print the web page's link that holds a circuit file"},
+    {"unlink", unlinkCommand, "write the circuit a web page's link holds to a file"},
 };
 
 std::string usageText() {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <string_view>
 
 #include "analysis/dependency_order.h"
 #include "analysis/ports.h"
@@ -15,8 +14,11 @@
 #include "tool/commands.h"
 #include "tool/output.h"
 #include "tool/subcommand.h"
+#include "tool/verilog_names.h"
 
 namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char* verilogHelp =
     "usage: logicpad-tool verilog FILE... [--module NAME]\n"
@@ -29,156 +31,11 @@ const char* verilogHelp =
     "reduction ~^{...} over the driven pins, a wire passes on the AND of what\n"
     "feeds it (1 when nothing does), an LED shows the OR of what reaches it,\n"
     "a display is an output per segment (Ha to Hg for a display H) and a\n"
-    "clock is an input as a switch is. A feedback loop that an LED depends on\n"
-    "has no such form; the circuit is then refused (exit status 2) and one\n"
-    "element of the loop is named. So is a circuit with a flip-flop.\n";
-
-// Sorted, so a look-up is a binary search; a constant table, so no process
-// builds it at start-up (as a set of strings it was over a quarter of the
-// instructions of --version).
-constexpr std::string_view keywordList[] = {"always",
-                                            "and",
-                                            "assign",
-                                            "automatic",
-                                            "begin",
-                                            "buf",
-                                            "bufif0",
-                                            "bufif1",
-                                            "case",
-                                            "casex",
-                                            "casez",
-                                            "cell",
-                                            "cmos",
-                                            "config",
-                                            "deassign",
-                                            "default",
-                                            "defparam",
-                                            "design",
-                                            "disable",
-                                            "edge",
-                                            "else",
-                                            "end",
-                                            "endcase",
-                                            "endconfig",
-                                            "endfunction",
-                                            "endgenerate",
-                                            "endmodule",
-                                            "endprimitive",
-                                            "endspecify",
-                                            "endtable",
-                                            "endtask",
-                                            "event",
-                                            "for",
-                                            "force",
-                                            "forever",
-                                            "fork",
-                                            "function",
-                                            "generate",
-                                            "genvar",
-                                            "highz0",
-                                            "highz1",
-                                            "if",
-                                            "ifnone",
-                                            "incdir",
-                                            "include",
-                                            "initial",
-                                            "inout",
-                                            "input",
-                                            "instance",
-                                            "integer",
-                                            "join",
-                                            "large",
-                                            "liblist",
-                                            "library",
-                                            "localparam",
-                                            "macromodule",
-                                            "medium",
-                                            "module",
-                                            "nand",
-                                            "negedge",
-                                            "nmos",
-                                            "nor",
-                                            "noshowcancelled",
-                                            "not",
-                                            "notif0",
-                                            "notif1",
-                                            "or",
-                                            "output",
-                                            "parameter",
-                                            "pmos",
-                                            "posedge",
-                                            "primitive",
-                                            "pull0",
-                                            "pull1",
-                                            "pulldown",
-                                            "pullup",
-                                            "pulsestyle_ondetect",
-                                            "pulsestyle_onevent",
-                                            "rcmos",
-                                            "real",
-                                            "realtime",
-                                            "reg",
-                                            "release",
-                                            "repeat",
-                                            "rnmos",
-                                            "rpmos",
-                                            "rtran",
-                                            "rtranif0",
-                                            "rtranif1",
-                                            "scalared",
-                                            "showcancelled",
-                                            "signed",
-                                            "small",
-                                            "specify",
-                                            "specparam",
-                                            "strong0",
-                                            "strong1",
-                                            "supply0",
-                                            "supply1",
-                                            "table",
-                                            "task",
-                                            "time",
-                                            "tran",
-                                            "tranif0",
-                                            "tranif1",
-                                            "tri",
-                                            "tri0",
-                                            "tri1",
-                                            "triand",
-                                            "trior",
-                                            "trireg",
-                                            "unsigned",
-                                            "use",
-                                            "uwire",
-                                            "vectored",
-                                            "wait",
-                                            "wand",
-                                            "weak0",
-                                            "weak1",
-                                            "while",
-                                            "wire",
-                                            "wor",
-                                            "xnor",
-                                            "xor"};
-static_assert(std::is_sorted(std::begin(keywordList), std::end(keywordList)));
-
-bool isKeyword(std::string_view s) { return std::binary_search(std::begin(keywordList), std::end(keywordList), s); }
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A simple (not escaped) Verilog identifier that is no keyword.
-bool isIdentifier(const std::string& s) {
-    if (s.empty() || s.size() > 1024 || !isLetter(s[0]) || isKeyword(s)) return false;
-    for (char c : s)
-        if (!isLetter(c) && !isDigit(c) && c != '$') return false;
-    return true;
-}
-
-// A port's label as a Verilog name: as it is where it is an identifier,
-// else escaped (a backslash before it and a blank after), as a name that is
-// a keyword or starts with a digit must be.
-std::string verilogName(const std::string& label) { return isIdentifier(label) ? label : "\\" + label + " "; }
+    "clock is an input as a switch is. A flip-flop is a reg, 0 at the start,\n"
+    "set in an always @(posedge ...) block of its clock input's net, so a loop\n"
+    "through a flip-flop is no feedback loop. A feedback loop of gates that an\n"
+    "LED depends on has no such form; the circuit is then refused (exit status\n"
+    "2) and one element of the loop is named.\n";
 
 // A prefix for the nets inside the module that no port's label starts
 // with and then continues in digits only, so that no net takes a port's name.
@@ -219,9 +76,15 @@ public:
     std::string moduleText(const std::string& name) const {
         std::string out = "// Exported by logicpad-tool verilog.\nmodule " + name;
         out += portList();
+        for (const Gate* g : ordered) {
+            if (g->kind().role == Role::input || g->kind().role == Role::output) continue;
+            const bool flipFlop = g->kind().isFlipFlop();
+            out += "    // " + describe(g) + "\n    " + (flipFlop ? "reg " : "wire ") + netName(g) + " = " +
+                   (flipFlop ? "1'b0" : expression(g)) + ";\n";
+        }
+        // After every net, since each block reads nets declared anywhere.
         for (const Gate* g : ordered)
-            if (g->kind().role != Role::input && g->kind().role != Role::output)
-                out += "    // " + describe(g) + "\n    wire " + netName(g) + " = " + expression(g) + ";\n";
+            if (g->kind().isFlipFlop()) out += edgeBlock(g);
         for (std::size_t i = 0; i < ports.outputs.size(); ++i) {
             const OutputPort& o = ports.outputs[i];
             const std::string segment =
@@ -267,6 +130,23 @@ private:
         return inverting ? "~(" + e + ")" : e;
     }
 
+    // A flip-flop's next state at a rising edge of its clock input, as the
+    // kind's rule gives it (JK by its characteristic equation); an open
+    // clock input never rises, so the state stays 0.
+    std::string edgeBlock(const Gate* g) const {
+        const KindInfo& k = g->kind();
+        const std::string q = netName(g), clock = pinTerm(g, k.clockPin, "");
+        if (clock.empty()) return "    // " + describe(g) + ": its clock input is open, so it stays 0\n";
+        const std::string first = pinTerm(g, 0, "1'b0"), last = pinTerm(g, g->n - 1, "1'b0");
+        std::string next;
+        switch (k.rule) {
+        case StateRule::dFlipFlop: next = first; break;
+        case StateRule::tFlipFlop: next = first + " ^ " + q; break;
+        default: next = "(" + first + " & ~" + q + ") | (~" + last + " & " + q + ")"; break;
+        }
+        return "    always @(posedge " + clock + ") " + q + " <= " + next + ";\n";
+    }
+
     // What arrives on one pin: the OR of its sources, or `none`.
     std::string pinTerm(const Gate* g, int pin, const char* none) const {
         std::vector<std::string> names;
@@ -307,15 +187,11 @@ int verilogCommand(const Args& args) {
     int status = startSubcommand("verilog", verilogHelp, args, OptionTable{{}, {"--module"}}, line, circuit);
     if (status >= 0) return status;
     const std::string name = line.has("--module") ? line.value("--module") : "circuit";
-    if (isKeyword(name)) return usageError("verilog", "--module " + quotedName(name) + " is a Verilog keyword");
-    if (!isIdentifier(name))
+    if (isVerilogKeyword(name)) return usageError("verilog", "--module " + quotedName(name) + " is a Verilog keyword");
+    if (!isVerilogIdentifier(name))
         return usageError("verilog", "--module " + quotedName(name) + " is not a Verilog identifier");
-    if (const std::string why = flipFlopReason(circuit); !why.empty()) {
-        std::fprintf(stderr, "logicpad-tool verilog: %s\n", why.c_str());
-        return 2;
-    }
     Ports ports = namePorts(circuit);
-    DependencyOrder order = dependencyOrder(ports);
+    DependencyOrder order = dependencyOrder(ports, true);
     if (order.loopElement) {
         std::fprintf(stderr,
                      "logicpad-tool verilog: an LED depends on a feedback loop through %s; "

@@ -203,6 +203,30 @@ Sketch xorInALoop() {
     return s;
 }
 
+// A D flip-flop clocked by the AND of a clock and an enable switch.
+Sketch gatedClock() {
+    Sketch s;
+    Pins f = s.flipFlop(kindDFlipFlop, 200, 100);
+    s.sw(f.in[0].x + 15, f.in[0].y);
+    Pins g = s.gate(kindAnd, 300, 200);
+    s.clock(g.in[0].x + 15, g.in[0].y, 5);
+    s.sw(g.in[1].x + 15, g.in[1].y);
+    s.wire(g.out, Point{260, 105});
+    s.wire(Point{260, 105}, f.in[1]);
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
+// The NOR latch with a D flip-flop clocked beside it, taking its Q.
+Sketch latchBesideAFlipFlop() {
+    Sketch s = norLatch(true);
+    Pins f = s.flipFlop(kindDFlipFlop, 150, 350);
+    s.clock(f.in[1].x + 15, f.in[1].y, 5);
+    s.wire(Point{275, 100}, f.in[0]);  // from Q, the upper NOR's output
+    s.led(f.out.x, f.out.y);
+    return s;
+}
+
 using K = CheckWarning;
 
 TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
@@ -291,6 +315,17 @@ TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
          {{K::oscillatingLoop, 200, 100,
            "the XOR gate at (200, 100) is in a loop, and inverts the signal round it whenever its other inputs give "
            "1: it can keep changing, and table shows ~ for the LEDs it reaches"}}},
+        {"a gated clock",
+         gatedClock,
+         {{K::gatedClock, 200, 100,
+           "the clock input of the D flip-flop at (200, 100) is driven by the AND gate at (300, 200): a gated clock, "
+           "which can give an edge where none was meant; a clock or switch straight on it, and the gate on its data "
+           "input, is the usual way"}}},
+        {"a latch beside a flip-flop",
+         latchBesideAFlipFlop,
+         {{K::combinationalLoop, 300, 100,
+           "the NOR gate at (300, 100) is in a loop of gates that no flip-flop breaks: it holds a value of its own "
+           "beside the flip-flops, which the state table does not show and verilog refuses"}}},
         {"a latch with an odd loop",
          latchWithInverter,
          {{K::oscillatingLoop, 300, 100,

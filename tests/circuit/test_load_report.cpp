@@ -35,7 +35,7 @@ TEST(LoadReport, KeepsTheFirstHundredAndWhereLoadingStopped) {
     EXPECT_EQ(circuit.cktcount, 1);
 }
 
-// The second page's kinds are records of four numbers like the design's: a
+// The second page's kinds are records of four numbers like the first page's: a
 // clock's number is its half period, which must be 0 to 50; a code past the
 // last kind is still passed over as unknown.
 TEST(LoadReport, AClocksHalfPeriodIsZeroToFiftyAndAKindPastTheTableIsUnknown) {

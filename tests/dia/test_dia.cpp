@@ -361,6 +361,11 @@ TEST_F(DiaTest, EachDialogSaysWhatItWaitsForWhereAndStopsWaitingAtItsEnd) {
         {"name", [] { getfile(); }, codes("ab\r"), {TextKind::line, 358, 224, 74, 31, 8, ""}},
         {"number", [] { getInt(); }, codes("7\x1b"), {TextKind::digits, 401, 224, 43, 31, 4, ""}},
         {"message", [] { dia("No circuit to Save"); }, {'x'}, {TextKind::anyKey, 237, 225, 165, 29, 0, ""}},
+        // A question is the message box, with its two answers named.
+        {"question",
+         [] { EXPECT_EQ(diaAsk("No circuit to Save", "Yes", "No"), 'n'); },
+         {'n'},
+         {TextKind::yesNo, 237, 225, 165, 29, 0, "Yes\nNo"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,5 @@
 // The palette's second page: turning to it and back (a press on the heading
-// or Tab, in edit mode only) leaves the design's screen as it was, pixel for
+// or Tab, in edit mode only) leaves the first page's screen as it was, pixel for
 // pixel; each of its samples places its kind at the start spot, asking for
 // the number it takes; the wire tool keeps its row on both pages.
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(PalettePages, TurningTwiceGivesBackTheStartUpScreenPixelForPixel) {
     }
 }
 
-// The design's start-up screen, as the committed picture (twice its size)
+// The start-up screen, as the committed picture (twice its size)
 // shows it: the second page changes none of it.
 TEST(PalettePages, TheStartUpScreenIsTheDesignsPicture) {
     TempDir dir;
@@ -76,12 +76,12 @@ TEST(PalettePages, TheStartUpScreenIsTheDesignsPicture) {
     int w = 0, h = 0;
     ASSERT_TRUE(readPng(std::string(LOGICPAD_SOURCE_DIR) + "/docs/pictures/startup.png", px, w, h));
     ASSERT_EQ(w, 1280);
-    Picture design;
-    design.w = 640;
-    design.h = 480;
+    Picture committed;
+    committed.w = 640;
+    committed.h = 480;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) design.px.push_back(px[std::size_t(2 * y) * w + std::size_t(2 * x)]);
-    EXPECT_EQ(firstDifference(snapped("start.png"), design), "");
+        for (int x = 0; x < 640; ++x) committed.px.push_back(px[std::size_t(2 * y) * w + std::size_t(2 * x)]);
+    EXPECT_EQ(firstDifference(snapped("start.png"), committed), "");
 }
 
 TEST(PalettePages, InRunModeNeitherThePressNorTabTurnsThePage) {

@@ -61,6 +61,20 @@ TEST_F(Pacing, AQuickDragReachesItsEndBeforeTheRelease) {
     expectPolls({{130, 85, 1}, {130, 85, 0}});
 }
 
+// A finger's reach comes with the change of the mask it was pushed with,
+// not before it, and a mouse's press after it has none.
+TEST_F(Pacing, AFingersReachArrivesWithItsPressAndGoesWithTheMouse) {
+    events.pushButtons(buttonLeft, 200, 100, 8);
+    events.pushButtons(0, 200, 100, 8);
+    events.pushButtons(buttonLeft, 200, 100, 0);
+    std::vector<int> reaches;
+    for (int k = 0; k < 4; ++k) {
+        poll();
+        reaches.push_back(input.reach);
+    }
+    EXPECT_EQ(reaches, (std::vector<int>{0, 8, 8, 0}));
+}
+
 TEST_F(Pacing, AReleaseWhereTheLastMoveWentIsNotHeldBack) {
     events.pushButtons(buttonLeft, 0, 0);
     poll();

@@ -39,6 +39,20 @@ for n in $declared; do
     grep -qxF -- "$n" <<<"$program_uses" || problems+=("$contract: Module.$n is declared but src/platform/web/ never uses it")
 done
 
+# The program's calls: every one the page makes (through contract.js's
+# call, or Module.ccall) is
+# declared ("// call NAME(...)") and defined as WEB_PAGE_CALL in src/app/,
+# and every one declared is made.
+calls=$(grep -oE "^// call [A-Za-z0-9_]+\\(" "$contract" | sed 's,^// call ,,; s,($,,' | sort -u)
+while IFS=: read -r file line made; do
+    [ -n "$made" ] || continue
+    grep -qxF -- "$made" <<<"$calls" || problems+=("$file:$line: the call $made is not declared in $contract")
+done < <(grep -HnoE "\\bc?call\\(['\"][A-Za-z0-9_]+" web/*.js | sed -E "s/c?call\\(['\"]//" || true)
+for c in $calls; do
+    grep -qE "WEB_PAGE_CALL .*[ *]$c\\(" src/app/*.cpp || problems+=("$contract: the call $c is not a WEB_PAGE_CALL in src/app/")
+    grep -qE "ccall\\(['\"]$c['\"]|call\\(['\"]$c['\"]" "$contract" || problems+=("$contract: the call $c is declared but never made")
+done
+
 # On the page's side only the contract touches Module.
 for f in web/*.js; do
     [ "$f" = "$contract" ] && continue

@@ -13,7 +13,8 @@ protected:
 
 TEST_F(CheckCommand, SilentOnTheExamplesAndOnCircuitsDrawnRight) {
     const std::string examples = std::string(LOGICPAD_SOURCE_DIR) + "/examples/";
-    for (const char* file : {"half-adder", "ripple-adder-4", "grading/ana", "grading/ben"}) {
+    for (const char* file :
+         {"half-adder", "ripple-adder-4", "grading/ana", "grading/ben", "counter-4", "shift-register-4"}) {
         const ToolRun r = runTool({"check", examples + file});
         EXPECT_EQ(r.status, 0) << file << r.out;
         EXPECT_EQ(r.out, examples + file + ": no warnings\n");

@@ -21,6 +21,7 @@ const char* const digits[] = {"1111110", "0110000", "1101101", "1111001", "01100
                               "1011011", "1011111", "1110000", "1111111", "1111011"};
 
 TEST(SecondPage, TheDecoderShowsEachDigitOnItsDisplaysNamedSegments) {
+    TempDir dir;  // runTool leaves its output files in the current folder
     ToolRun r = runTool({"table", example("bcd-to-7-segment"), "--csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines;
@@ -123,7 +124,7 @@ TEST(SecondPage, AClockIsASwitchColumnAndTheFullAdderOfXorsGrades) {
     EXPECT_NE(g.out.find("full-adder: 8 passed, 0 failed"), std::string::npos) << g.out;
 }
 
-TEST(SecondPage, EveryRowCommandRefusesAFlipFlopSayingWhyWhileCheckAndRenderTakeIt) {
+TEST(SecondPage, EvalRefusesAFlipFlopSayingWhyWhileTheOtherCommandsTakeIt) {
     TempDir dir;
     writeFile("counter", readFile(example("counter-4")));
     writeFile("v.txt", "EN CLK | Q0\n1 1 | 0\n");
@@ -137,11 +138,7 @@ TEST(SecondPage, EveryRowCommandRefusesAFlipFlopSayingWhyWhileCheckAndRenderTake
         bool onStandardOutput;
     };
     const Case cases[] = {
-        {{"table", "counter"}, 1, "logicpad-tool table: counter: " + why, false},
         {{"eval", "counter", "--set", "10"}, 1, "logicpad-tool eval: counter: " + why, false},
-        {{"test", "counter", "--vectors", "v.txt"}, 1, "logicpad-tool test: counter: " + why, false},
-        {{"verilog", "counter"}, 2, "logicpad-tool verilog: " + why, false},
-        {{"grade", "--vectors", "v.txt", "counter"}, 1, "counter: not graded: " + why, true},
     };
     for (const Case& c : cases) {
         ToolRun r = runTool(c.args);
@@ -149,6 +146,11 @@ TEST(SecondPage, EveryRowCommandRefusesAFlipFlopSayingWhyWhileCheckAndRenderTake
         EXPECT_NE((c.onStandardOutput ? r.out : r.err).find(c.said), std::string::npos)
             << c.args[0] << ": " << r.out << r.err;
     }
+    // Vectors run in order from the state after loading: CLK set to 1 is
+    // the first rising edge, with EN on, so Q0 counts to 1.
+    EXPECT_EQ(runTool({"test", "counter", "--vectors", "v.txt"}).out,
+              "line 2: EN=1 CLK=1 expected Q0=0 found Q0=1\n0 passed, 1 failed\n");
+    EXPECT_EQ(runTool({"grade", "--vectors", "v.txt", "counter"}).out.rfind("counter: 0 passed, 1 failed\n", 0), 0u);
     EXPECT_EQ(runTool({"check", "counter"}).out, "counter: no warnings\n");
     EXPECT_EQ(runTool({"render", "counter", "-o", "c.png", "--run", "11"}).status, 0);
 }

@@ -54,8 +54,15 @@ TEST(Verilog, ALoopThatAnLedDependsOnIsRefusedNamingOneOfItsElements) {
     wires.wire(Point{300, 100}, Point{200, 100});
     wires.wire(Point{200, 100}, Point{300, 100});
     wires.led(200, 100);
+    // A flip-flop beside the latch breaks none of the latch's loop.
+    Sketch clockedLatch = norLatch(true);
+    const Pins d = clockedLatch.flipFlop(kindDFlipFlop, 150, 300);
+    clockedLatch.wire(clockedLatch.clock(540, 400, 5).out, d.in[1]);
+    clockedLatch.wire(d.out, d.in[0]);
+    clockedLatch.led(d.out.x, d.out.y);
     const Loop loops[] = {
         {"latch", norLatch(true), {"Nor at (300, 100)", "Nor at (300, 200)"}},
+        {"latch beside a flip-flop", clockedLatch, {"Nor at (300, 100)", "Nor at (300, 200)"}},
         {"ring", notRing(), {"Not at (200, 100)", "Not at (300, 100)", "Not at (400, 100)"}},
         {"two wires", wires, {"Wire from (300, 100) to (200, 100)", "Wire from (200, 100) to (300, 100)"}},
     };

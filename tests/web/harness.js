@@ -354,6 +354,18 @@ const keyNames = { 13: 'Enter', 27: 'Escape', 8: 'Backspace', 32: ' ', '0 83': '
 // events). Steps are those of the replay scripts; a key step is answered
 // the way a person without a keyboard answers it.
 
+// The tab that opens the part of the side panel holding SELECTOR, when the
+// panel is behind tabs and that part is not open; else null.
+async function sideTabFor(page, selector) {
+    const part = await page.evaluate((sel) => {
+        const el = document.querySelector(sel);
+        if (!el || !document.body.classList.contains('tabbed') || !document.getElementById('side').contains(el)) return null;
+        const tab = [...document.querySelectorAll('#side-tabs button')].find((b) => document.getElementById(b.dataset.part).contains(el));
+        return tab && tab.getAttribute('aria-expanded') !== 'true' ? tab.dataset.part : null;
+    }, selector);
+    return part && `#side-tabs button[data-part="${part}"]`;
+}
+
 class Finger {
     constructor(page, cdp) {
         this.page = page;
@@ -388,8 +400,13 @@ class Finger {
         await this.touch('touchEnd');
     }
 
-    // A tap on the middle of one of the page's elements.
+    // A tap on the middle of one of the page's elements, scrolled to first
+    // as a finger would swipe to it, and its part of the side panel opened
+    // by its tab first where the panel is behind tabs.
     async tapOn(selector) {
+        const tab = await sideTabFor(this.page, selector);
+        if (tab) await this.tapOn(tab);
+        await this.page.locator(selector).scrollIntoViewIfNeeded();
         const box = await this.page.locator(selector).boundingBox();
         if (!box) throw new Error(`${selector} is not on show`);
         await this.touch('touchStart', { x: box.x + box.width / 2, y: box.y + box.height / 2 });
@@ -530,6 +547,8 @@ module.exports = {
     openEditor,
     waitForRunning,
     canvasPixels,
+    pngToRgb,
+    sideTabFor,
     expectCanvasShows,
     headlessSnap,
     Hand,

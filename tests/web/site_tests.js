@@ -10,8 +10,8 @@ const path = require('node:path');
 const { spawn, execFileSync } = require('node:child_process');
 const h = require('./harness');
 const {
-    siteDir, work, switchSample, openButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
-    uploadFiles, listedNames
+    siteDir, work, switchSample, openButton, saveButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes,
+    uploadFiles, listedNames, toolText, panelText
 } = require('./suite');
 
 // Links that would lead outside the site's folder, for a site at SITEURL
@@ -122,8 +122,7 @@ test('a tab whose program has ended lets go of the files at once: a second tab w
         const second = await b.context.newPage();
         await second.goto(site.url + 'index.html');
         await second.waitForSelector('#elsewhere:visible', { timeout: 5000 });
-        await first.focus('#screen');
-        await first.keyboard.press('Escape');
+        await first.evaluate(() => window.logicpad.testQuit());
         await first.waitForFunction(() => window.logicpad.state === 'ended');
         // The first tab is still open: the second starts all the same.
         await h.waitForRunning(second);
@@ -146,9 +145,11 @@ function filesUnder(dir) {
 }
 
 const siteFiles = ['answer.js', 'canvas_size.js', 'contract.js', 'examples/bcd-to-7-segment', 'examples/counter-4',
-    'examples/full-adder', 'examples/half-adder', 'examples/ripple-adder-4', 'files.js',
-    'icons/128.png', 'icons/32.png', 'icons/64.png', 'index.html', 'logicpad.js', 'logicpad.wasm', 'manifest.webmanifest',
-    'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js', 'page_state.js', 'sw.js'];
+    'examples/counter-4.vec', 'examples/full-adder', 'examples/half-adder', 'examples/ripple-adder-4',
+    'examples/shift-register-4', 'examples/shift-register-4.vec', 'exercise.js', 'files.js',
+    'icons/128.png', 'icons/192.png', 'icons/32.png', 'icons/512.png', 'icons/64.png', 'index.html', 'logicpad.js',
+    'logicpad.wasm', 'manifest.webmanifest', 'notices.js', 'one_tab.js', 'open_links.js', 'page.css', 'page.js',
+    'page_state.js', 'picture.js', 'share_link.js', 'side_tabs.js', 'sw.js', 'zoom.js'];
 
 test('the site folder holds only the site; ./run --web FILE serves FILE without writing it there', async () => {
     assert.deepEqual(filesUnder(siteDir), siteFiles);
@@ -243,15 +244,16 @@ async function lookForUpdate(page) {
     });
 }
 
+// The program stopped (Esc no longer ends it in the browser), then Start
+// again.
 async function startAgain(page) {
-    await page.focus('#screen');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => window.logicpad.state === 'ended');
+    await page.evaluate(() => window.logicpad.testThrow());
+    await page.waitForFunction(() => window.logicpad.state === 'error');
     await page.click('#restart');
     await h.waitForRunning(page);
 }
 
-test('after one visit the page starts with no network, lists the files, opens the last copy of a link, and starts again after Esc', async () => {
+test('after one visit the page starts with no network, lists the files, opens the last copy of a link, and starts again after a stop', async () => {
     fs.mkdirSync(path.join(site.dir, 'exercises'), { recursive: true });
     fs.writeFileSync(path.join(site.dir, 'exercises', 'adder'), workedExampleFile);
     await withBrowser(async (page, b) => {
@@ -311,3 +313,173 @@ for (const half of halfBuilds) {
         }
     });
 }
+
+// ---- Exercises and links that hold a circuit ---------------------------------
+
+const zlib = require('node:zlib');
+const halfAdderPath = path.join(__dirname, '..', '..', 'examples', 'half-adder');
+const touchTablet = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+test('touch only: an exercise link loads circuit and vectors, and Test gives the failing rows and the likely cause as logicpad-tool test does', async () => {
+    // The exercise wants the carry on the upper LED: the half adder handed
+    // in has its two LEDs the other way round.
+    const vectors = 'S1 S2 | L2 L1\n00 | 00\n01 | 10\n10 | 10\n11 | 01\n';
+    fs.mkdirSync(path.join(site.dir, 'exercises'), { recursive: true });
+    fs.writeFileSync(path.join(site.dir, 'exercises', 'half.vec'), vectors);
+    fs.copyFileSync(halfAdderPath, path.join(site.dir, 'exercises', 'handed'));
+    const dir = fs.mkdtempSync(path.join(work, 'exercise-'));
+    fs.writeFileSync(path.join(dir, 'half.vec'), vectors);
+    const report = toolText(['test', halfAdderPath, '--vectors', 'half.vec'], dir);
+    assert.match(report, /3 failed \(they all pass with L2 and L1 swapped\)\n$/);
+    const errors = await withBrowser(async (page) => {
+        await h.openEditor(page, site.url, '?open=exercises/handed&vectors=exercises/half.vec');
+        const finger = new h.Finger(page, await page.context().newCDPSession(page));
+        await finger.tapOn('#panel-test');
+        assert.equal(await panelText(page), report);
+        // A vector file among Files serves as well, chosen in the panel.
+        await uploadFiles(page, [{ name: 'mine.vec', mimeType: 'text/plain', buffer: Buffer.from('S1 S2 | L1\n11 | 1\n0x | x\n') }]);
+        await page.waitForSelector('#files li[data-name="mine.vec"]');
+        await page.focus('#panel-vectors');
+        await page.selectOption('#panel-vectors', { label: 'mine.vec' });
+        await finger.tapOn('#panel-test');
+        fs.writeFileSync(path.join(dir, 'mine.vec'), 'S1 S2 | L1\n11 | 1\n0x | x\n');
+        assert.equal(await panelText(page), toolText(['test', halfAdderPath, '--vectors', 'mine.vec'], dir));
+        assert.match(await panelText(page), /^line 2: /);
+    }, touchTablet);
+    assert.deepEqual(errors, []);
+});
+
+test('?vectors= that leaves the folder of index.html fetches nothing, is named in Messages, and Test has no vectors', async () => {
+    await withBrowser(async (page) => {
+        const fetched = [];
+        page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+        for (const hostile of ['../secret.vec', '%2e%2e/secret.vec', '/secret.vec', 'javascript:alert(1)']) {
+            await page.goto('about:blank');
+            await h.openEditor(page, site.url, '?vectors=' + encodeURIComponent(hostile));
+            assert.ok((await page.innerText('#message-lines')).includes(`could not open "${hostile}"`), hostile);
+            await page.click('#panel-test');
+            assert.match(await page.innerText('#panel-said'), /^Choose a vector file first/);
+        }
+        assert.deepEqual(fetched.filter((p) => p.includes('secret')), []);
+    });
+});
+
+function base64url(bytes) {
+    return Buffer.from(bytes).toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+test('Copy link holds the circuit on screen: the link opens it with nothing fetched, Save writes the same bytes, and the tool reads the link to them', async () => {
+    const bytes = fs.readFileSync(halfAdderPath);
+    const dir = fs.mkdtempSync(path.join(work, 'link-'));
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url, '?open=examples/half-adder');
+        await page.click('#copy-link');
+        await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+        const link = await page.inputValue('#share-link');
+        assert.ok(link.startsWith(site.url + 'index.html#c='), link);
+        assert.equal(toolText(['unlink', link, '-o', 'back'], dir), '');
+        assert.deepEqual(fs.readFileSync(path.join(dir, 'back')), bytes, 'the tool reads the page\'s link to the same bytes');
+
+        // The page's link and the tool's both open the circuit, fetching
+        // nothing of it.
+        const toolLink = toolText(['link', halfAdderPath, '--site', site.url + 'index.html']).trim();
+        for (const [name, l] of [['page', link], ['tool', toolLink]]) {
+            const fetched = [];
+            const listen = (r) => fetched.push(new URL(r.url()).pathname);
+            page.on('request', listen);
+            await page.goto('about:blank');
+            await page.goto(l);
+            await h.waitForRunning(page);
+            page.off('request', listen);
+            assert.deepEqual(fetched.filter((p) => p.includes('half-adder')), [], name);
+            await play(page, `link-${name}`, ['expect', `click ${saveButton}`, 'expect', 'type back', 'key 13', 'expect'], {
+                args: [halfAdderPath],
+            });
+            assert.deepEqual(await downloadBytes(page, 'back'), bytes, `Save after the ${name}'s link`);
+        }
+    });
+});
+
+test('a link whose circuit is hostile or broken is said in Messages and changes nothing: the editor starts empty, the files stay', async () => {
+    const fragments = [
+        ['#c=ab+d', 'it is not written as such a link is'],
+        ['#c=abcde', 'it is not written as such a link is'],
+        ['#c=' + base64url(Buffer.from('\xff\xff\xff\xff not deflate', 'latin1')), 'its circuit is damaged'],
+        ['#c=' + base64url(zlib.deflateRawSync(fs.readFileSync(halfAdderPath)).subarray(0, 20)), 'its circuit is damaged'],
+        ['#c=' + base64url(Buffer.concat([zlib.deflateRawSync(Buffer.from('6 30 30 0\n')), Buffer.from('junk')])), 'its circuit is damaged'],
+        ['#c=' + base64url(zlib.deflateRawSync(Buffer.alloc(64 << 20, 32))), 'it holds more than a circuit file may (1 MiB)'],
+        ['#c=' + base64url(zlib.deflateRawSync(Buffer.from('6 30 30 0\n\x01', 'latin1'))), 'it is not a circuit file (byte 11 is not text)'],
+        ['#c=' + 'A'.repeat(1500000), 'it is longer than any circuit gives'],
+    ];
+    const dir = fs.mkdtempSync(path.join(work, 'hostile-links-'));
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await uploadFiles(page, [{ name: 'mine', mimeType: 'text/plain', buffer: Buffer.from('6 30 30 0\n') }]);
+        await page.waitForSelector('#files li[data-name="mine"]');
+        for (const [k, [fragment, reason]] of fragments.entries()) {
+            await page.goto('about:blank');
+            await h.openEditor(page, site.url, fragment);
+            await play(page, `hostile-fragment-${k}`, ['expect']);
+            const messages = await page.innerText('#message-lines');
+            assert.ok(messages.includes("the link's circuit could not be opened: " + reason), `${reason}: ${messages}`);
+            assert.deepEqual(await listedNames(page), ['mine']);
+            assert.equal((await downloadBytes(page, 'mine')).toString('latin1'), '6 30 30 0\n');
+            // The tool refuses each for the same reason.
+            const link = site.url + 'index.html' + fragment;
+            fs.writeFileSync(path.join(dir, 'link'), link + '\n');
+            const r = require('node:child_process').spawnSync('sh', ['-c', `"$0" unlink - -o out < link`, require('./suite').tool],
+                { cwd: dir, encoding: 'latin1' });
+            assert.equal(r.status, 1, fragment.slice(0, 40));
+            assert.ok(r.stderr.includes(reason), r.stderr);
+            assert.ok(!fs.existsSync(path.join(dir, 'out')));
+        }
+    });
+});
+
+// ---- Installing ----------------------------------------------------------------
+
+test('the site installs as an app: Chromium lists no installability error, and the icons are the sizes they say', async () => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(site.dir, 'manifest.webmanifest'), 'utf8'));
+    for (const icon of manifest.icons) {
+        const size = require('node:child_process').execFileSync('identify', ['-format', '%wx%h', path.join(site.dir, icon.src)],
+            { encoding: 'latin1' });
+        assert.equal(size, icon.sizes, icon.src);
+    }
+    for (const [size, purpose] of [['192x192', 'maskable'], ['512x512', 'maskable'], ['192x192', 'any'], ['512x512', 'any']])
+        assert.ok(manifest.icons.some((i) => i.sizes === size && i.purpose === purpose), `${size} ${purpose}`);
+    await withBrowser(async (page) => {
+        await h.openEditor(page, site.url);
+        await waitForOfflineCopy(page, servedVersion(site.dir));
+        const cdp = await page.context().newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+        const touchIcon = await page.$eval('link[rel="apple-touch-icon"]', (l) => l.href);
+        assert.equal((await fetch(touchIcon)).status, 200);
+    });
+});
+
+test('the first Save asks the browser to keep the files, once; a refusal is said in Messages', async () => {
+    await withBrowser(async (page) => {
+        await page.addInitScript(() => {
+            window.persistAsked = 0;
+            navigator.storage.persisted = async () => false;
+            navigator.storage.persist = async () => {
+                ++window.persistAsked;
+                return false;
+            };
+        });
+        await h.openEditor(page, site.url);
+        const asked = () => page.evaluate(() => window.persistAsked);
+        // Editing writes the kept copy of unsaved work: no Save yet.
+        await play(page, 'persist-edit', [`click ${switchSample}`, 'drag 30 30 200 100']);
+        await h.sleep(1500);
+        assert.equal(await asked(), 0);
+        await play(page, 'persist-save', [`click ${saveButton}`, 'type kept', 'key 13', 'key 32']);
+        await page.waitForSelector('#files li[data-name="kept"]');
+        await page.waitForFunction(() => window.persistAsked === 1);
+        assert.match(await page.innerText('#message-lines'), /did not promise to keep the files saved here/);
+        await play(page, 'persist-again', [`click ${saveButton}`, 'key 32']);
+        await h.sleep(1000);
+        assert.equal(await asked(), 1, 'asked once');
+    });
+});

@@ -100,6 +100,8 @@ async function expectAfter(page, name, steps, { files = {}, args = [] } = {}) {
 
 async function downloadBytes(page, name, { tap = false } = {}) {
     const button = `#files li[data-name="${name}"] button.download`;
+    const tab = tap && (await h.sideTabFor(page, button));
+    if (tab) await page.tap(tab);
     const [download] = await Promise.all([page.waitForEvent('download'), tap ? page.tap(button) : page.click(button)]);
     assert.equal(download.suggestedFilename(), name);
     return fs.readFileSync(await download.path());
@@ -107,7 +109,7 @@ async function downloadBytes(page, name, { tap = false } = {}) {
 
 // Upload is possible once the browser's storage has been read.
 async function uploadFiles(page, files) {
-    await page.waitForSelector('#upload:enabled');
+    await page.waitForSelector('#upload:enabled', { state: 'attached' });
     await page.setInputFiles('#upload', files);
 }
 
@@ -120,7 +122,25 @@ async function visibleText(page) {
 }
 const stopButton = handAt('stop_button');
 
+// What logicpad-tool prints on standard output for ARGS, run in CWD,
+// whatever its exit status.
+function toolText(args, cwd = work) {
+    const r = require('node:child_process').spawnSync(tool, args, { cwd, encoding: 'latin1', maxBuffer: 64 << 20 });
+    if (r.error) throw r.error;
+    return r.stdout;
+}
+
+// The exercise panel's text after a tap on one of its keys (Table, Test),
+// or the lines of its findings (Check) as check prints them.
+async function panelText(page) {
+    return page.$eval('#panel-text', (e) => e.textContent);
+}
+async function panelFindings(page) {
+    const lines = await page.$$eval('#panel-findings li', (items) => items.map((li) => li.textContent));
+    return lines.map((l) => l + '\n').join('');
+}
+
 module.exports = {
     siteDir, tool, work, keep, handAt, andSample, ledSample, switchSample, wireSample, openButton, saveButton, runButton,
-    stopButton, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes, uploadFiles, listedNames, visibleText,
+    stopButton, toolText, panelText, panelFindings, workedExampleFile, site, withBrowser, play, expectAfter, downloadBytes, uploadFiles, listedNames, visibleText,
 };

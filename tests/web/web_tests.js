@@ -186,14 +186,22 @@ test('a browser storage that fills up while the page runs: the editor goes on, M
         const steps = [`click ${switchSample}`, 'drag 30 30 200 100', `click ${saveButton}`, 'type full', 'key 13', 'expect', 'key 32',
             `click ${switchSample}`, 'expect'];
         await play(page, 'storage-full', steps);
-        // The note comes once a write has waited out its limit; a loaded
-        // machine takes longer to get there.
-        await page.waitForFunction(() => /could not store your work/.test(document.getElementById('message-lines').innerText), null, {
-            timeout: 30000,
-        });
+        // A file system that is full may still take a small write into the
+        // unused end of a page a file already has, so the browser's first
+        // writes can succeed; the editor keeps writing while work goes on,
+        // and one of them meets the full disk. The note comes once a write
+        // has waited out its limit.
+        const noted = () =>
+            page.evaluate(() => /could not store your work/.test(document.getElementById('message-lines').innerText));
+        for (let round = 0; round < 40 && !(await noted()); ++round) {
+            await play(page, `storage-full-more-${round}`, [`click ${switchSample}`, `drag 30 30 ${100 + 5 * round} 200`]);
+            for (let wait = 0; wait < 16 && !(await noted()); ++wait) await new Promise((r) => setTimeout(r, 250));
+        }
+        assert.ok(await noted(), 'Messages says the work could not be stored');
         await disk.free();
         await page.waitForFunction(() => /took your work again/.test(document.getElementById('message-lines').innerText), null, {
             timeout: 30000,
+            polling: 250,
         });
         await page.reload();
         await h.waitForRunning(page);
@@ -353,22 +361,60 @@ test('a second tab waits until the first is closed, so neither drops what the ot
     });
 });
 
-test('Esc ends the program; the page says so only then and starts it again on request', async () => {
+test('Esc outside a dialog leaves the editor running and in a dialog cancels it; a stopped editor is dimmed and starts again on request', async () => {
     await withBrowser(async (page) => {
         await h.openEditor(page, site.url);
-        await h.sleep(300);
-        assert.doesNotMatch(await visibleText(page), /ended/);
-        assert.equal(await page.evaluate(() => window.logicpad.state), 'running');
-        // no click first: the canvas has the keyboard from the start
+        const hand = new h.Hand(page);
+        // Pressed to clear a selection: nothing ends, nothing changes.
+        const selected = [`click ${switchSample}`, 'drag 30 30 200 100', 'drag 150 60 250 140'];
+        await play(page, 'esc-kept', selected, { hand });
         await page.keyboard.press('Escape');
-        await page.waitForFunction(() => window.logicpad.state === 'ended', null, { timeout: 5000 });
-        assert.match(await visibleText(page), /logicpad has ended/);
+        await h.sleep(500);
+        assert.equal(await page.evaluate(() => window.logicpad.state), 'running');
+        assert.doesNotMatch(await visibleText(page), /ended/);
+        await expectAfter(page, 'esc-kept', selected);
+        // In a dialog Esc cancels it, as the headless editor's Esc does
+        // (a click on the status line after it, as the touch tests make).
+        const cancelled = [`click ${andSample}`, 'key 27', 'click 500 470'];
+        for (const step of cancelled) await hand.step(step);
+        await expectAfter(page, 'esc-dialog', [...selected, ...cancelled]);
+        const opacity = () => page.$eval('#screen', (c) => Number(getComputedStyle(c).opacity));
+        assert.equal(await opacity(), 1);
+        await page.evaluate(() => window.logicpad.testThrow());
+        await page.waitForFunction(() => window.logicpad.state === 'error', null, { timeout: 5000 });
+        assert.ok((await opacity()) < 0.5, 'a stopped editor is dimmed');
         assert.ok(await page.isVisible('#restart'), 'a way to start again is shown');
         await page.click('#restart');
         await h.waitForRunning(page);
-        assert.doesNotMatch(await visibleText(page), /ended/);
-        await play(page, 'restarted', ['expect']);
+        assert.equal(await opacity(), 1);
+        // The switch left unsaved is offered back, as after any stop.
+        await page.waitForFunction(() => window.logicpad.waiting === 'yesNo');
     });
+});
+
+test('Save picture downloads the screen as a PNG, each screen pixel the whole scale of the canvas', async () => {
+    for (const options of [{ viewport: { width: 1400, height: 900 } }, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 }]) {
+        await withBrowser(async (page) => {
+            await h.openEditor(page, site.url);
+            await play(page, 'picture', [`click ${switchSample}`, 'drag 30 30 200 100', 'expect']);
+            const scale = Math.max(1, Math.round(await page.evaluate(() => window.logicpad.canvasScale)));
+            await page.locator('#save-picture').scrollIntoViewIfNeeded();
+            const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-picture')]);
+            assert.equal(download.suggestedFilename(), 'logicpad.png');
+            const file = await download.path();
+            const size = require('node:child_process').execFileSync('identify', ['-format', '%w %h', file], { encoding: 'latin1' });
+            assert.equal(size, `${640 * scale} ${480 * scale}`);
+            const rgb = h.pngToRgb(file);
+            const canvas = await h.canvasPixels(page);
+            let wrong = 0;
+            for (let y = 0; y < 480 * scale; y += 7)
+                for (let x = 0; x < 640 * scale; x += 5) {
+                    const i = 3 * (y * 640 * scale + x), j = 4 * (Math.floor(y / scale) * 640 + Math.floor(x / scale));
+                    if (rgb[i] !== canvas[j] || rgb[i + 1] !== canvas[j + 1] || rgb[i + 2] !== canvas[j + 2]) ++wrong;
+                }
+            assert.equal(wrong, 0, `scale ${scale}`);
+        }, options);
+    }
 });
 
 test('keys the editor reads do not scroll the page while the canvas has the keyboard', async () => {

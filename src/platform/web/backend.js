@@ -36,6 +36,14 @@ mergeInto(LibraryManager.library, {
         w.events.push(ev);
         if (w.wake) w.wake();
       };
+      // A finger hides what it aims at: a wire's end it lays is taken to the
+      // nearest pin within this many CSS pixels (the program is told it in
+      // screen pixels). A mouse or a pen aims exactly.
+      var fingerReach = 12;
+      var reach = function(e) {
+        if (e.pointerType != 'touch') return 0;
+        return Math.floor(fingerReach * canvas.width / canvas.getBoundingClientRect().width);
+      };
       // A mouse reports its buttons in the same bits as the mask; a touch
       // or a pen tip is the left button, whatever else it reports.
       var mask = function(e) {
@@ -49,13 +57,34 @@ mergeInto(LibraryManager.library, {
         if (e.pointerType == 'mouse' || !w.waiting || !Module.onDialogTap) return false;
         return Module.onDialogTap();
       };
+      // Two fingers are the page's, to pinch and pan the view: the first
+      // finger's press is let go where it is as the second comes down, and
+      // no finger reaches the program again until all are lifted.
+      var fingersDown = 0, pinched = false;
+      var countFingers = function(e) {
+        if (e.pointerType != 'touch') return;
+        if (e.type == 'pointerdown') ++fingersDown;
+        if (e.type == 'pointerup' || e.type == 'pointercancel') fingersDown = Math.max(fingersDown - 1, 0);
+        if (fingersDown > 1 && !pinched) {
+          pinched = true;
+          if (w.lastMask) {
+            w.lastMask = 0;
+            push({ k: w.kind.buttons, x: w.lastAt[0], y: w.lastAt[1], m: 0, r: reach(e) });
+          }
+        }
+      };
       var onPointer = function(e) {
         if (answeredBy != null && e.pointerId == answeredBy) {
           if (e.type == 'pointerup' || e.type == 'pointercancel') answeredBy = null;
           return;
         }
+        if (pinched) {
+          if (fingersDown == 0) pinched = false;
+          return;
+        }
         if (!e.isPrimary && e.pointerType != 'mouse') return; // a second finger
         var p = at(e);
+        w.lastAt = p;
         if (e.type == 'pointermove' && mask(e) == w.lastMask) {
           push({ k: w.kind.motion, x: p[0], y: p[1] });
           return;
@@ -64,10 +93,12 @@ mergeInto(LibraryManager.library, {
           ? (e.pointerType == 'mouse' ? e.buttons & 7 : 0)
           : mask(e);
         w.lastMask = m;
-        push({ k: w.kind.buttons, x: p[0], y: p[1], m: m });
+        push({ k: w.kind.buttons, x: p[0], y: p[1], m: m, r: reach(e) });
       };
       w.lastMask = 0;
+      w.lastAt = [0, 0];
       canvas.addEventListener('pointerdown', function(e) {
+        countFingers(e);
         if (e.isPrimary && answersDialog(e)) {
           answeredBy = e.pointerId;
           e.preventDefault();
@@ -81,8 +112,14 @@ mergeInto(LibraryManager.library, {
         onPointer(e);
       });
       canvas.addEventListener('pointermove', onPointer);
-      canvas.addEventListener('pointerup', onPointer);
-      canvas.addEventListener('pointercancel', onPointer);
+      canvas.addEventListener('pointerup', function(e) {
+        countFingers(e);
+        onPointer(e);
+      });
+      canvas.addEventListener('pointercancel', function(e) {
+        countFingers(e);
+        onPointer(e);
+      });
       canvas.addEventListener('contextmenu', function(e) {
         e.preventDefault();
       });
@@ -95,6 +132,13 @@ mergeInto(LibraryManager.library, {
           if (e.key.length != 1 || 'acvyzACVYZ'.indexOf(e.key) < 0) return;
           e.preventDefault();
           push({ k: w.kind.control, key: e.key, m: e.shiftKey ? 1 : 0 });
+          return;
+        }
+        // Esc outside a dialog would end the editor, which a browser ends by
+        // closing its tab: pressed to clear a selection it would stop the
+        // work at once. In a dialog it cancels as ever.
+        if (e.key == 'Escape' && !w.waiting) {
+          e.preventDefault();
           return;
         }
         // How many codes the key gives, asked of the program's key table,
@@ -123,6 +167,10 @@ mergeInto(LibraryManager.library, {
       // ... and a Ctrl letter as Ctrl held with it ("z" undoes, "y" redoes).
       Module.lpControl = function(letter) {
         push({ k: w.kind.control, key: letter, m: 0 });
+      };
+      // ... and Shift held or let go, as the Shift key gives it.
+      Module.lpShift = function(held) {
+        push({ k: w.kind.shift, m: held ? 1 : 0 });
       };
       Module.lpQuit = function() {
         w.quitAsked = true;
@@ -157,6 +205,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[out >> 2] = e.x || 0;
     HEAP32[(out >> 2) + 1] = e.y || 0;
     HEAP32[(out >> 2) + 2] = e.m || 0;
+    HEAP32[(out >> 2) + 3] = e.r || 0;
     return e.k;
   },
 
@@ -206,9 +255,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // What a dialog waits for, told to the page: kind 0 nothing, 1 a line of
-  // text, 2 digits, 3 any key; the field in screen pixels; what it holds.
+  // text, 2 digits, 3 any key, 4 Y or N; the field in screen pixels; what
+  // it holds (for Y or N, the answers' names, a line each).
   web_text_input: function(kind, x, y, w, h, most, text) {
-    var kinds = ['none', 'line', 'digits', 'anyKey'];
+    var kinds = ['none', 'line', 'digits', 'anyKey', 'yesNo'];
     Module.lpWeb.waiting = kind != 0;
     if (Module.onTextInput) {
       Module.onTextInput({ kind: kinds[kind], x: x, y: y, w: w, h: h, most: most, text: UTF8ToString(text) });

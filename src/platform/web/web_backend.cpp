@@ -95,7 +95,8 @@ void web_wait(int ms, int frames);
 void web_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void web_show_pointer(int shown);
 // What a dialog waits for, told to the page: kind 0 nothing, 1 a line of
-// text, 2 digits, 3 any key; the field in screen pixels; what it holds.
+// text, 2 digits, 3 any key, 4 Y or N; the field in screen pixels; what it
+// holds (for Y or N, the answers' names).
 void web_text_input(int kind, int x, int y, int w, int h, int most, const char* text);
 // Whether the page asked the program to end since the last poll.
 int web_take_quit_request();
@@ -189,13 +190,13 @@ void WebBackend::textInputChanged(const TextInput& wanted) {
 }
 
 void WebBackend::takeAll(EventQueue& events) {
-    int v[3];
+    int v[4];
     char key[keyNameSize];
     for (;;) {
         const int kind = web_next_event(v, key, sizeof key);
         if (kind == noEvent) return;
         if (kind == motionEvent) events.pushMove(v[0], v[1]);
-        if (kind == buttonsEvent) events.pushButtons(v[2], v[0], v[1]);
+        if (kind == buttonsEvent) events.pushButtons(v[2], v[0], v[1], v[3]);
         if (kind == keyEvent) events.pushKeys(domKeyCodes(key));
         if (kind == controlEvent) events.pushKey(controlCode(key[0], v[2] != 0));
         if (kind == shiftEvent) events.pushShift(v[2] != 0);

@@ -31,6 +31,12 @@
 
 #include <cstdint>
 #include <string>
+
+// Marks a function the page calls by name through Module.ccall (web/
+// contract.js declares each): kept and exported by the linker, as
+// emscripten's EMSCRIPTEN_KEEPALIVE does, for code that does not include
+// emscripten.
+#define WEB_PAGE_CALL extern "C" __attribute__((used))
 #include <vector>
 
 #include "platform/backend.h"
