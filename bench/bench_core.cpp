@@ -211,6 +211,13 @@ void BM_RecoveryCheck(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(circuitRecords(editor().circuit) == baseline);
 }
 
+// The window's title, worked out at the end of every pass in which a press,
+// a release or a key came: the records compared with the baseline.
+void BM_WindowTitle(benchmark::State& state) {
+    useCircuit(state);
+    for (auto _ : state) benchmark::DoNotOptimize(windowTitle());
+}
+
 // Rewriting the recovery file in the state folder: the same atomic write as
 // a Save, at most about once a second while the circuit changes.
 void BM_RecoveryWrite(benchmark::State& state) {
@@ -275,6 +282,7 @@ BENCHMARK(BM_Load)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecoveryCheck)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecoveryWrite)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowTitle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedo)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoCopyOnly)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

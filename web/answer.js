@@ -9,7 +9,8 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 
 // What the program's dialog waits for ({ kind: 'none' | 'line' | 'digits'
-// | 'anyKey', the field x, y, w, h in screen pixels, most, text }). The
+// | 'anyKey' | 'yesNo', the field x, y, w, h in screen pixels, most,
+// text }). The
 // page only types into the program: what the dialog takes and shows is
 // the dialog's own, and the field shows what the dialog holds.
 let waiting = { kind: 'none' };
@@ -82,7 +83,7 @@ answerText.addEventListener('keydown', (e) => {
 });
 answer.addEventListener('submit', (e) => {
   e.preventDefault();
-  key('Enter');
+  key(waiting.kind === 'yesNo' ? 'y' : 'Enter');
 });
 $('answer-cancel').addEventListener('click', () => key('Escape'));
 $('answer-yes').addEventListener('click', () => key('y'));
@@ -96,6 +97,8 @@ $('key-levels').addEventListener('click', () => key('V'));
 const control = (letter) => program.control(letter);
 $('key-undo').addEventListener('click', () => control('z'));
 $('key-redo').addEventListener('click', () => control('y'));
+$('key-save-as').addEventListener('click', () => control('s'));
+$('key-kept').addEventListener('click', () => control('r'));
 $('key-select-all').addEventListener('click', () => control('a'));
 $('key-copy').addEventListener('click', () => control('c'));
 $('key-paste').addEventListener('click', () => control('v'));

@@ -51,7 +51,8 @@
 //     A picture, or a part of one, was put on the canvas.
 // Module.onTextInput(wanted)        the page sets it; the back end calls it
 //     What a dialog now waits for: { kind: 'none' | 'line' | 'digits' |
-//     'anyKey', x, y, w, h: the dialog's field in screen pixels, most: how
+//     'anyKey' | 'yesNo', x, y, w, h: the dialog's field in screen pixels
+//     (for 'yesNo' a question's box, answered Y or N), most: how
 //     many characters it takes, text: what it holds }.
 // Module.onDialogTap()              the page sets it; the back end calls it
 //     A touch or a pen on the canvas while a dialog waits; returns true

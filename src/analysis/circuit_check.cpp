@@ -27,6 +27,18 @@ bool breaksLoops(const Gate& g) { return g.kind().isFlipFlop(); }
 
 std::string describe(const Gate& g) { return describeElement(g); }
 
+// "the AND at (200, 100)": the same in fewer words, the kind's word without
+// "gate".
+std::string describeBriefly(const Gate& g) {
+    if (isWire(g)) return describe(g);
+    std::string word = g.kind().word;
+    const std::string gate = " gate";
+    if (word.size() > gate.size() && word.compare(word.size() - gate.size(), gate.size(), gate) == 0)
+        word.resize(word.size() - gate.size());
+    const std::string named = g.name.empty() ? "" : " " + g.name;
+    return "the " + word + named + " at " + pointText(anchorOf(g));
+}
+
 // The output pins and the input pins of the circuit by place, each with
 // the store index of the element that has one there, sorted by place so
 // that the pins at a point are found by a binary search.
@@ -83,7 +95,9 @@ public:
     }
 
 private:
-    void add(CheckWarning::Kind kind, Point at, const std::string& text) { found.push_back({kind, at, text}); }
+    void add(CheckWarning::Kind kind, Point at, const std::string& text, const std::string& brief) {
+        found.push_back({kind, at, text, brief});
+    }
 
     Gate& at(int k) const { return *circuit.cktStore[k]; }
 
@@ -102,11 +116,13 @@ private:
             if (int(i) == kind.clockPin)
                 add(CheckWarning::undrivenClock, p,
                     "nothing drives the clock input at " + pointText(p) + " of " + describe(g) +
-                        ": it never sees a rising edge, so its Q stays 0");
+                        ": it never sees a rising edge, so its Q stays 0",
+                    "nothing drives the clock input of " + describeBriefly(g));
             else
                 add(CheckWarning::undrivenInput, p,
                     "nothing drives the " + std::string(1, kind.pinLetters[i]) + " input at " + pointText(p) + " of " +
-                        describe(g) + ": it reads 0");
+                        describe(g) + ": it reads 0",
+                    "nothing drives the " + std::string(1, kind.pinLetters[i]) + " input of " + describeBriefly(g));
         }
     }
 
@@ -114,14 +130,16 @@ private:
         const Gate& g = at(k);
         if (open.size() == all.size()) {
             add(CheckWarning::undrivenSegment, open[0],
-                "nothing drives any segment of " + describe(g) + ": it stays dark");
+                "nothing drives any segment of " + describe(g) + ": it stays dark",
+                "nothing drives any segment of " + describeBriefly(g));
             return;
         }
         for (std::size_t i = 0; i < all.size(); ++i)
             if (pins.outputAt(all[i], k) < 0)
                 add(CheckWarning::undrivenSegment, all[i],
                     "nothing drives segment " + std::string(1, g.kind().pinLetters[i]) + " at " + pointText(all[i]) +
-                        " of " + describe(g) + ": it stays dark");
+                        " of " + describe(g) + ": it stays dark",
+                    "nothing drives segment " + std::string(1, g.kind().pinLetters[i]) + " of " + describeBriefly(g));
     }
 
     void undrivenInputs() {
@@ -133,21 +151,27 @@ private:
             for (Point p : all)
                 if (pins.outputAt(p, k) < 0) open.push_back(p);
             if (open.empty()) continue;
+            const std::string brief = describeBriefly(g);
             if (g.kind().isFlipFlop()) {
                 undrivenFlipFlopPins(k, all);
             } else if (g.kind().computes == Computes::eachPin) {
                 undrivenSegments(k, all, open);
             } else if (isLamp(g)) {
-                add(CheckWarning::undrivenInput, open[0], "nothing drives " + describe(g) + ": it stays off");
+                add(CheckWarning::undrivenInput, open[0], "nothing drives " + describe(g) + ": it stays off",
+                    "nothing drives " + brief);
             } else if (open.size() == all.size()) {
                 add(CheckWarning::undrivenInput, open[0],
                     "nothing drives any input of " + describe(g) + ": with no input it always gives " +
-                        std::to_string(emptyValue(g)));
+                        std::to_string(emptyValue(g)),
+                    "nothing drives any input of " + brief);
             } else {
-                for (Point p : open)
-                    add(CheckWarning::undrivenInput, p,
-                        "nothing drives the input at " + pointText(p) + " of " + describe(g) +
-                            ": the gate works on its other inputs alone, as if this one were not there");
+                // Inputs are counted from the top, as the pins stand.
+                for (std::size_t i = 0; i < all.size(); ++i)
+                    if (pins.outputAt(all[i], k) < 0)
+                        add(CheckWarning::undrivenInput, all[i],
+                            "nothing drives the input at " + pointText(all[i]) + " of " + describe(g) +
+                                ": the gate works on its other inputs alone, as if this one were not there",
+                            "nothing drives input " + std::to_string(i + 1) + " of " + brief);
             }
         }
     }
@@ -159,16 +183,20 @@ private:
         const int endOutput = pins.outputAt(end, k, true), endInput = pins.inputAt(end, k);
         if (source < 0 && startInput < 0)
             add(CheckWarning::looseWireEnd, start,
-                "the start of " + describe(w) + " touches no pin: nothing drives the wire, so it passes on 1");
+                "the start of " + describe(w) + " touches no pin: nothing drives the wire, so it passes on 1",
+                "the start of " + describe(w) + " touches no pin");
         if (endInput < 0 && pins.outputAt(end, k) < 0)
-            add(CheckWarning::looseWireEnd, end, "the end of " + describe(w) + " touches no pin: it drives nothing");
+            add(CheckWarning::looseWireEnd, end, "the end of " + describe(w) + " touches no pin: it drives nothing",
+                "the end of " + describe(w) + " touches no pin");
         if (source >= 0 && endOutput >= 0)
             add(CheckWarning::outputsJoined, end,
                 describe(w) + " joins two outputs, of " + describe(at(source)) + " and of " + describe(at(endOutput)) +
-                    ": a signal flows only from an output into an input");
+                    ": a signal flows only from an output into an input",
+                describe(w) + " joins two outputs");
         if (source < 0 && startInput >= 0 && endInput >= 0)
             add(CheckWarning::inputsJoined, start,
-                describe(w) + " joins two inputs and nothing drives it: it passes on 1 to the input at its end");
+                describe(w) + " joins two inputs and nothing drives it: it passes on 1 to the input at its end",
+                describe(w) + " joins two inputs");
     }
 
     void wires() {
@@ -183,9 +211,11 @@ private:
             const Point out = g.getO();
             if (pins.inputAt(out, k) >= 0) continue;
             if (isSwitch(g))
-                add(CheckWarning::unusedSwitch, out, describe(g) + " drives nothing: its output touches no input");
+                add(CheckWarning::unusedSwitch, out, describe(g) + " drives nothing: its output touches no input",
+                    describeBriefly(g) + " drives nothing");
             else
-                add(CheckWarning::unusedOutput, out, "the output of " + describe(g) + " drives nothing");
+                add(CheckWarning::unusedOutput, out, "the output of " + describe(g) + " drives nothing",
+                    "the output of " + describeBriefly(g) + " drives nothing");
         }
     }
 
@@ -215,10 +245,12 @@ private:
             const Gate &a = at(j), &b = at(k);
             if (isWire(b))
                 add(CheckWarning::overlapping, Point{b.startx, b.starty},
-                    describe(b) + " lies on top of another wire just like it");
+                    describe(b) + " lies on top of another wire just like it",
+                    describe(b) + " lies on another just like it");
             else
                 add(CheckWarning::overlapping, anchorOf(b),
-                    describe(b) + " lies on top of " + describe(a) + ", at the same place");
+                    describe(b) + " lies on top of " + describe(a) + ", at the same place",
+                    describeBriefly(b) + " lies on top of another");
         }
     }
 
@@ -231,11 +263,14 @@ private:
             if (!isNew)
                 add(CheckWarning::sameName, anchorOf(g),
                     describe(g) + " has the name of " + describe(at(seen->second)) +
-                        ": logicpad-tool can tell them apart only by position");
+                        ": logicpad-tool can tell them apart only by position",
+                    describeBriefly(g) + " has the name of another");
+            const std::string readsAs = looksPositional(g.name) ? "a position" : "a number";
             if (!nameUsable(g.name))
                 add(CheckWarning::misreadName, anchorOf(g),
-                    describe(g) + " has a name that reads as " + (looksPositional(g.name) ? "a position" : "a number") +
-                        ": logicpad-tool goes by its position instead");
+                    describe(g) + " has a name that reads as " + readsAs +
+                        ": logicpad-tool goes by its position instead",
+                    "the name of " + describeBriefly(g) + " reads as " + readsAs);
         }
     }
 
@@ -290,13 +325,15 @@ private:
                 add(CheckWarning::oscillatingLoop, anchorOf(gate),
                     describe(gate) +
                         " is in a loop, and inverts the signal round it whenever its other inputs give 1: it can "
-                        "keep changing, and table shows ~ for the LEDs it reaches");
+                        "keep changing, and table shows ~ for the LEDs it reaches",
+                    describeBriefly(gate) + " is in a loop that can keep changing");
             } else if (odd[which]) {
                 const Gate& gate = at(firstInverting(int(which), part));
                 add(CheckWarning::oscillatingLoop, anchorOf(gate),
                     describe(gate) +
                         " is in a loop that inverts the signal an odd number of times: it can keep changing, "
-                        "and table shows ~ for the LEDs it reaches");
+                        "and table shows ~ for the LEDs it reaches",
+                    describeBriefly(gate) + " is in a loop that can keep changing");
             }
         }
         if (clocked()) heldLoops(inside, part, odd, parityGate);
@@ -318,7 +355,8 @@ private:
             add(CheckWarning::combinationalLoop, anchorOf(gate),
                 describe(gate) +
                     " is in a loop of gates that no flip-flop breaks: it holds a value of its own beside the "
-                    "flip-flops, which the state table does not show and verilog refuses");
+                    "flip-flops, which the state table does not show and verilog refuses",
+                describeBriefly(gate) + " is in a loop that no flip-flop breaks");
         }
     }
 
@@ -350,7 +388,8 @@ private:
                 add(CheckWarning::gatedClock, anchorOf(g),
                     "the clock input of " + describe(g) + " is driven by " + describe(*gate) +
                         ": a gated clock, which can give an edge where none was meant; a clock or switch straight "
-                        "on it, and the gate on its data input, is the usual way");
+                        "on it, and the gate on its data input, is the usual way",
+                    "the clock input of " + describeBriefly(g) + " is driven by a gate");
                 break;
             }
         }
@@ -439,6 +478,10 @@ private:
 }  // namespace
 
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit) { return Checker(circuit).run(); }
+
+std::string firstFindingNote(const std::vector<CheckWarning>& found) {
+    return found.empty() ? "" : "check: " + found.front().brief;
+}
 
 std::string describeElement(const Gate& g) {
     if (isWire(g))

@@ -34,11 +34,18 @@ struct CheckWarning {
     Kind kind;
     Point at;
     std::string text;
+    // The same in a few words, for one line of a message box or of a
+    // report: "nothing drives input 2 of the AND at (150, 95)".
+    std::string brief;
 };
 
 // The findings for a connected circuit (its input lists as rewire builds
 // them), in the order of the kinds above, each kind in store order.
 std::vector<CheckWarning> checkCircuit(const Circuit& circuit);
+
+// "check: BRIEF" of the first finding, for the line that counts failing
+// rows, where it may well say why they fail; "" when nothing was found.
+std::string firstFindingNote(const std::vector<CheckWarning>& found);
 
 // "the AND gate at (200, 100)", "the switch A at (300, 100)", "the wire
 // from (285, 100) to (210, 95)": how a person finds the element.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "analysis/circuit_check.h"
 #include "analysis/evaluator.h"
 #include "analysis/likely_cause.h"
 #include "analysis/row_text.h"
@@ -81,8 +82,10 @@ TestReport testReport(Circuit& circuit, const Ports& ports, const std::string& v
     for (const RowFailure& f : outcome.failures) report.text += failureText(vectors, f) + "\n";
     const CauseSearch search = likelyCause(checker, ports, vectors, outcome);
     const std::string note = causeNote(search.cause, search.stopped);
+    // What check finds first may well say why rows fail.
+    const std::string check = outcome.failed ? firstFindingNote(checkCircuit(circuit)) : "";
     report.text += std::to_string(outcome.passed) + " passed, " + std::to_string(outcome.failed) + " failed" +
-                   (note.empty() ? "" : " (" + note + ")") + "\n";
+                   (note.empty() ? "" : " (" + note + ")") + (check.empty() ? "" : " (" + check + ")") + "\n";
     report.failed = outcome.failed;
     return report;
 }

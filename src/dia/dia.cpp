@@ -183,6 +183,9 @@ int diaAsk(const char* str, const char* yes, const char* no) {
     return messageKey(str, TextKind::yesNo, std::string(yes) + "\n" + no);
 }
 
+// The box's 10 pixels of margin on either side of its text.
+int messageMost() { return (getmaxx() + 1 - 20) / textwidth("M"); }
+
 File getfile() {
     const LineEdit e = runEntry({nameBoxWidth, "Enter File Name:-", fileNameMost, isNameChar, TextKind::line});
     File f;

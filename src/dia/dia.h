@@ -42,6 +42,9 @@ int diaKey(const char* str);
 // The same for a question answered Y or N, any key still closing it; a
 // back end without a keyboard offers the answers as `yes` (Y) and `no` (N).
 int diaAsk(const char* str, const char* yes, const char* no);
+
+// The most characters a message box shows on one line of the screen.
+int messageMost();
 // Asks for a file name of up to fileNameMost characters; empty when
 // cancelled.
 File getfile();

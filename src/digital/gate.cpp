@@ -603,3 +603,13 @@ HitArea hitArea(const Gate& g) {
     }
     return b;
 }
+
+bool pressPicks(Gate& g, int x, int y) {
+    if (!g.isInside(x, y)) return false;
+    if (!g.kind().hasEnds() || g.startx == g.endx || g.starty == g.endy) return true;
+    // The distance to the line through the ends, squared on both sides so
+    // that it stays in whole numbers: |cross| / length <= reach.
+    const long long dx = g.endx - g.startx, dy = g.endy - g.starty;
+    const long long cross = dx * (y - g.starty) - dy * (x - g.startx);
+    return cross * cross <= (long long)slantedWireReach * slantedWireReach * (dx * dx + dy * dy);
+}

@@ -243,6 +243,15 @@ inline int segmentLit(int value, int i) { return value >> i & 1; }
 // and a selection rectangle holding it whole picks it out.
 HitArea hitArea(const Gate& g);
 
+// How far from a slanted wire's line a press still picks the wire.
+constexpr int slantedWireReach = 4;
+
+// Whether a press at (x, y) in the work area picks g: a press inside its
+// hit area, except that a slanted wire, whose area is the whole rectangle
+// its ends span, is picked only within slantedWireReach of its line, so
+// that a press on a gate lying under it reaches the gate.
+bool pressPicks(Gate& g, int x, int y);
+
 // Where an element lies: its anchor and, for a wire, its two ends.
 struct Place {
     int16_t ox = 0, oy = 0, startx = 0, starty = 0, endx = 0, endy = 0;

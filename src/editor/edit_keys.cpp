@@ -3,7 +3,9 @@
 #include "editor/check_marks.h"
 #include "editor/editing.h"
 #include "editor/editor.h"
+#include "editor/file_actions.h"
 #include "editor/naming.h"
+#include "editor/offer.h"
 #include "editor/selection.h"
 #include "platform/keyboard.h"
 
@@ -26,9 +28,13 @@ struct EditKey {
 // well, for keyboards without a Delete key (a Chromebook's, or a Mac's,
 // whose "delete" key gives Backspace); in a dialog it erases a character.
 constexpr EditKey editKeys[] = {
-    {scanDelete, deleteSelection}, {keyBackspace, deleteSelection}, {keyCtrlZ, undoStep},       {keyCtrlY, redoStep},
-    {keyCtrlA, selectAll},         {keyCtrlC, copySelection},       {keyCtrlV, pasteClipboard}, {'N', nameSelection},
-    {'n', nameSelection},          {'K', markCheckedPlaces},        {'k', markCheckedPlaces},
+    {scanDelete, deleteSelection}, {keyBackspace, deleteSelection},
+    {keyCtrlZ, undoStep},          {keyCtrlY, redoStep},
+    {keyCtrlA, selectAll},         {keyCtrlC, copySelection},
+    {keyCtrlV, pasteClipboard},    {'N', nameSelection},
+    {'n', nameSelection},          {'K', markCheckedPlaces},
+    {'k', markCheckedPlaces},      {keyCtrlS, saveUnderNewName},
+    {keyCtrlR, browseKeptWork},
 };
 
 }  // namespace

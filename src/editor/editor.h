@@ -5,6 +5,7 @@
 // resetEditor() gives a fresh editor, so every test can start from nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,19 @@ struct Editor {
 
     SafetyNet safety;
     History history;
+
+    // The K key's place in the check's findings: the next one it shows,
+    // and the records of the circuit it was counting for (a changed circuit
+    // starts again at the first).
+    std::size_t checkNext = 0;
+    std::string checkedRecords;
+
+    // Whether something was drawn outside the work area's frame since its
+    // last repaint (an element lying beyond it, painted whole), and what
+    // repaints the rest of the screen then: the palette column, the button
+    // row and the status line, which the shell owns.
+    bool drawnOutside = false;
+    std::function<void()> repaintSurroundings;
 };
 
 Editor& editor();

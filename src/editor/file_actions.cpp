@@ -15,6 +15,7 @@
 #include "files/atomic_write.h"
 #include "files/replace_lock.h"
 #include "mouse/mouse.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "safety/recovery.h"
 #include "safety/replaced.h"
@@ -126,6 +127,17 @@ bool lockForSave(const std::string& target, ReplaceLock& lock) {
     return false;
 }
 
+// A name typed for Save that names an existing file, other than the one
+// Save writes to now, is asked about before that file is replaced.
+bool replacingAgreed(const std::string& typed, const std::string& current) {
+    struct stat st;
+    const std::string target = resolvedPath(typed);
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (!current.empty() && resolvedPath(current) == target) return true;
+    const int key = diaAsk(replaceQuestion, "Replace it", "Keep it");
+    return key == 'y' || key == 'Y';
+}
+
 }  // namespace
 
 int fOpen() {
@@ -146,7 +158,7 @@ int fOpen() {
     int first = ed.circuit.cktcount;
     readCircuit(in, ed.circuit, report);
     // Each element shows as it comes, as the whole circuit will after rewire.
-    for (int k = first; k < ed.circuit.cktcount; ++k) ed.circuit.cktStore[k]->draw(1);
+    for (int k = first; k < ed.circuit.cktcount; ++k) drawOnWorkArea(*ed.circuit.cktStore[k]);
     rewire();
     showmouse();
     bool whole = report.warnings.empty();
@@ -193,18 +205,38 @@ bool saveCircuit(const std::string& path) {
     return false;
 }
 
+std::string windowTitle() {
+    const Editor& ed = editor();
+    std::string title = "logicpad";
+    if (!ed.filename.empty()) title += " - " + ed.filename;
+    if (circuitUnsaved(ed.safety, circuitRecords(ed.circuit))) title += " *";
+    return title;
+}
+
+void showTitle() { setWindowTitle(windowTitle()); }
+
 int fSave() {
+    // Shift held on the button asks for a name even when there is one.
+    return saveAsking(shiftHeld() != 0);
+}
+
+void saveUnderNewName() { saveAsking(true); }
+
+int saveAsking(bool newName) {
     Editor& ed = editor();
     if (ed.circuit.cktcount == 0) {
         dia("No circuit to Save");
         return 1;
     }
     bool asked = false;
-    if (ed.filename.empty()) {
-        ed.filename = getfile().name;
+    if (ed.filename.empty() || newName) {
+        // A name cancelled, or a replacing refused, saves nothing and leaves
+        // the current name as it was (none, when there was none).
+        const std::string typed = getfile().name;
+        if (typed.empty() || !replacingAgreed(typed, ed.filename)) return 1;
+        ed.filename = typed;
         asked = true;
     }
-    if (ed.filename.empty()) return 1;
     if (!saveCircuit(ed.filename)) {
         // The next Save asks for a name rather than fail the same way again.
         ed.filename.clear();

@@ -8,6 +8,7 @@
 #include "editor/screen_layout.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -54,11 +55,26 @@ bool askNumber(const KindInfo& k, int& num) {
     return true;
 }
 
+// How far, in whole steps of the grid, `from` must move up to `to`.
+int stepsUp(int from, int to) { return from >= to ? 0 : (to - from + gridSnap - 1) / gridSnap * gridSnap; }
+
+// A new element goes to the spot near the work area's top left corner. One
+// too tall for it (a gate of more than 5 inputs, a display) would stand
+// partly above the frame, a 20-input gate mostly above the screen: it goes
+// right and down on the grid until its whole hit area lies inside the
+// frame. Every other element keeps the spot, as placing always has.
+void placeInside(Gate& g) {
+    g.setPosition(newElementSpot.x, newElementSpot.y);
+    const HitArea box = hitArea(g);
+    if (box.top >= 1) return;
+    g.setPosition(newElementSpot.x + stepsUp(box.left, 1), newElementSpot.y + stepsUp(box.top, 1));
+}
+
 void placeNew(int kind, int num) {
     Gate* g = makeGate(kind, num);
     editor().circuit.append(g);
-    g->setPosition(newElementSpot.x, newElementSpot.y);
-    g->draw(1);
+    placeInside(*g);
+    drawOnWorkArea(*g);
 }
 
 }  // namespace
@@ -125,7 +141,11 @@ void paletteScan(Palette& palette, int mx, int my, int cur) {
         bool room = editor().circuit.hasRoom(kind);
         if (!room) dia("Circuit is full");
         if (kind == kindConnector) {
-            if (room) connector();
+            // Shift held on the press keeps the tool for wire after wire.
+            if (room && shiftHeld())
+                connectorsOneAfterAnother();
+            else if (room)
+                connector();
             rewire();
             return;
         }

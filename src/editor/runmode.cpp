@@ -15,14 +15,6 @@ namespace {
 // dark grey carrying 0.
 constexpr int levelColour[2] = {darkGrey, lightGreen};
 
-void statusLamp(int colour) {
-    setcolor(colour);
-    setfillstyle(solidFill, colour);
-    const Point lamp = screenLayout().statusLamp();
-    circle(lamp.x, lamp.y, statusLampRadius);
-    floodfill(lamp.x, lamp.y, colour);
-}
-
 void drawSwitches() {
     Circuit& circuit = editor().circuit;
     for (int i = 0; i < circuit.switchcount; ++i) circuit.switchStore[i]->draw(2);
@@ -60,12 +52,21 @@ void paintLevels(const Circuit& circuit) {
 
 }  // namespace
 
+void paintStatusLamp() {
+    const int colour = editor().run_flag == 1 ? green : red;
+    setcolor(colour);
+    setfillstyle(solidFill, colour);
+    const Point lamp = screenLayout().statusLamp();
+    circle(lamp.x, lamp.y, statusLampRadius);
+    floodfill(lamp.x, lamp.y, colour);
+}
+
 int fRun() {
     Editor& ed = editor();
     ed.run_flag = 1;
     startRun(ed.circuit);
     ed.runTime = RunTime{programTime(), programTime()};
-    statusLamp(green);
+    paintStatusLamp();
     return 0;
 }
 
@@ -74,7 +75,7 @@ int fStop() {
     ed.run_flag = 0;
     ed.showLevels = false;
     nextTimedWork(-1);
-    statusLamp(red);
+    paintStatusLamp();
     rewire();
     return 0;
 }

@@ -6,6 +6,9 @@
 int fRun();
 int fStop();
 
+// The status lamp in the mode's colour: red in edit mode, green in run mode.
+void paintStatusLamp();
+
 // Toggles every switch and clock whose square holds (mx, my) and redraws
 // them all with their state.
 void toggleSwitches(int mx, int my);

@@ -25,11 +25,14 @@ constexpr int commandButtonWidth = 60;
 constexpr int commandButtonHeight = 20;
 constexpr int commandButtonColour = blue;
 constexpr int gridStep = 10;
+// The grid every position keeps to (near5's).
+constexpr int gridSnap = 5;
 constexpr int sampleCount = paletteRows;  // the samples of a palette page, one a row
 constexpr int highlightColour = yellow;
 constexpr int statusLampRadius = 5;
 // Where a new element from the palette is placed: near the work area's top
-// left corner, on the grid.
+// left corner, on the grid (moved right and down for one whose hit area
+// would reach past the frame from there).
 constexpr Point newElementSpot{30, 30};
 
 struct ScreenLayout {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "dia/dia.h"
@@ -9,6 +10,7 @@
 #include "editor/editing.h"
 #include "editor/editor.h"
 #include "editor/screen_layout.h"
+#include "editor/work_area_image.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -45,19 +47,6 @@ void drawBand(const HitArea& r) {
     rectangle(std::clamp(r.left, 1, at.workRight() - 1), std::clamp(r.top, 1, at.workBottom() - 1),
               std::clamp(r.right, 1, at.workRight() - 1), std::clamp(r.bottom, 1, at.workBottom() - 1));
 }
-
-// The work area's pixels, so that the rectangle can leave without a trace.
-class WorkAreaImage {
-public:
-    WorkAreaImage() : at(screenLayout()), pixels(imagesize(0, 0, at.workRight(), at.workBottom())) {
-        getimage(0, 0, at.workRight(), at.workBottom(), pixels.data());
-    }
-    void restore() const { putimage(0, 0, pixels.data(), 0); }
-
-private:
-    ScreenLayout at;
-    std::vector<unsigned char> pixels;
-};
 
 // Follows the drag from the press at (mx, my); the rectangle it spanned, or
 // none when the pointer never went far enough to start one.
@@ -141,6 +130,59 @@ Moving movingWith(const std::vector<int>& group, bool along) {
     return m;
 }
 
+// A connection made pin on pin between an element that moves whole and one
+// that stays: the point where the pins met, and whether the source is the
+// one that moves.
+struct PinOnPin {
+    Point at;
+    bool movingFeeds;
+};
+
+std::vector<PinOnPin> pinsOnPins(const Moving& m) {
+    const Circuit& c = editor().circuit;
+    std::vector<PinOnPin> joins;
+    auto stays = [&m](int k) {
+        return !contains(m.whole, k) &&
+               std::none_of(m.ends.begin(), m.ends.end(), [k](const Moving::End& e) { return e.k == k; });
+    };
+    for (int a : m.whole)
+        for (int b = 0; b < c.cktcount; ++b) {
+            if (!stays(b)) continue;
+            Gate &moving = *c.cktStore[a], &staying = *c.cktStore[b];
+            if (moving.kind().hasOutput && staying.isInput(moving.getO())) joins.push_back({moving.getO(), true});
+            if (staying.kind().hasOutput && moving.isInput(staying.getO())) joins.push_back({staying.getO(), false});
+        }
+    // Two that stay on one pin that moves are kept by one wire.
+    std::sort(joins.begin(), joins.end(), [](const PinOnPin& a, const PinOnPin& b) {
+        return std::tie(a.at.x, a.at.y, a.movingFeeds) < std::tie(b.at.x, b.at.y, b.movingFeeds);
+    });
+    joins.erase(std::unique(joins.begin(), joins.end(),
+                            [](const PinOnPin& a, const PinOnPin& b) {
+                                return a.at == b.at && a.movingFeeds == b.movingFeeds;
+                            }),
+                joins.end());
+    return joins;
+}
+
+// Once the drag has moved them (dx, dy) apart, each is kept by a new wire
+// from the pin that stays to the pin that moved, its start on the source.
+void keepPinsOnPins(const std::vector<PinOnPin>& joins, int dx, int dy) {
+    Circuit& c = editor().circuit;
+    if (dx == 0 && dy == 0) return;
+    for (const PinOnPin& j : joins) {
+        if (!c.hasRoom(kindConnector)) {
+            dia("Circuit is full");
+            return;
+        }
+        const Point moved{int16_t(j.at.x + dx), int16_t(j.at.y + dy)};
+        auto* w = static_cast<Connector*>(makeGate(kindConnector, 1));
+        const Point from = j.movingFeeds ? moved : j.at, to = j.movingFeeds ? j.at : moved;
+        w->setIn(from.x, from.y);
+        w->setOut(to.x, to.y);
+        c.append(w);
+    }
+}
+
 class GroupDrag {
 public:
     explicit GroupDrag(Moving moving) : m(std::move(moving)) {
@@ -176,9 +218,13 @@ private:
 };
 
 // Drags as one element is dragged: on the grid, by the snapped pointer's
-// way from the grab point, clipped to the work area, pointer hidden.
+// way from the grab point, clipped to the work area, pointer hidden. With
+// `along`, every connection stays: the wires on the group's pins come with
+// it, and a connection made pin on pin gets a wire of its own.
 void dragGroup(const std::vector<int>& group, bool along) {
-    GroupDrag drag(movingWith(group, along));
+    Moving moving = movingWith(group, along);
+    const std::vector<PinOnPin> joins = along ? pinsOnPins(moving) : std::vector<PinOnPin>();
+    GroupDrag drag(std::move(moving));
     const int grabx = near5(mousex()), graby = near5(mousey());
     int prevx = grabx, prevy = graby;
     setWorkAreaViewport(1);
@@ -193,6 +239,7 @@ void dragGroup(const std::vector<int>& group, bool along) {
     }
     setWorkAreaViewport(0);
     showmouse();
+    keepPinsOnPins(joins, prevx - grabx, prevy - graby);
 }
 
 // --- Copy and paste --------------------------------------------------------
@@ -280,7 +327,7 @@ void pressInWorkArea(int mx, int my, const std::vector<int>& group) {
     Editor& ed = editor();
     const bool along = shiftHeld() != 0;
     for (int k = ed.circuit.cktcount - 1; k >= 0; --k) {
-        if (!ed.circuit.cktStore[k]->isInside(mx, my)) continue;
+        if (!pressPicks(*ed.circuit.cktStore[k], mx, my)) continue;
         if (contains(group, k)) {
             dragGroup(group, along);
             select(group);

@@ -55,15 +55,42 @@ void createButtons(Shell& s) {
     }
 }
 
-void drawFixedScreen() {
+// The palette column, headed for the page on show, the work area's frame
+// and its grid.
+void drawFixedScreen(int page = 0) {
     const ScreenLayout at = screenLayout();
     const LayoutBox column = at.paletteColumn();
     setcolor(darkGrey);
     rectangle(column.left, column.top, column.right, column.bottom);
     setcolor(yellow);
-    outtextxy(at.paletteHeading().x, at.paletteHeading().y, paletteHeading(0));
+    outtextxy(at.paletteHeading().x, at.paletteHeading().y, paletteHeading(page));
     drawFrameAndGrid();
     setcolor(darkGrey);
+}
+
+void drawStatusLabel() {
+    setcolor(brown);
+    const Point label = screenLayout().statusLabel();
+    outtextxy(label.x, label.y, "Status");
+}
+
+// Everything but the work area as start-up drew it, for what was drawn
+// over it: the strip right of the frame with the palette column, the strip
+// below it with the buttons and the status line. The work area's repaint
+// follows.
+void repaintSurroundings(Shell& s) {
+    const ScreenLayout at = screenLayout();
+    hidemouse();
+    setfillstyle(solidFill, black);
+    bar(at.workRight() + 1, 0, at.w, at.h);
+    bar(0, at.workBottom() + 1, at.workRight(), at.h);
+    drawFixedScreen(s.palette.page);
+    for (Gate* sample : s.palette.samples)
+        if (sample) sample->draw(1);
+    for (Button& b : s.buttons) b.show(0);
+    drawStatusLabel();
+    paintStatusLamp();
+    showmouse();
 }
 
 void loadCommandLine(int argc, char** argv) {
@@ -95,18 +122,20 @@ bool startUp(Shell& s, int argc, char** argv, StateFolderUse use) {
     createButtons(s);
     drawFixedScreen();
     createSamples(s.palette);
-    setcolor(brown);
-    const Point label = screenLayout().statusLabel();
-    outtextxy(label.x, label.y, "Status");
+    drawStatusLabel();
+    editor().repaintSurroundings = [&s] { repaintSurroundings(s); };
     fStop();
     loadCommandLine(argc, argv);
+    // Kept work is offered whether or not files were named: a menu entry
+    // hands the editor the files a file manager chose.
     if (use == StateFolderUse::keepWork) {
-        startRecovery(editor().safety, circuitRecords(editor().circuit));
+        const std::string kept = startRecovery(editor().safety, circuitRecords(editor().circuit));
         removeLeftoversOfSaves(argc, argv);
+        offerKeptWork(kept);
     } else
         setBaseline(editor().safety, circuitRecords(editor().circuit));
-    if (use == StateFolderUse::keepWork && argc <= 1) offerKeptWork();
     editor().history.start(editor().circuit);
+    showTitle();
     setWorkAreaViewport(0);
     s.prev = 1;
     s.cur = 0;
@@ -161,7 +190,10 @@ bool pass(Shell& s) {
         runKey(in);
     // Whatever the press or the key changed, the button actions in run mode
     // included, is one step to undo.
-    if (maskChanged || in != 0) noteStep(before);
+    if (maskChanged || in != 0) {
+        noteStep(before);
+        showTitle();
+    }
     if (ed.run_flag == 1) evaluationPass();
     showFolderTrouble();
     if (passHook) passHook();
@@ -195,8 +227,12 @@ int editorMain(int argc, char** argv, StateFolderUse use) {
     // Unsaved work is kept fresh from every input loop's poll, drags and
     // dialogs included; no poll outlives this run of the editor.
     if (use == StateFolderUse::keepWork) setPollHook(keepEditorRecoveryFresh);
+    // Nor does a repaint that reaches for this run's buttons and samples.
     struct Unhook {
-        ~Unhook() { setPollHook(nullptr); }
+        ~Unhook() {
+            setPollHook(nullptr);
+            editor().repaintSurroundings = nullptr;
+        }
     } unhook;
     if (!startUp(s, argc, argv, use)) {
         std::fputs("logicpad: graphics mode could not be entered\n", stderr);

@@ -2,7 +2,9 @@
 #include <optional>
 #include <vector>
 
+#include "dia/dia.h"
 #include "digital/gate.h"
+#include "editor/edit_keys.h"
 #include "editor/editing.h"
 #include "editor/editor.h"
 #include "editor/screen_layout.h"
@@ -13,7 +15,7 @@
 namespace {
 
 // Where a wire's end goes for a press or release at (x, y): the nearest
-// multiple of 5, as the design has it for a mouse; and for a finger, which
+// multiple of 5, as it always was for a mouse; and for a finger, which
 // hides what it aims at, the nearest pin (an input pin or an output) within
 // the finger's reach, where there is one. The one place of that rule.
 Point aimedAt(int x, int y) {
@@ -38,10 +40,19 @@ Point aimedAt(int x, int y) {
     return found;
 }
 
-// While a finger lays a wire, a line from its first point follows the
-// finger, which hides the spot; the pixels under the line are put back at
-// every move and before the wire is placed. A mouse gets none, as the
-// design has it.
+void sampleFrame(int colour) {
+    const LayoutBox f = screenLayout().sampleFrame(kindOf(kindConnector).row);
+    hidemouse();
+    setcolor(colour);
+    rectangle(f.left, f.top, f.right, f.bottom);
+    showmouse();
+}
+
+// While a wire is laid, a line from its first point follows the pointer:
+// for a mouse to the grid point the wire's end would take, for a finger,
+// which hides the spot, to the finger itself. The pixels under the line are
+// put back at every move and before the wire is placed, so that the wire
+// leaves the pixels the tool always left.
 class FollowingLine {
 public:
     explicit FollowingLine(Point from) : from(from) {}
@@ -77,32 +88,36 @@ private:
     std::vector<unsigned char> under;
 };
 
-// Follows the mask through its first three changes: the release of the
-// press on the sample, then the press and the release that give the two
-// points. Returns false when the gesture was abandoned.
-bool takeTwoPoints(int x[2], int y[2]) {
-    int count = 0;
+// Where the line goes for the pointer at (x, y).
+Point lineEnd(int x, int y) {
+    if (mousereach() > 0) return Point{int16_t(x), int16_t(y)};
+    return Point{int16_t(near5(x)), int16_t(near5(y))};
+}
+
+// Follows the mask through its changes: the release of the press on the
+// sample (unless the tool goes on from a wire before, `fromSample` false),
+// which erases the sample's frame unless `keepFrame`, then the press and
+// the release that give the two points. Returns false when the gesture was
+// abandoned.
+bool takeTwoPoints(int x[2], int y[2], bool fromSample, bool keepFrame) {
+    int count = fromSample ? 0 : 1;
     int prev = mousebtn();
-    std::optional<FollowingLine> following;  // while a finger is down
-    int seenX = -1, seenY = -1;
+    std::optional<FollowingLine> following;  // while the button is held
+    Point seen{-1, -1};
     while (count < 3) {
         pollEvents();
         // A closed window reads as released buttons; that release is no
         // second point, so the gesture is dropped before it is looked at.
         if (quitRequested()) return false;
         int btn = mousebtn();
-        if (following && btn == prev && (mousex() != seenX || mousey() != seenY)) {
-            seenX = mousex();
-            seenY = mousey();
-            following->follow(seenX, seenY);
+        if (following && btn == prev) {
+            const Point end = lineEnd(mousex(), mousey());
+            if (!(end == seen)) following->follow(end.x, end.y);
+            seen = end;
         }
         if (btn == prev) continue;
         if (count == 0) {
-            const LayoutBox f = screenLayout().sampleFrame(kindOf(kindConnector).row);
-            hidemouse();
-            setcolor(black);
-            rectangle(f.left, f.top, f.right, f.bottom);
-            showmouse();
+            if (!keepFrame) sampleFrame(black);
         } else {
             following.reset();
             int mx = mousex(), my = mousey();
@@ -110,7 +125,7 @@ bool takeTwoPoints(int x[2], int y[2]) {
             const Point p = aimedAt(mx, my);
             x[count - 1] = p.x;
             y[count - 1] = p.y;
-            if (count == 1 && mousereach() > 0) following.emplace(p);
+            if (count == 1) following.emplace(p);
         }
         ++count;
         prev = btn;
@@ -143,13 +158,29 @@ Connector* wireBetween(const int x[2], const int y[2]) {
 
 }  // namespace
 
-void connector() {
+bool connector(bool fromSample, bool keepFrame) {
     int x[2] = {0, 0}, y[2] = {0, 0};
-    if (!takeTwoPoints(x, y)) return;
+    if (!takeTwoPoints(x, y, fromSample, keepFrame)) return false;
     Connector* c = wireBetween(x, y);
-    if (!c) return;
+    if (!c) return true;
     editor().circuit.append(c);
     hidemouse();
-    c->draw(1);
+    drawOnWorkArea(*c);
     showmouse();
+    return true;
+}
+
+void connectorsOneAfterAnother() {
+    Circuit& circuit = editor().circuit;
+    // The sample stays framed in yellow for as long as the tool is kept.
+    for (bool first = true; connector(first, true); first = false) {
+        rewire();
+        // Each wire is a step of its own to undo.
+        noteStep(currentSelection());
+        if (!circuit.hasRoom(kindConnector)) {
+            dia("Circuit is full");
+            break;
+        }
+    }
+    sampleFrame(black);
 }

@@ -36,6 +36,10 @@ public:
     // (text_input.h); called at once, between polls.
     virtual void textInputChanged(const TextInput& /*wanted*/) {}
 
+    // The window's title changed; a back end with a title bar (or a tab)
+    // shows it.
+    virtual void titleChanged(const char* /*title*/) {}
+
     // Frames actually presented so far (0 for a back end without a display).
     virtual long framesShown() const { return 0; }
 

@@ -16,6 +16,8 @@ constexpr bool isPrintable(int code) { return code >= keySpace && code <= keyTil
 // A letter typed with Ctrl held gives its console control code, A 1 to Z 26.
 constexpr int keyCtrlA = 1;
 constexpr int keyCtrlC = 3;
+constexpr int keyCtrlR = 18;
+constexpr int keyCtrlS = 19;
 constexpr int keyCtrlV = 22;
 constexpr int keyCtrlY = 25;
 constexpr int keyCtrlZ = 26;

@@ -29,6 +29,7 @@ void resetPlatform(Backend* backend) {
     p.textInput = TextInput();
     p.backend = backend;
     p.graphicsOn = false;
+    p.title.clear();
     p.timedWork = -1;
     signalQuit = 0;
     pollHook = nullptr;
@@ -80,6 +81,13 @@ void textInputHolds(const char* text) {
 void stopTextInput() { tellTextInput(TextInput()); }
 
 const TextInput& textInput() { return thePlatform.textInput; }
+
+void setWindowTitle(const std::string& title) {
+    Platform& p = thePlatform;
+    if (title == p.title) return;
+    p.title = title;
+    if (p.backend) p.backend->titleChanged(p.title.c_str());
+}
 
 bool quitRequested() { return thePlatform.input.quit || signalQuit; }
 

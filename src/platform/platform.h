@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/event_queue.h"
@@ -22,6 +23,9 @@ struct Platform {
     TextInput textInput;  // what a dialog waits for
     Backend* backend = nullptr;
     bool graphicsOn = false;
+    // What the window's title says: the program's name, the file and
+    // whether the work is unsaved.
+    std::string title;
     long long timedWork = -1;  // as last told to the back end
 };
 
@@ -45,6 +49,8 @@ void setPollHook(std::function<void()> hook);
 // they are kept.
 void platformFileWritten(const char* path);
 
+// Sets the window's title, telling the back end when it changed.
+void setWindowTitle(const std::string& title);
 // The program's time in milliseconds, as the back end tells it (backend.h);
 // 0 without one.
 long long programTime();

@@ -1,5 +1,5 @@
-// What a dialog waits for while it reads the keyboard: a line of text, digits
-// or any key at all, and where on the screen its field lies. A dialog says
+// What a dialog waits for while it reads the keyboard: a line of text, digits,
+// any key at all or an answer to a question, and where on the screen its field lies. A dialog says
 // when it starts and stops waiting; each back end offers its own way to
 // answer (an on-screen keyboard, a text field of the page), and every answer
 // still reaches the dialog as the key codes a keyboard gives, so what the

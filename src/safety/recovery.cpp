@@ -81,9 +81,9 @@ void restoredFrom(SafetyNet& s, const std::string& path) {
     s.restoredFrom = path;
 }
 
-void startRecovery(SafetyNet& s, const std::string& records) {
+std::string startRecovery(SafetyNet& s, const std::string& records) {
     setBaseline(s, records);
-    tidyStateFolder();
+    return tidyStateFolder();
 }
 
 void keepRecoveryFresh(SafetyNet& s, const std::function<std::string()>& records) {

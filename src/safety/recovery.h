@@ -27,8 +27,9 @@ void circuitSaved(SafetyNet& s, const std::string& records);
 void restoredFrom(SafetyNet& s, const std::string& path);
 
 // At start-up, once the command-line files are loaded: what the store holds
-// counts as saved, and the state folder is tidied.
-void startRecovery(SafetyNet& s, const std::string& records);
+// counts as saved, and the state folder is tidied. Returns the recovery file
+// of an editor that is gone to offer back, marked as offered; "" for none.
+std::string startRecovery(SafetyNet& s, const std::string& records);
 
 // Called on every poll of every input loop: brings the recovery file up to
 // date, at most about once a second while changes keep coming and always

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <regex>
 #include <vector>
 
 #include "circuit/circuit_text.h"
@@ -236,9 +237,15 @@ void tellStateFolderTrouble(SafetyNet& net, const std::string& why) {
                  why.c_str());
 }
 
-void tidyStateFolder() {
-    std::string folder = stateFolder();
-    nameEarlierRecoveryFiles(folder, prune(folder));
+std::string tidyStateFolder() {
+    const std::string folder = stateFolder();
+    std::vector<Entry> kept = prune(folder);
+    const std::string found = recoveryFileToOffer();
+    const std::string offered = found.empty() ? "" : markOffered(found);
+    for (Entry& e : kept)
+        if (!found.empty() && folder + "/" + e.name == found) e.name = offered.substr(folder.size() + 1);
+    nameEarlierRecoveryFiles(folder, kept);
+    return offered;
 }
 
 bool heldByRunningEditor(const std::string& path) {
@@ -273,4 +280,31 @@ std::string markOffered(const std::string& path) {
     struct stat st;
     if (::lstat(marked.c_str(), &st) == 0) return path;
     return ::rename(path.c_str(), marked.c_str()) == 0 ? marked : path;
+}
+
+std::vector<KeptCircuit> keptCircuits() {
+    const std::string folder = stateFolder();
+    // replaced-NAME-TIME, TIME perhaps with -2, -3...
+    static const std::regex replacedName("replaced-(.*)-\\d{4}-\\d\\d-\\d\\d-\\d{6}(-\\d+)?");
+    std::vector<KeptCircuit> kept;
+    const std::vector<Entry> entries = entriesOf(folder);
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        const std::string path = folder + "/" + e->name;
+        KeptCircuit k{KeptCircuit::unsaved, path, "", e->mtime, 0};
+        std::smatch m;
+        if (isRecoveryFile(e->name)) {
+            if (heldByRunningEditor(path)) continue;
+        } else if (startsWith(e->name, clearedPrefix)) {
+            k.kind = KeptCircuit::cleared;
+        } else if (std::regex_match(e->name, m, replacedName)) {
+            k.kind = KeptCircuit::replaced;
+            k.fileName = m[1];
+        } else {
+            continue;  // a temporary file, on its way
+        }
+        std::string why;
+        if (!elementsIn(path, k.elements, why)) continue;  // nothing an Open could load
+        kept.push_back(std::move(k));
+    }
+    return kept;
 }

@@ -3,7 +3,9 @@
 // it is about to destroy that exists nowhere else.
 #pragma once
 
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "safety/safety.h"
 
@@ -47,11 +49,14 @@ void tellStateFolderTrouble(SafetyNet& net, const std::string& why);
 // recovery file of an editor still running), then, while 200 or more are
 // left, the oldest kept copies of cleared circuits and replaced files that
 // are older than a day; a recovery file of a gone editor younger than a
-// month stays, and so does every copy younger than a day. Then names on
-// stderr the recovery files of editors that are gone, newest first: the
-// newest five with their element counts (counted in the first 1 MiB), and
-// every one that cannot be read.
-void tidyStateFolder();
+// month stays, and so does every copy younger than a day. Then marks the
+// newest recovery file of an editor that is gone which no start-up has
+// offered yet as offered (markOffered), so that the names on stderr that
+// follow name it as it stays: the recovery files of editors that are gone,
+// newest first, the newest five with their element counts (counted in the
+// first 1 MiB), and every one that cannot be read. Returns the marked
+// file's path, to be offered; "" when there is none.
+std::string tidyStateFolder();
 
 // Whether the recovery file at `path` belongs to an editor that is still
 // running: each running editor holds a lock on its own.
@@ -64,3 +69,19 @@ std::string recoveryFileToOffer();
 // Renames the recovery file at `path` so that it is not offered again, and
 // returns its path now (`path` itself when it could not be renamed).
 std::string markOffered(const std::string& path);
+
+// A circuit the folder keeps that can be loaded back.
+struct KeptCircuit {
+    enum Kind { unsaved, cleared, replaced };
+    Kind kind;
+    std::string path;
+    std::string fileName;  // for the old bytes of a replaced file, that file's name
+    std::time_t written;
+    int elements;
+};
+
+// Everything the folder keeps that an editor may load back, newest first:
+// the unsaved circuits of editors that are gone (offered or not), the
+// circuits Clear emptied and the old bytes of the files a Save replaced.
+// The recovery files of editors still running are their own.
+std::vector<KeptCircuit> keptCircuits();

@@ -33,7 +33,8 @@ const char* gradeHelp =
     "file is loaded, its switches and LEDs named and its rows settled exactly\n"
     "as test does. Prints one line per file, in the order given:\n"
     "  FILE: N passed, M failed          (counting VEC rows; then the likely\n"
-    "                                     cause, as test names it)\n"
+    "                                     cause and what check finds first,\n"
+    "                                     as test names them)\n"
     "  FILE: N passed, M failed; breaks a rule: WHAT (rule NAME)\n"
     "                                    (it fails whatever its rows)\n"
     "  FILE: not graded: REASON\n"
@@ -126,12 +127,15 @@ std::string lineFor(const GradeResult& r) {
     const std::string name = shownName(r.path);
     if (r.status == GradeResult::notGraded) return name + ": not graded: " + r.reason + "\n";
     const std::string note = causeNote(r.cause, r.causeStopped);
+    // What check finds may well say why rows fail; with none failing it is
+    // the reports' business.
+    const std::string check = r.rowsFailed && !r.firstCheck.empty() ? " (" + r.firstCheck + ")" : "";
     std::string breach;
     if (!r.breaches.empty())
         breach = "; breaks a rule: " + breachText(r.breaches.front()) +
                  (r.breaches.size() > 1 ? " and " + std::to_string(r.breaches.size() - 1) + " more" : "");
     return name + ": " + std::to_string(r.rowsPassed) + " passed, " + std::to_string(r.rowsFailed) + " failed" +
-           (note.empty() ? "" : " (" + note + ")") + breach + "\n";
+           (note.empty() ? "" : " (" + note + ")") + check + breach + "\n";
 }
 
 // Writes the reports asked for; false after saying on standard error which

@@ -101,6 +101,7 @@ std::string resultFrame(std::size_t index, const GradeResult& r) {
     for (const std::string& s : r.warnings) w.string(s);
     w.number(uint32_t(r.checks.size()));
     for (const std::string& s : r.checks) w.string(s);
+    w.string(r.firstCheck);
     w.number(uint32_t(r.breaches.size()));
     for (const RuleBreach& b : r.breaches) {
         w.string(b.rule);
@@ -129,6 +130,7 @@ void readResult(FrameReader& in, GradeResult& r) {
     }
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.warnings.push_back(in.string());
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) r.checks.push_back(in.string());
+    r.firstCheck = in.string();
     for (uint32_t k = in.number(); k > 0 && !in.broken; --k) {
         RuleBreach b;
         b.rule = in.string();

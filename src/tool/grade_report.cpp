@@ -168,33 +168,37 @@ std::string failureBody(const Vectors& v, const GradeResult& r) {
     return text;
 }
 
-std::string junitCase(const GradeRun& run, const GradeResult& r) {
-    std::string out = "    <testcase" + attribute("name", r.path) + attribute("classname", run.vectorsPath) +
-                      attribute("time", std::to_string(r.seconds));
-    const std::string note = causeNote(r.cause, r.causeStopped);
-    const std::string rows = std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) +
-                             " rows failed" + (note.empty() ? "" : " (" + note + ")");
-    std::string checks;
-    for (const std::string& c : r.checks) checks += "check: " + c + "\n";
-    if (r.status == GradeResult::passed && checks.empty()) return out + "/>\n";
-    out += ">\n";
-    if (!checks.empty()) out += "      <system-out>" + xmlText(checks) + "</system-out>\n";
-    if (r.status == GradeResult::passed) return out + "    </testcase>\n";
+// A case's failure or error element; none for a case that passed.
+std::string junitResult(const GradeRun& run, const GradeResult& r) {
+    if (r.status == GradeResult::passed) return "";
     if (r.status == GradeResult::failed) {
+        const std::string note = causeNote(r.cause, r.causeStopped);
+        const std::string rows = std::to_string(r.rowsFailed) + " of " + std::to_string(r.rowsPassed + r.rowsFailed) +
+                                 " rows failed" + (note.empty() ? "" : " (" + note + ")");
         // A rule broken fails the circuit whatever its rows: it comes first.
         std::string message = rows, body;
         for (const RuleBreach& b : r.breaches)
             body += "(" + std::to_string(b.at.x) + ", " + std::to_string(b.at.y) + "): " + breachText(b) + "\n";
         if (!r.breaches.empty()) message = "breaks a rule: " + breachText(r.breaches.front()) + "; " + rows;
-        out += "      <failure" + attribute("message", message) +
+        return "      <failure" + attribute("message", message) +
                attribute("type", r.breaches.empty() ? "vectors" : "rules") + ">" +
                xmlText(body + failureBody(*run.vectors, r)) + "</failure>\n";
-    } else {
-        std::string body;
-        for (const std::string& w : r.warnings) body += w + "\n";
-        out += "      <error" + attribute("message", "not graded: " + r.reason) + attribute("type", "not graded") +
-               ">" + xmlText(body) + "</error>\n";
     }
+    std::string body;
+    for (const std::string& w : r.warnings) body += w + "\n";
+    return "      <error" + attribute("message", "not graded: " + r.reason) + attribute("type", "not graded") + ">" +
+           xmlText(body) + "</error>\n";
+}
+
+std::string junitCase(const GradeRun& run, const GradeResult& r) {
+    std::string out = "    <testcase" + attribute("name", r.path) + attribute("classname", run.vectorsPath) +
+                      attribute("time", std::to_string(r.seconds));
+    std::string checks;
+    for (const std::string& c : r.checks) checks += "check: " + c + "\n";
+    if (r.status == GradeResult::passed && checks.empty()) return out + "/>\n";
+    // The result comes before the output, as the schema orders them.
+    out += ">\n" + junitResult(run, r);
+    if (!checks.empty()) out += "      <system-out>" + xmlText(checks) + "</system-out>\n";
     return out + "    </testcase>\n";
 }
 

@@ -49,8 +49,10 @@ GradeResult gradeCircuit(const std::string& path, const VectorSource& source) {
     const Ports ports = namePorts(circuit);
     result.warnings = warningsOf(loads.back());
     if (loads.back().opened) {
-        for (const CheckWarning& w : checkCircuit(circuit))
+        const std::vector<CheckWarning> found = checkCircuit(circuit);
+        for (const CheckWarning& w : found)
             result.checks.push_back("(" + std::to_string(w.at.x) + ", " + std::to_string(w.at.y) + "): " + w.text);
+        result.firstCheck = firstFindingNote(found);
         if (source.rules) result.breaches = breachesOf(circuit, *source.rules);
     }
     Vectors vectors;

@@ -21,6 +21,7 @@ struct GradeResult {
     std::vector<RowFailure> failures;   // the first failing rows
     std::vector<std::string> warnings;  // what the loader passed over, "line N: ..."
     std::vector<std::string> checks;    // what check finds in it, "(X, Y): ..."
+    std::string firstCheck;             // "check: ..." of the first, in brief; "" for none
     std::vector<RuleBreach> breaches;   // how it breaks the exercise's rules: then it fails, whatever its rows
     double seconds = 0;                 // time taken to load and check it
 };

@@ -52,6 +52,8 @@ const std::string testHelp = std::string(
                              std::to_string(maxOpenInputs) + " inputs x, and the rows may stand for at most\n" +
                              std::to_string(maxCombinations) +
                              " combinations of inputs in all (each x doubles its row's).\n"
+                             "When rows failed, the first thing check finds in the circuit follows\n"
+                             "(check: nothing drives input 2 of the AND at (150, 95)).\n"
                              "Exit status: 0 when none failed, 1 otherwise or when the circuit has no\n"
                              "switches and no LEDs, 2 when VEC cannot be read.\n";
 

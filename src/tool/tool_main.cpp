@@ -33,7 +33,7 @@ const Command commands[] = {
 };
 
 std::string usageText() {
-    std::string text = "usage: logicpad-tool COMMAND [ARGS...]\n       logicpad-tool --version\n\ncommands:\n";
+    std::string text = "usage: logicpad-tool COMMAND [ARGS...]\n       logicpad-tool -V | --version\n\ncommands:\n";
     char line[128];
     for (const Command& c : commands) {
         std::snprintf(line, sizeof line, "  %-8s %s\n", c.name, c.summary);
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     writeFailuresAreErrors();
     if (argc < 2) return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage(stdout);
-    if (!std::strcmp(argv[1], "--version")) return answer("", std::string("logicpad-tool ") + LOGICPAD_VERSION + "\n");
+    if (!std::strcmp(argv[1], "--version") || !std::strcmp(argv[1], "-V"))
+        return answer("", std::string("logicpad-tool ") + LOGICPAD_VERSION + "\n");
     if (!std::strcmp(argv[1], "help")) return help(argc, argv);
     const Command* c = find(argv[1]);
     return c ? c->run(Args(argv + 2, argv + argc)) : unknown(argv[1]);

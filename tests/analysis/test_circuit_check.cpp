@@ -33,6 +33,7 @@ struct Finding {
     CheckWarning::Kind kind;
     int x, y;
     const char* text;
+    const char* brief;  // the same in a few words
 };
 
 struct Fixture {
@@ -236,102 +237,126 @@ TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
          andWithOpenPin,
          {{K::undrivenInput, 210, 105,
            "nothing drives the input at (210, 105) of the AND gate at (200, 100): the gate works on its other inputs "
-           "alone, as if this one were not there"}}},
+           "alone, as if this one were not there",
+           "nothing drives input 2 of the AND at (200, 100)"}}},
         {"a NOR fed by nothing",
          norFedByNothing,
          {{K::undrivenInput, 210, 90,
            "nothing drives any input of the NOR gate at (200, 100): with no input it "
-           "always gives 1"}}},
+           "always gives 1",
+           "nothing drives any input of the NOR at (200, 100)"}}},
         {"a wire on no pin",
          looseWire,
          {{K::looseWireEnd, 250, 200,
            "the start of the wire from (250, 200) to (200, 200) touches no pin: nothing drives the wire, so it "
-           "passes on 1"},
+           "passes on 1",
+           "the start of the wire from (250, 200) to (200, 200) touches no pin"},
           {K::looseWireEnd, 200, 200,
            "the end of the wire from (250, 200) to (200, 200) touches no pin: it drives "
-           "nothing"}}},
+           "nothing",
+           "the end of the wire from (250, 200) to (200, 200) touches no pin"}}},
         {"two switches joined",
          twoOutputsJoined,
          {{K::outputsJoined, 285, 150,
            "the wire from (285, 100) to (285, 150) joins two outputs, of the switch at (300, 100) and of the switch "
-           "at (300, 150): a signal flows only from an output into an input"}}},
+           "at (300, 150): a signal flows only from an output into an input",
+           "the wire from (285, 100) to (285, 150) joins two outputs"}}},
         {"two LED pins joined",
          twoInputsJoined,
-         {{K::undrivenInput, 150, 150, "nothing drives the LED at (150, 150): it stays off"},
+         {{K::undrivenInput, 150, 150, "nothing drives the LED at (150, 150): it stays off",
+           "nothing drives the LED at (150, 150)"},
           {K::inputsJoined, 150, 150,
            "the wire from (150, 150) to (100, 150) joins two inputs and nothing drives it: it passes on 1 to the "
-           "input at its end"}}},
+           "input at its end",
+           "the wire from (150, 150) to (100, 150) joins two inputs"}}},
         {"a NOT whose output is used by nothing",
          unusedGate,
          {{K::undrivenInput, 215, 300,
            "nothing drives any input of the NOT gate at (200, 300): with no input it "
-           "always gives 0"},
-          {K::unusedOutput, 190, 300, "the output of the NOT gate at (200, 300) drives nothing"}}},
+           "always gives 0",
+           "nothing drives any input of the NOT at (200, 300)"},
+          {K::unusedOutput, 190, 300, "the output of the NOT gate at (200, 300) drives nothing",
+           "the output of the NOT at (200, 300) drives nothing"}}},
         {"a switch on its own",
          lonelySwitch,
-         {{K::unusedSwitch, 285, 200, "the switch at (300, 200) drives nothing: its output touches no input"}}},
+         {{K::unusedSwitch, 285, 200, "the switch at (300, 200) drives nothing: its output touches no input",
+           "the switch at (300, 200) drives nothing"}}},
         {"a switch and a wire twice",
          stacked,
          {{K::overlapping, 300, 100,
            "the switch at (300, 100) lies on top of the switch at (300, 100), at the same "
-           "place"},
+           "place",
+           "the switch at (300, 100) lies on top of another"},
           {K::overlapping, 285, 200,
            "the wire from (285, 200) to (150, 300) lies on top of another wire just like "
-           "it"}}},
+           "it",
+           "the wire from (285, 200) to (150, 300) lies on another just like it"}}},
         {"names",
          namesClash,
          {{K::sameName, 285, 100,
            "the LED A at (285, 100) has the name of the switch A at (300, 100): "
-           "logicpad-tool can tell them apart only by position"},
+           "logicpad-tool can tell them apart only by position",
+           "the LED A at (285, 100) has the name of another"},
           {K::misreadName, 300, 200,
            "the switch S2 at (300, 200) has a name that reads as a position: "
-           "logicpad-tool goes by its position instead"},
+           "logicpad-tool goes by its position instead",
+           "the name of the switch S2 at (300, 200) reads as a position"},
           {K::misreadName, 285, 200,
            "the LED 12 at (285, 200) has a name that reads as a number: logicpad-tool "
-           "goes by its position instead"}}},
+           "goes by its position instead",
+           "the name of the LED 12 at (285, 200) reads as a number"}}},
         {"a ring of three NOTs",
          ring,
          {{K::oscillatingLoop, 200, 100,
            "the NOT gate at (200, 100) is in a loop that inverts the signal an odd number of times: it can keep "
-           "changing, and table shows ~ for the LEDs it reaches"}}},
+           "changing, and table shows ~ for the LEDs it reaches",
+           "the NOT at (200, 100) is in a loop that can keep changing"}}},
         {"a NOR latch, which holds", latch, {}},
         {"a flip-flop with nothing on its clock",
          flipFlopWithoutClock,
          {{K::undrivenClock, 210, 105,
            "nothing drives the clock input at (210, 105) of the D flip-flop at (200, 100): it never sees a rising "
-           "edge, so its Q stays 0"}}},
+           "edge, so its Q stays 0",
+           "nothing drives the clock input of the D flip-flop at (200, 100)"}}},
         {"a JK flip-flop with K open",
          jkWithOpenK,
          {{K::undrivenInput, 210, 110,
-           "nothing drives the K input at (210, 110) of the JK flip-flop at (200, 100): it reads 0"}}},
+           "nothing drives the K input at (210, 110) of the JK flip-flop at (200, 100): it reads 0",
+           "nothing drives the K input of the JK flip-flop at (200, 100)"}}},
         {"displays with open segments",
          displaysWithOpenSegments,
          {{K::undrivenSegment, 210, 230,
-           "nothing drives segment g at (210, 230) of the display H at (200, 200): it stays dark"},
-          {K::undrivenSegment, 410, 170, "nothing drives any segment of the display D at (400, 200): it stays dark"}}},
+           "nothing drives segment g at (210, 230) of the display H at (200, 200): it stays dark",
+           "nothing drives segment g of the display H at (200, 200)"},
+          {K::undrivenSegment, 410, 170, "nothing drives any segment of the display D at (400, 200): it stays dark",
+           "nothing drives any segment of the display D at (400, 200)"}}},
         {"a toggle through a flip-flop, which settles", toggleThroughAFlipFlop, {}},
         {"an XOR in a loop",
          xorInALoop,
          {{K::oscillatingLoop, 200, 100,
            "the XOR gate at (200, 100) is in a loop, and inverts the signal round it whenever its other inputs give "
-           "1: it can keep changing, and table shows ~ for the LEDs it reaches"}}},
+           "1: it can keep changing, and table shows ~ for the LEDs it reaches",
+           "the XOR at (200, 100) is in a loop that can keep changing"}}},
         {"a gated clock",
          gatedClock,
          {{K::gatedClock, 200, 100,
            "the clock input of the D flip-flop at (200, 100) is driven by the AND gate at (300, 200): a gated clock, "
            "which can give an edge where none was meant; a clock or switch straight on it, and the gate on its data "
-           "input, is the usual way"}}},
+           "input, is the usual way",
+           "the clock input of the D flip-flop at (200, 100) is driven by a gate"}}},
         {"a latch beside a flip-flop",
          latchBesideAFlipFlop,
          {{K::combinationalLoop, 300, 100,
            "the NOR gate at (300, 100) is in a loop of gates that no flip-flop breaks: it holds a value of its own "
-           "beside the flip-flops, which the state table does not show and verilog refuses"}}},
+           "beside the flip-flops, which the state table does not show and verilog refuses",
+           "the NOR at (300, 100) is in a loop that no flip-flop breaks"}}},
         {"a latch with an odd loop",
          latchWithInverter,
          {{K::oscillatingLoop, 300, 100,
            "the NOR gate at (300, 100) is in a loop that inverts the signal an odd "
            "number of times: it can keep changing, and table shows ~ for the LEDs it "
-           "reaches"}}},
+           "reaches",
+           "the NOR at (300, 100) is in a loop that can keep changing"}}},
     };
     for (const Fixture& f : fixtures) {
         const std::vector<CheckWarning> found = checkCircuit(loaded(f.circuit()));
@@ -341,6 +366,7 @@ TEST(CircuitCheck, EachFindingOnASmallFixtureAndNothingElse) {
             EXPECT_EQ(found[k].at.x, f.findings[k].x) << f.what << " " << k;
             EXPECT_EQ(found[k].at.y, f.findings[k].y) << f.what << " " << k;
             EXPECT_EQ(found[k].text, f.findings[k].text) << f.what << " " << k;
+            EXPECT_EQ(found[k].brief, f.findings[k].brief) << f.what << " " << k;
         }
     }
 }

@@ -443,24 +443,27 @@ TEST(OpenAndSave, ASaveThatFailsHalfWayLeavesTheOldFileAsItWas) {
     Names entriesDuring;
     rlimit unlimited{};
     ::getrlimit(RLIMIT_FSIZE, &unlimited);
-    // The failure message is the second dialog: the file is looked at while
-    // it shows, and the limit is lifted so that the next Save can succeed.
+    // The failure message is the third dialog, after the name and the
+    // question whether to replace c: the file is looked at while it shows,
+    // and the limit is lifted so that the next Save can succeed.
     DialogHook hook([&](int call) {
-        if (call != 2) return;
+        if (call != 3) return;
         during = readFile("c");
         entriesDuring = entries();
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
     });
     SessionResult r;
     withFileSizeLimit(100, [&] {
-        r = runSession(button(2) + typeLine("c") + anyKey() + button(2) + typeLine("c") + anyKey() + idle(), {"many"});
+        r = runSession(button(2) + typeLine("c") + keys({'y'}) + anyKey() + button(2) + typeLine("c") + keys({'y'}) +
+                           anyKey() + idle(),
+                       {"many"});
     });
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(during, old);
     EXPECT_EQ(entriesDuring, (Names{"c", "many"})) << "no temporary file is left";
     EXPECT_EQ(readFile("c"), readFile("many")) << "the second Save, which asked again, wrote it whole";
     EXPECT_EQ(entries(), (Names{"c", "many"}));
-    EXPECT_EQ(DialogHook::calls, 4);
+    EXPECT_EQ(DialogHook::calls, 6);
 }
 
 // Notes each file the program says it has written, with what the file held

@@ -80,7 +80,7 @@ std::vector<Waited> waits(const SessionResult& r) {
 }
 
 void PrintTo(const Waited& w, std::ostream* os) {
-    const char* kinds[] = {"none", "line", "digits", "anyKey"};
+    const char* kinds[] = {"none", "line", "digits", "anyKey", "yesNo"};
     *os << kinds[int(w.kind)] << " \"" << w.text << "\" after line " << w.line;
 }
 
@@ -108,6 +108,27 @@ TEST(Waiting, AReplaySeesWhenTheProgramWaitsForTextAndForWhat) {
     };
     EXPECT_EQ(waits(r), expected);
     EXPECT_EQ(readFile("a"), "6 30 30 0\n");
+}
+
+// A question says that it waits for Y or N, and names the two answers, so
+// that a page can offer them; the answer is still the key.
+TEST(Waiting, AQuestionWaitsForYesOrNo) {
+    TempDir dir;
+    writeFile("c", "4 200 200 1\n");
+    const std::string script = place(kindSwitch) +  // 1
+                               button(2) +          // 2: Save asks for a name
+                               typeLine("c") +      // 3, 4: c is there: replace it?
+                               keys({'n'}) +        // 5
+                               idle();
+    SessionResult r = runSession(script);
+    ASSERT_FALSE(r.stalled);
+    const std::vector<Waited> expected = {
+        {TextKind::line, "", 2}, {TextKind::line, "c", 3},
+        {TextKind::none, "", 4}, {TextKind::yesNo, "Replace it\nKeep it", 4},
+        {TextKind::none, "", 5},
+    };
+    EXPECT_EQ(waits(r), expected);
+    EXPECT_EQ(readFile("c"), "4 200 200 1\n");
 }
 
 }  // namespace

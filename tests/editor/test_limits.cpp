@@ -317,7 +317,10 @@ TEST_P(SaveRefused, SaysSoAndLeavesNoTraceOrChange) {
     TempDir dir;
     writeFile("circuit", switchRecord);
     c.prepare();
-    SessionResult r = runSession(button(2) + typeLine(c.typed) + snapStep("said.png") + anyKey() + idle(), {"circuit"});
+    // Replacing a file that is there is agreed to first.
+    const std::string agreed = c.oldFile ? keys({'y'}) : "";
+    SessionResult r =
+        runSession(button(2) + typeLine(c.typed) + agreed + snapStep("said.png") + anyKey() + idle(), {"circuit"});
     ::chmod("lock", 0755);  // so that the folder can be removed again
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(messageBoxDifference(snapped("said.png"), "File could not be Saved"), "");

@@ -236,7 +236,7 @@ TEST(MovedElement, KeepsItsStoreIndexAndItsTurnInThePainting) {
     }
 }
 
-TEST(DragBeyondTheFrame, IsClippedWhileHeldAndPaintedWholeAfterwards) {
+TEST(DragBeyondTheFrame, IsClippedWhileHeldPaintedWholeAfterwardsAndLeavesNoTraceOnceBack) {
     TempDir dir;
     // At (565, 200) the AND's body line x = 570 and its pin stubs lie just
     // right of the frame, over the gap before the palette column.
@@ -248,12 +248,13 @@ TEST(DragBeyondTheFrame, IsClippedWhileHeldAndPaintedWholeAfterwards) {
     EXPECT_EQ(bodyLineMisses(held, 565, 200), 21) << "nothing drawn outside the work area while dragging";
     EXPECT_EQ(held.at(567, 190), 1) << "the part inside the frame, its top edge, is drawn";
     EXPECT_EQ(bodyLineMisses(snapped("released.png"), 565, 200), 0) << "the rewire paints it whole";
-    // Dragged back in: the clipped erase and the rewire's clearing both
-    // stop at the frame, so what was painted outside it stays.
+    // Dragged back in: the clipped erase and the clearing of the work area
+    // stop at the frame, so the repaint after the release repaints the rest
+    // of the screen too, and what was painted outside the frame goes.
     ASSERT_EQ(r.last.elements.size(), 1u);
     EXPECT_EQ(r.last.elements[0].ox, 305);
     Picture end = screenNow();
-    EXPECT_EQ(bodyLineMisses(end, 565, 200), 0);
+    EXPECT_EQ(bodyLineMisses(end, 565, 200), 21);
     EXPECT_EQ(end.at(567, 190), 0) << "inside the frame it was cleared";
 }
 
@@ -270,6 +271,69 @@ TEST(PressOnASample, PlacesAndAlsoDragsAnElementLyingUnderIt) {
     EXPECT_EQ(r.last.elements[1].ox, 30);
     EXPECT_EQ(r.last.elements[1].oy, 30);
     EXPECT_EQ(r.last.currGate, 0);
+}
+
+// A NAND at (150, 95), hit from (140, 85) to (155, 105), and a newer
+// slanted wire from (100, 50) to (300, 200) whose rectangle covers it; the
+// wire's line passes (148, 86) and (180, 110).
+const std::string nandUnderSlantedWire = "1 150 95 2\n7 0 0 1\n100 50 300 200\n";
+
+struct UnderWire {
+    const char* name;
+    std::string gesture;
+    int nandX, wireStartY;  // afterwards
+    int selected;
+    std::size_t left;  // elements after the gesture and a Delete
+};
+
+class PressUnderSlantedWire : public ::testing::TestWithParam<UnderWire> {};
+
+TEST_P(PressUnderSlantedWire, PicksTheWireOnlyNearItsLine) {
+    const UnderWire& c = GetParam();
+    TempDir dir;
+    writeFile("c", nandUnderSlantedWire);
+    SessionResult r = runSession(c.gesture + idle(), {"c"});
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), 2u);
+    EXPECT_EQ(r.last.elements[0].ox, c.nandX);
+    EXPECT_EQ(r.last.elements[1].starty, c.wireStartY);
+    EXPECT_EQ(r.last.currGate, c.selected);
+    SessionResult deleted = runSession(c.gesture + deleteKey() + idle(), {"c"});
+    EXPECT_EQ(deleted.last.elements.size(), c.left);
+    if (c.left == 1) { EXPECT_EQ(deleted.last.elements[0].type, c.selected == 0 ? kindConnector : kindNand); }
+}
+
+INSTANTIATE_TEST_SUITE_P(Select, PressUnderSlantedWire,
+                         ::testing::Values(
+                             // 7 and 20 pixels from the line: the gate under it.
+                             UnderWire{"TheGateInTheMiddle", drag(148, 95, 248, 95), 250, 50, 0, 1},
+                             UnderWire{"TheGateAtItsCorner", drag(140, 105, 240, 105), 250, 50, 0, 1},
+                             // On the line, 4 pixels off it and 4.2 pixels off it.
+                             UnderWire{"TheWireOnItsLine", drag(180, 110, 180, 160), 150, 100, 1, 1},
+                             UnderWire{"TheWireFourPixelsOff", drag(180, 115, 180, 165), 150, 100, 1, 1},
+                             UnderWire{"NeitherFurtherOff", drag(181, 116, 181, 166), 150, 50, -1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PressUnderSlantedWire, ARectangleCanStartInsideItsBox) {
+    TempDir dir;
+    writeFile("c", nandUnderSlantedWire);
+    // From (250, 100), inside the wire's rectangle and far from its line,
+    // around the NAND.
+    SessionResult r = runSession(drag(250, 80, 130, 110) + deleteKey() + idle(), {"c"});
+    ASSERT_FALSE(r.stalled);
+    ASSERT_EQ(r.last.elements.size(), 1u);
+    EXPECT_EQ(r.last.elements[0].type, kindConnector) << "the NAND was selected and deleted, the wire not moved";
+    EXPECT_EQ(r.last.elements[0].startx, 100);
+}
+
+TEST(PressUnderSlantedWire, LevelAndUprightWiresKeepTheirWholeMargin) {
+    TempDir dir;
+    // A level wire over a NOT: 5 pixels across its line still picks it.
+    writeFile("c", "4 130 80 1\n7 0 0 1\n100 85 200 85\n");
+    SessionResult r = runSession(drag(132, 80, 132, 130) + idle(), {"c"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(r.last.currGate, 1);
+    EXPECT_EQ(r.last.elements[1].starty, 135);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -16,6 +18,7 @@
 #include "digital/gate.h"
 #include "editor/offer.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "support/editing_checks.h"
 #include "support/permissions.h"
 #include "support/session.h"
@@ -57,9 +60,13 @@ TEST(Offer, YesLoadsTheKeptCircuitUnsavedAndWithNoName) {
         ASSERT_EQ(r.last.elements.size(), 1u);
         EXPECT_EQ(r.last.elements[0].ox, 130);
         EXPECT_EQ(r.last.filename, "") << "Save asks for a name";
-        // The same circuit loaded from the command line looks the same.
+        // The same circuit loaded from the command line looks the same (with
+        // a state folder of its own, that offers nothing).
         writeFile("same", "4 130 80 1\n");
-        SessionResult same = runSession(idle() + snapStep("same.png") + escape, {"same"});
+        {
+            StateHome apart;
+            runSession(idle() + snapStep("same.png") + escape, {"same"});
+        }
         EXPECT_EQ(snapped("loaded.png").px, snapped("same.png").px);
         // Unsaved: the session kept it again on its way out.
         const std::vector<std::string> files = state.files();
@@ -67,18 +74,22 @@ TEST(Offer, YesLoadsTheKeptCircuitUnsavedAndWithNoName) {
     }
 }
 
-TEST(Offer, NoOrAnyOtherKeyGoesOnAndTheFileIsNotOfferedAgain) {
+TEST(Offer, NoOrAnyOtherKeyGoesOnSaysHowToFindItAndItIsNotOfferedAgain) {
     for (int key : {int('n'), int('N'), keyEsc, int(' '), int('x')}) {
         SCOPED_TRACE(key);
         StateHome state;
         TempDir dir;
         leaveUnsavedWork();
-        SessionResult r = runSession(keys({key}) + idle() + snapStep("on.png") + escape);
+        SessionResult r =
+            runSession(keys({key}) + snapStep("declined.png") + anyKey() + idle() + snapStep("on.png") + escape);
         ASSERT_FALSE(r.stalled);
         EXPECT_TRUE(r.scriptDone);
         EXPECT_EQ(r.last.elements.size(), 0u);
-        // The editor went on (Esc closed the box alone) and the box is gone.
+        EXPECT_EQ(messageBoxDifference(snapped("declined.png"), offerDeclined), "");
+        EXPECT_EQ(std::string(offerDeclined), "Kept - press Ctrl+R later to find it again");
+        // The editor went on and the boxes are gone.
         EXPECT_NE(messageBoxDifference(snapped("on.png"), offerQuestion), "");
+        EXPECT_NE(messageBoxDifference(snapped("on.png"), offerDeclined), "");
         // Asked nothing this time: the first key places a NOT as usual.
         SessionResult again = runSession(place(kindNot) + idle() + snapStep("again.png") + escape);
         EXPECT_EQ(again.last.elements.size(), 1u);
@@ -97,15 +108,159 @@ TEST(Offer, ACircuitRestoredAndSavedIsNoLongerKeptOrListed) {
     EXPECT_EQ(capturedStderr(idle() + escape), "") << "no start-up lists it";
 }
 
-TEST(Offer, NothingIsOfferedWhenAFileIsNamedOrNothingWasLeft) {
+TEST(Offer, NothingIsOfferedWhenNothingWasLeft) {
     StateHome state;
     TempDir dir;
     SessionResult fresh =
         runSession(place(kindNot) + idle() + snapStep("fresh.png") + button(2) + typeLine("f") + keys({' '}) + escape);
     EXPECT_EQ(fresh.last.elements.size(), 1u) << "nothing to offer: the NOT is placed";
+}
+
+// Started with a file, as a menu entry starts it, the editor offers too,
+// and Y adds the kept circuit to the file's.
+TEST(Offer, AStartWithFilesOffersTooAndYesAddsToThem) {
+    StateHome state;
+    TempDir dir;
     leaveUnsavedWork();
-    SessionResult named = runSession(place(kindNot) + escape, {"f"});
-    EXPECT_EQ(named.last.elements.size(), 2u) << "a file named: no question took the first key";
+    writeFile("f", "6 300 100 0\n");
+    SessionResult r = runSession(snapStep("asked.png") + keys({'y'}) + idle() + escape, {"f"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("asked.png"), offerQuestion), "");
+    ASSERT_EQ(r.last.elements.size(), 2u);
+    EXPECT_EQ(r.last.elements[0].type, kindSwitch);
+    EXPECT_EQ(r.last.elements[1].type, kindNot);
+}
+
+// What standard error names at the offer is the file as it stays, with
+// -offered behind its name, so that "open it with" opens it.
+TEST(Offer, StandardErrorNamesTheFileAsItIsKept) {
+    StateHome state;
+    TempDir dir;
+    leaveUnsavedWork();
+    const std::string kept = state.only("unsaved-");
+    const std::string err = capturedStderr(keys({'n'}) + anyKey() + escape);
+    const std::string offered = kept + "-offered";
+    EXPECT_NE(err.find("kept in " + offered + " (open it with: logicpad " + offered + ")"), std::string::npos) << err;
+    EXPECT_EQ(readFile(offered), "4 130 80 1\n");
+    SessionResult opened = runSession(idle() + escape, {offered});
+    EXPECT_EQ(opened.last.elements.size(), 1u);
+}
+
+// --- Ctrl+R --------------------------------------------------------------
+
+void setAge(const std::string& path, long seconds) {
+    timeval times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+    times[0].tv_usec = times[1].tv_usec = 0;
+    ::utimes(path.c_str(), times);
+}
+
+std::string shownTime(const std::string& path) {
+    struct stat st;
+    ::stat(path.c_str(), &st);
+    std::tm local{};
+    ::localtime_r(&st.st_mtime, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+// A state folder holding a declined unsaved circuit (a NOT), a cleared one
+// (a switch) and the old bytes of a replaced file f (an LED), made by
+// using the editor, 300, 200 and 100 seconds old.
+struct KeptThree {
+    std::string unsaved, cleared, replaced;
+};
+
+KeptThree keepThree(const StateHome& state) {
+    leaveUnsavedWork();
+    writeFile("f", "5 100 100 1\n");
+    runSession(keys({'n'}) + anyKey() + place(kindSwitch) + button(0) + place(kindNot) + button(2) + typeLine("f") +
+               keys({'y'}) + anyKey() + escape);
+    KeptThree k{state.only("unsaved-"), state.only("cleared-"), state.only("replaced-")};
+    setAge(k.unsaved, 300);
+    setAge(k.cleared, 200);
+    setAge(k.replaced, 100);
+    return k;
+}
+
+TEST(KeptWork, CtrlRGoesThroughWhatIsKeptNewestFirstAndYesAddsIt) {
+    StateHome state;
+    TempDir dir;
+    const KeptThree k = keepThree(state);
+    ASSERT_NE(k.unsaved, "");
+    ASSERT_NE(k.cleared, "");
+    ASSERT_NE(k.replaced, "");
+    writeFile("mine", "4 300 300 1\n");
+    SessionResult r = runSession(keys({keyCtrlR}) + snapStep("1.png") + keys({'n'}) + snapStep("2.png") + keys({'N'}) +
+                                     snapStep("3.png") + keys({'y'}) + idle() + escape,
+                                 {"mine"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("1.png"),
+                                   "Replaced f of " + shownTime(k.replaced) + ", 1 element - Load it (Y/N)?"),
+              "");
+    EXPECT_EQ(messageBoxDifference(snapped("2.png"),
+                                   "Cleared circuit of " + shownTime(k.cleared) + ", 1 element - Load it (Y/N)?"),
+              "");
+    EXPECT_EQ(messageBoxDifference(snapped("3.png"),
+                                   "Unsaved circuit of " + shownTime(k.unsaved) + ", 1 element - Load it (Y/N)?"),
+              "");
+    EXPECT_EQ(platform().title, "logicpad *") << "unsaved";
+    ASSERT_EQ(r.last.elements.size(), 2u) << "added to what was there";
+    EXPECT_EQ(r.last.elements[1].ox, 130);
+    EXPECT_EQ(r.last.elements[1].oy, 80);
+    EXPECT_EQ(r.last.filename, "");
+}
+
+struct Browse {
+    const char* name;
+    std::string keys;   // after Ctrl+R
+    std::string shown;  // the box then, "" for none
+    std::size_t elements;
+};
+
+class CtrlR : public ::testing::TestWithParam<Browse> {};
+
+TEST_P(CtrlR, StopsAtYesAtEscAndAfterTheLast) {
+    const Browse& c = GetParam();
+    StateHome state;
+    TempDir dir;
+    keepThree(state);
+    SessionResult r = runSession(keys({keyCtrlR}) + c.keys + snapStep("then.png") + anyKey() + escape);
+    ASSERT_FALSE(r.stalled);
+    if (c.shown.empty())
+        EXPECT_FALSE(messageBoxShown(snapped("then.png"), 40)) << "no box";
+    else
+        EXPECT_EQ(messageBoxDifference(snapped("then.png"), c.shown), "");
+    EXPECT_EQ(r.last.elements.size(), c.elements);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptWork, CtrlR,
+                         ::testing::Values(Browse{"YesToTheNewest", keys({'y'}), "", 1},
+                                           Browse{"EscStops", keys({'n', keyEsc}), "", 0},
+                                           Browse{"NoToAll", keys({'n', 'n', 'n'}), noMoreKept, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeptWork, CtrlRWithNothingKeptSaysSoAndRunModeIgnoresIt) {
+    StateHome state;
+    TempDir dir;
+    SessionResult r = runSession(keys({keyCtrlR}) + snapStep("none.png") + anyKey() + button(3) + keys({keyCtrlR}) +
+                                 snapStep("running.png") + escape);
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(messageBoxDifference(snapped("none.png"), nothingKept), "");
+    EXPECT_NE(messageBoxDifference(snapped("running.png"), nothingKept), "");
+}
+
+TEST(KeptWork, ACircuitLoadedBackIsUnsavedAndKeptAgainOnTheWayOut) {
+    StateHome state;
+    TempDir dir;
+    const KeptThree k = keepThree(state);
+    // The cleared switch, the second: kept again when the editor ends.
+    ::testing::internal::CaptureStderr();
+    runSession(keys({keyCtrlR, 'n', 'y'}) + escape);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("logicpad: the unsaved circuit is kept in "), std::string::npos) << err;
+    EXPECT_EQ(readFile(k.cleared), "6 30 30 0\n") << "the copy stays where it was";
 }
 
 // A kept file that cannot be read is named with the reason and not

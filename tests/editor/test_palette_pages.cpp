@@ -97,6 +97,9 @@ struct SecondPageKind {
     int kind;
     std::string typed;  // into the number dialog; empty: none is asked
     int n;
+    // The start spot, or for one whose box would reach past the frame from
+    // there, as near it as the box lies inside.
+    int ox = 30, oy = 30;
 };
 
 class PlaceFromTheSecondPage : public ::testing::TestWithParam<SecondPageKind> {};
@@ -114,8 +117,8 @@ TEST_P(PlaceFromTheSecondPage, AppearsAloneAtTheStartSpotAskingOnlyForItsNumber)
     const ElementView& e = r.last.elements[0];
     EXPECT_EQ(e.type, c.kind);
     EXPECT_EQ(e.n, c.n);
-    EXPECT_EQ(e.ox, 30);
-    EXPECT_EQ(e.oy, 30);
+    EXPECT_EQ(e.ox, c.ox);
+    EXPECT_EQ(e.oy, c.oy);
     const Role role = kindOf(c.kind).role;
     EXPECT_EQ(r.last.leds, role == Role::output ? std::vector<int>{0} : std::vector<int>{});
     EXPECT_EQ(r.last.switches, role == Role::input ? std::vector<int>{0} : std::vector<int>{});
@@ -127,13 +130,15 @@ TEST_P(PlaceFromTheSecondPage, AppearsAloneAtTheStartSpotAskingOnlyForItsNumber)
 
 INSTANTIATE_TEST_SUITE_P(Palette, PlaceFromTheSecondPage,
                          ::testing::Values(SecondPageKind{"XorThree", kindXor, "3", 3},
-                                           SecondPageKind{"XnorTwenty", kindXnor, "20", 20},
+                                           // Its box from 30 - 200 across and 30 - 100 down.
+                                           SecondPageKind{"XnorTwenty", kindXnor, "20", 20, 205, 105},
                                            SecondPageKind{"DFlipFlop", kindDFlipFlop, "", 2},
                                            SecondPageKind{"TFlipFlop", kindTFlipFlop, "", 2},
                                            SecondPageKind{"JkFlipFlop", kindJkFlipFlop, "", 3},
                                            SecondPageKind{"ClockByHand", kindClock, "0", 0},
                                            SecondPageKind{"ClockFiveSeconds", kindClock, "50", 50},
-                                           SecondPageKind{"Display", kindDisplay, "", 7}),
+                                           // Its box from 30 - 30 across and 30 - 35 down.
+                                           SecondPageKind{"Display", kindDisplay, "", 7, 35, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct HalfPeriod {
@@ -177,6 +182,7 @@ struct PinsByHand {
     int box[4];                 // left, top, right, bottom from the anchor
     std::vector<Point> inputs;  // from the anchor
     std::vector<Point> output;  // from the anchor; none for a display
+    Point placed = {30, 30};    // where it is placed
 };
 
 class SecondPagePinsByHand : public ::testing::TestWithParam<PinsByHand> {};
@@ -188,7 +194,7 @@ TEST_P(SecondPagePinsByHand, TheBoxMovesItAndEveryPinConnects) {
     std::string script = turnPage() + clickSample(c.kind) + (c.typed.empty() ? "" : typeLine(c.typed));
     // From its lower right corner to (230, 230); a press a pixel left of
     // its upper left corner then moves nothing; from that corner to (130, 180).
-    script += drag(30 + r, 30 + b, 230 + r, 230 + b) + drag(230 + l - 1, 230 + t, 280, 280) +
+    script += drag(c.placed.x + r, c.placed.y + b, 230 + r, 230 + b) + drag(230 + l - 1, 230 + t, 280, 280) +
               drag(230 + l, 230 + t, 130 + l, 180 + t);
     for (Point p : c.inputs) script += wire(130 + p.x + 30, 180 + p.y, 130 + p.x, 180 + p.y);
     for (Point p : c.output) script += wire(130 + p.x, 180 + p.y, 130 + p.x - 30, 180 + p.y);
@@ -221,18 +227,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    {-30, -35, 5, 35},
                    {{10, -30}, {10, -20}, {10, -10}, {10, 0}, {10, 10}, {10, 20}, {10, 30}},
-                   {}}),
+                   {},
+                   {35, 40}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The wire tool keeps its last row on the second page, and a page of
 // elements of both pages connects as one circuit.
 TEST(PalettePages, TheWireToolKeepsItsRowOnBothPages) {
     TempDir dir;
-    // A switch from page 1 at (200, 100), then page 2's display, whose pin a
-    // lies at (x + 10, y - 30): dragged from (20, 30) to (100, 130) its
-    // anchor goes to (110, 130) and pin a to (120, 100).
+    // A switch from page 1 at (200, 100), then page 2's display, placed at
+    // (35, 40) where its whole box lies inside the frame, whose pin a lies at
+    // (x + 10, y - 30): dragged from (20, 30) to (95, 120) its anchor goes to
+    // (110, 130) and pin a to (120, 100).
     SessionResult r = runSession(place(kindSwitch) + drag(30, 30, 200, 100) + turnPage() + place(kindDisplay) +
-                                 drag(20, 30, 100, 130) + wire(185, 100, 120, 100) + idle());
+                                 drag(20, 30, 95, 120) + wire(185, 100, 120, 100) + idle());
     ASSERT_FALSE(r.stalled);
     ASSERT_EQ(r.last.elements.size(), 3u);
     EXPECT_EQ(r.last.elements[1].ox, 110);

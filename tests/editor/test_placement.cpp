@@ -22,6 +22,9 @@ struct Placement {
     int kind;
     int inputs;  // typed into the dialog; gates only
     int colour;
+    // Where it appears: the start spot, or for a gate of more than 5 inputs,
+    // as near it as its whole box lies inside the frame.
+    int ox = 30, oy = 30;
 };
 
 class PlaceEachKind : public ::testing::TestWithParam<Placement> {};
@@ -34,8 +37,8 @@ TEST_P(PlaceEachKind, AppearsAloneAtTheStartSpotInItsColour) {
     ASSERT_EQ(r.last.elements.size(), 1u);
     const ElementView& e = r.last.elements[0];
     EXPECT_EQ(e.type, c.kind);
-    EXPECT_EQ(e.ox, 30);
-    EXPECT_EQ(e.oy, 30);
+    EXPECT_EQ(e.ox, c.ox);
+    EXPECT_EQ(e.oy, c.oy);
     EXPECT_TRUE(e.inputs.empty());
     EXPECT_EQ(r.last.leds, c.kind == kindLed ? std::vector<int>{0} : std::vector<int>{});
     EXPECT_EQ(r.last.switches, c.kind == kindSwitch ? std::vector<int>{0} : std::vector<int>{});
@@ -48,13 +51,13 @@ TEST_P(PlaceEachKind, AppearsAloneAtTheStartSpotInItsColour) {
         int h = 10 * c.inputs;
         int drawn = 0;
         for (int i = 0; i < c.inputs; ++i) {
-            int y = 30 - h / 2 + 10 * i + 5;
+            int y = c.oy - h / 2 + 10 * i + 5;
             if (y < 1 || y > 448) continue;
-            EXPECT_EQ(p.at(38, y), c.colour) << "stub of input " << i;
+            EXPECT_EQ(p.at(c.ox + 8, y), c.colour) << "stub of input " << i;
             ++drawn;
         }
-        EXPECT_GT(drawn, 0);
-        EXPECT_NE(p.at(38, 30 - h / 2 + 10 * c.inputs + 5), c.colour) << "no stub past the last input";
+        EXPECT_EQ(drawn, c.inputs) << "every stub on the work area";
+        EXPECT_NE(p.at(c.ox + 8, c.oy - h / 2 + 10 * c.inputs + 5), c.colour) << "no stub past the last input";
     } else {
         // The output stub of a NOT, the pin line of an LED, the lead of a switch.
         int x = c.kind == kindNot ? 43 : c.kind == kindLed ? 27 : 18;
@@ -64,10 +67,16 @@ TEST_P(PlaceEachKind, AppearsAloneAtTheStartSpotInItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(Palette, PlaceEachKind,
                          ::testing::Values(Placement{"AndOneInput", kindAnd, 1, 1},
-                                           Placement{"AndTwelveInputs", kindAnd, 12, 1},
+                                           Placement{"AndFiveInputs", kindAnd, 5, 1},
+                                           // Box from 30 - 60 = -30: 35 to the right and down.
+                                           Placement{"AndTwelveInputs", kindAnd, 12, 1, 65, 65},
+                                           // Box from 30 - 30 = 0 above, on the frame: down and right.
+                                           Placement{"NandSix", kindNand, 6, 5, 35, 35},
                                            Placement{"NandTwo", kindNand, 2, 5}, Placement{"OrThree", kindOr, 3, 4},
-                                           Placement{"NorTwenty", kindNor, 20, 9}, Placement{"Not", kindNot, 0, 14},
-                                           Placement{"Led", kindLed, 0, 2}, Placement{"Switch", kindSwitch, 0, 6}),
+                                           // Box x from 30 - 200, y from 30 - 100.
+                                           Placement{"NorTwenty", kindNor, 20, 9, 205, 105},
+                                           Placement{"Not", kindNot, 0, 14}, Placement{"Led", kindLed, 0, 2},
+                                           Placement{"Switch", kindSwitch, 0, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Stack {

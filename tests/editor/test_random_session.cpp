@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -391,6 +392,19 @@ private:
         return v;
     }
 
+    // Where the palette puts a new element: at (30, 30), or, for one too
+    // tall for that spot, as near it as its whole box lies inside the frame.
+    static bool atPlacingSpot(const Gate& g) {
+        if (g.ox == 30 && g.oy == 30) return true;
+        std::unique_ptr<Gate> there(copyGate(g));
+        there->setPosition(30, 30);
+        const bool tooTall = hitArea(*there).top < 1;
+        const HitArea box = hitArea(g);
+        const bool inside = box.left >= 1 && box.top >= 1;
+        const bool nearest = (box.left < 6 || g.ox == 30) && box.top < 6;
+        return tooTall && inside && nearest;
+    }
+
     // The input lists are those of the last rewire: the pin rule over the
     // whole store, or, when elements were placed from the palette since, the
     // rule over the elements that were there then, unmoved, with the
@@ -411,7 +425,7 @@ private:
         if (settled > int(now.size()) || !std::equal(lastRewired.begin(), lastRewired.end(), now.begin()))
             return problem("input lists off the rule, and not by placements alone");
         for (int k = settled; k < int(now.size()); ++k)
-            if (now[k].type == kindConnector || now[k].ox != 30 || now[k].oy != 30)
+            if (now[k].type == kindConnector || !atPlacingSpot(*now[k].g))
                 return problem("element " + std::to_string(k) + " came without a rewire but not from the palette");
         if (std::string why = inputListProblems(settled); !why.empty()) problem("input lists: " + why);
     }

@@ -252,4 +252,39 @@ TEST(WiresAlong, AShiftDragOfAHalfAddersGateKeepsItsTruthTable) {
     EXPECT_NE(truthTable("left"), table) << "without Shift the wires stay behind";
 }
 
+// The tutorial's sum LED sits on the left AND's output, with no wire
+// between: a Shift-drag of the AND keeps that connection with a new wire,
+// and one Ctrl+Z takes back the drag and the wire together.
+TEST(WiresAlong, AShiftDragKeepsAConnectionMadePinOnPin) {
+    TempDir dir;
+    const std::string adder = std::string(LOGICPAD_SOURCE_DIR) + "/examples/half-adder";
+    // The AND at (120, 125), grabbed at (118, 125), taken 50 up.
+    const std::string shiftDrag = "shift down\n" + drag(118, 125, 118, 75) + "shift up\n";
+    SessionResult along = runSession(shiftDrag + saveAs("along") + idle(), {adder});
+    ASSERT_FALSE(along.stalled);
+    const std::string table = truthTable(adder);
+    ASSERT_NE(table, "");
+    EXPECT_EQ(truthTable("along"), table);
+    const std::string saved = readFile("along");
+    EXPECT_NE(saved.find("0 120 75 2\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("5 105 125 1\n"), std::string::npos) << "the LED stays: " << saved;
+    EXPECT_NE(saved.find("7 0 0 1\n105 75 105 125\nname"), std::string::npos)
+        << "a wire from the AND's output to the LED's pin, last: " << saved;
+    SessionResult undone = runSession(shiftDrag + keys({keyCtrlZ}) + saveAs("undone") + idle(), {adder});
+    EXPECT_EQ(readFile("undone"), readFile(adder)) << "one step";
+    // Without Shift the drag leaves the LED behind, unconnected, as ever.
+    runSession(drag(118, 125, 118, 75) + saveAs("left") + idle(), {adder});
+    EXPECT_NE(truthTable("left"), table);
+}
+
+TEST(WiresAlong, AShiftDragThatEndsWhereItStartedAddsNoWire) {
+    TempDir dir;
+    const std::string adder = std::string(LOGICPAD_SOURCE_DIR) + "/examples/half-adder";
+    SessionResult r = runSession("shift down\n" + press(118, 125) + "move 118 75\nmove 118 125\n" + release() +
+                                     "shift up\n" + saveAs("back") + idle(),
+                                 {adder});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_EQ(readFile("back"), readFile(adder));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "digital/gate.h"
+#include "platform/keyboard.h"
 #include "support/editing_checks.h"
 #include "support/session.h"
 
@@ -113,6 +114,55 @@ TEST(WireToolHighlight, ShowsWhileThePressIsHeldAndGoesAtTheToolsFirstMaskChange
     EXPECT_TRUE(frameIs(snapped("released.png"), kindConnector, 0));
     EXPECT_TRUE(frameIs(snapped("first.png"), kindConnector, 0));
     EXPECT_EQ(r.last.elements.size(), 4u);
+}
+
+// While the button is held after the first point, a white line runs from
+// it to the snapped pointer; the release takes it away, and what is left
+// is what the tool always left.
+TEST(WireToolLine, FollowsThePointerAndLeavesThePixelsAsEver) {
+    TempDir dir;
+    writeFile("circuit", base);
+    const std::string start = clickSample(kindConnector) + press(185, 100);
+    const std::string following = start + "move 236 151\n" + snapStep("to-235.png") + "move 300 200\n" +
+                                  snapStep("to-300.png") + "move 161 101\n" + release() + idle() + snapStep("with.png");
+    SessionResult r = runSession(following, {"circuit"});
+    ASSERT_FALSE(r.stalled);
+    const Picture at235 = snapped("to-235.png"), at300 = snapped("to-300.png");
+    EXPECT_EQ(at235.at(210, 125), white) << "the line from (185, 100) to the snapped (235, 150)";
+    EXPECT_EQ(at235.at(235, 150), white);
+    EXPECT_NE(at300.at(210, 125), white) << "the line before is gone";
+    EXPECT_EQ(at300.at(300, 200), white);
+    // The same wire drawn with the pointer jumping straight to its end.
+    runSession(start + "move 161 101\n" + release() + idle() + snapStep("without.png"), {"circuit"});
+    EXPECT_EQ(snapped("with.png").px, snapped("without.png").px);
+    ASSERT_EQ(r.last.elements.size(), 4u);
+    EXPECT_EQ(r.last.elements[3].endx, 160);
+}
+
+// Shift held on the press on the wire sample keeps the tool, framed in
+// yellow, for one wire after another until a press outside the work area;
+// each wire is a step to undo.
+TEST(WireToolKept, DrawsWireAfterWireUntilAPressOutside) {
+    TempDir dir;
+    writeFile("circuit", base);
+    const std::string kept = "shift down\n" + clickSample(kindConnector) + "shift up\n" + drag(185, 100, 160, 100) +
+                             snapStep("one.png") + drag(135, 95, 100, 95) + drag(300, 300, 310, 310) + click(600, 460) +
+                             idle() + snapStep("after.png");
+    SessionResult r = runSession(kept, {"circuit"});
+    ASSERT_FALSE(r.stalled);
+    EXPECT_TRUE(frameIs(snapped("one.png"), kindConnector, highlightColour)) << "the tool is still on";
+    EXPECT_TRUE(frameIs(snapped("after.png"), kindConnector, 0)) << "and off after the press outside";
+    ASSERT_EQ(r.last.elements.size(), 5u) << "two wires; the one between no pins made nothing";
+    EXPECT_EQ(r.last.elements[3].startx, 185);
+    EXPECT_EQ(r.last.elements[4].startx, 135);
+    EXPECT_EQ(r.last.elements[0].inputs, std::vector<int>{3});
+    SessionResult undone = runSession(kept + keys({keyCtrlZ}) + idle(), {"circuit"});
+    EXPECT_EQ(undone.last.elements.size(), 4u) << "one Ctrl+Z takes back the last wire alone";
+    // Without Shift the tool makes one wire, as it always has: the second
+    // drag moves the AND instead.
+    SessionResult once = runSession(
+        clickSample(kindConnector) + drag(185, 100, 160, 100) + drag(135, 95, 100, 95) + idle(), {"circuit"});
+    EXPECT_EQ(once.last.elements.size(), 4u);
 }
 
 struct At2 {

@@ -64,7 +64,8 @@ std::string randomSession(unsigned seed) {
         case 9: s += place(kindNot); break;
         case 10: s += click(30, 30) + "key 83\n"; break;
         case 11:
-            s += button(2) + (named ? "" : typeLine("s")) + anyKey();
+            // the first names s, the file loaded, and agrees to replace it
+            s += button(2) + (named ? "" : typeLine("s") + keys({'y'})) + anyKey();
             named = true;
             break;
         }

@@ -67,9 +67,11 @@ struct ReplaceCase {
 TEST(ReplaceOnSave, TheOldBytesAreKeptUnlessThisSessionKnowsThem) {
     const std::string partly = "6 200 100 0\n99 1 2 3\n";
     const std::string saveAsC = button(2) + typeLine("c") + snapStep("saved.png");
+    // The same over a c that is there: its replacing is agreed to first.
+    const std::string saveOverC = button(2) + typeLine("c") + keys({'y'}) + snapStep("saved.png");
     const ReplaceCase cases[] = {
-        {"a file this session never read", {{"c", fullAdder}}, {}, place(kindSwitch) + saveAsC, "c", "c", fullAdder},
-        {"the file loaded, then edited", {{"c", fullAdder}}, {"c"}, place(kindSwitch) + saveAsC, "c", "", ""},
+        {"a file this session never read", {{"c", fullAdder}}, {}, place(kindSwitch) + saveOverC, "c", "c", fullAdder},
+        {"the file loaded, then edited", {{"c", fullAdder}}, {"c"}, place(kindSwitch) + saveOverC, "c", "", ""},
         {"saved twice",
          {},
          {},
@@ -77,11 +79,11 @@ TEST(ReplaceOnSave, TheOldBytesAreKeptUnlessThisSessionKnowsThem) {
          "c",
          "",
          ""},
-        {"a partly loaded file", {{"c", partly}}, {"c"}, anyKey() + place(kindSwitch) + saveAsC, "c", "c", partly},
+        {"a partly loaded file", {{"c", partly}}, {"c"}, anyKey() + place(kindSwitch) + saveOverC, "c", "c", partly},
         {"a file someone changed after it was loaded",
          {{"c", oneSwitch}},
          {"c"},
-         place(kindNot) + saveAsC,
+         place(kindNot) + saveOverC,
          "c",
          "c",
          fullAdder,
@@ -96,7 +98,7 @@ TEST(ReplaceOnSave, TheOldBytesAreKeptUnlessThisSessionKnowsThem) {
         {"a link to a file never read",
          {{"c", fullAdder}},
          {},
-         place(kindSwitch) + button(2) + typeLine("l") + snapStep("saved.png"),
+         place(kindSwitch) + button(2) + typeLine("l") + keys({'y'}) + snapStep("saved.png"),
          "l",
          "c",
          fullAdder},
@@ -155,7 +157,7 @@ TEST(ReplaceOnSave, TheKeptFileOpensAsTheCircuitThatWasThere) {
     const std::string adder = "0 150 95 2\n6 300 100 0\n5 100 95 1\n7 0 0 1\n285 100 160 100\n";
     writeFile("c", adder);
     ::testing::internal::CaptureStderr();
-    SessionResult saved = runSession(place(kindSwitch) + button(2) + typeLine("c") + anyKey() + idle());
+    SessionResult saved = runSession(place(kindSwitch) + button(2) + typeLine("c") + keys({'y'}) + anyKey() + idle());
     ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(saved.stalled);
     EXPECT_EQ(readFile("c"), oneSwitch);
@@ -175,7 +177,8 @@ TEST(ReplaceOnSave, ASaveThatCannotGoAheadKeepsNothing) {
     fs::create_directory("ro");
     writeFile("ro/rw", "6 200 100 0\n");
     ::chmod("ro", 0555);
-    std::string script = place(kindSwitch) + button(2) + typeLine("ro/rw") + snapStep("refused.png") + anyKey();
+    std::string script =
+        place(kindSwitch) + button(2) + typeLine("ro/rw") + keys({'y'}) + snapStep("refused.png") + anyKey();
     for (int i = 1; i < 211; ++i) script += button(2) + anyKey();
     ::testing::internal::CaptureStderr();
     SessionResult r = runSession(script + idle());
@@ -202,8 +205,8 @@ TEST(ReplaceOnSave, TheFileKeepsItsOwnerItsModeAndItsOtherNames) {
     ASSERT_EQ(::chown("z", 1234, 2345), 0);
     ASSERT_EQ(::chmod("z", 0604), 0);
     ::testing::internal::CaptureStderr();
-    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + anyKey() + button(0) + place(kindLed) +
-                                 button(2) + typeLine("z") + anyKey() + idle());
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + keys({'y'}) + anyKey() + button(0) +
+                                 place(kindLed) + button(2) + typeLine("z") + keys({'y'}) + anyKey() + idle());
     std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(r.stalled);
     for (const char* name : {"x", "z"}) {
@@ -263,7 +266,7 @@ TEST(ReplaceOnSave, TheFileKeepsItsAccessListAndExtendedAttributes) {
     ASSERT_EQ(::setxattr("x", "system.posix_acl_access", acl.data(), acl.size(), 0), 0) << std::strerror(errno);
     struct stat before;
     ASSERT_EQ(::stat("x", &before), 0);
-    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + anyKey() + idle());
+    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + keys({'y'}) + anyKey() + idle());
     ASSERT_FALSE(r.stalled);
     EXPECT_EQ(readFile("x"), oneSwitch);
     EXPECT_EQ(attribute("x", "user.course"), "cs101");
@@ -278,7 +281,7 @@ TEST(ReplaceOnSave, TheFileKeepsItsAccessListAndExtendedAttributes) {
     {
         CapabilityLowered noAdmin(CAP_SYS_ADMIN);
         ASSERT_TRUE(noAdmin.lowered());
-        SessionResult again = runSession(place(kindLed) + button(2) + typeLine("x") + anyKey() + idle());
+        SessionResult again = runSession(place(kindLed) + button(2) + typeLine("x") + keys({'y'}) + anyKey() + idle());
         ASSERT_FALSE(again.stalled);
     }
     EXPECT_EQ(readFile("x"), "5 30 30 1\n");
@@ -301,7 +304,8 @@ TEST(ReplaceOnSave, AFileKeptLockedByAnotherProgramIsNotReplaced) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ::testing::internal::CaptureStderr();
-    SessionResult r = runSession(place(kindSwitch) + button(2) + typeLine("x") + snapStep("refused.png") + anyKey());
+    SessionResult r =
+        runSession(place(kindSwitch) + button(2) + typeLine("x") + keys({'y'}) + snapStep("refused.png") + anyKey());
     const std::string err = ::testing::internal::GetCapturedStderr();
     ::close(held);
     ASSERT_FALSE(r.stalled);

@@ -246,13 +246,14 @@ TEST(StateFolder, StartUpNamesTheNewestFiveRecoveryFilesOfEditorsThatAreGoneWhat
     }
     HeldAsByARunningEditor running(paths[6]);
     std::string err = runCapturingStderr(escape, {});
-    auto line = [&](int i) {
+    auto line = [&](int i, const std::string& path) {
         std::string n = std::to_string(counts[i]) + (counts[i] == 1 ? " element" : " elements");
-        return "logicpad: an earlier unsaved circuit of " + n + " is kept in " + paths[i] +
-               " (open it with: logicpad " + paths[i] + ")\n";
+        return "logicpad: an earlier unsaved circuit of " + n + " is kept in " + path + " (open it with: logicpad " +
+               path + ")\n";
     };
-    EXPECT_EQ(err, line(7) + line(5) + line(4) + line(3) + line(2) +
-                       "logicpad: and 2 more earlier unsaved circuits in " + folder + "\n");
+    // The newest is offered, and named as it is kept from then on.
+    EXPECT_EQ(err, line(7, paths[7] + "-offered") + line(5, paths[5]) + line(4, paths[4]) + line(3, paths[3]) +
+                       line(2, paths[2]) + "logicpad: and 2 more earlier unsaved circuits in " + folder + "\n");
     EXPECT_EQ(state.files().size(), 8u) << "nothing is removed or loaded";
 }
 
@@ -272,10 +273,10 @@ TEST(StateFolder, UnderAReadOnlyHomeTheEditorWorksOnSaysSoOnceAndHarmsNothingSav
     // A Clear and a Save over a file the session never read would each keep
     // a copy, and the way out the unsaved circuit. The window says once that
     // nothing can be kept, for a person who never sees standard error.
-    std::string err = runCapturingStderr(place(kindNot) + button(0) + snapStep("told.png") + anyKey() +
-                                             place(kindSwitch) + button(2) + typeLine("old") + snapStep("refused.png") +
-                                             anyKey() + place(kindLed) + idle() + snapStep("after.png") + escape,
-                                         {}, &r);
+    std::string err = runCapturingStderr(
+        place(kindNot) + button(0) + snapStep("told.png") + anyKey() + place(kindSwitch) + button(2) + typeLine("old") +
+            keys({'y'}) + snapStep("refused.png") + anyKey() + place(kindLed) + idle() + snapStep("after.png") + escape,
+        {}, &r);
     ::chmod("home", 0755);
     EXPECT_EQ(err, "logicpad: unsaved work cannot be kept in " + dir.file("home") +
                        "/.local/state/logicpad (Permission denied)\n");

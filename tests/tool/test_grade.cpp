@@ -273,6 +273,32 @@ TEST_F(GradeTest, JUnitReportIsValidJUnitXmlEvenForAwkwardFileNames) {
 
 namespace {
 
+// An AND at (150, 95) whose second input was left open: A drives the first,
+// the LED Y is on its output, and B and C drive nothing.
+const char* openSecondInput =
+    "0 150 95 2\n6 175 90 0\n6 300 300 0\n6 300 350 0\n5 135 95 1\nname 2 A\nname 3 B\nname 4 C\nname 5 Y\n";
+const char* andOfAAndB = "A B C | Y\n000 0\n001 0\n010 0\n011 0\n100 0\n101 0\n110 1\n111 1\n";
+const char* onlyA = "A B C | Y\n000 0\n001 0\n010 0\n011 0\n100 1\n101 1\n110 1\n111 1\n";
+
+TEST(Grade, ALineWithFailingRowsSaysWhatCheckFindsFirst) {
+    TempDir dir;
+    writeFile("c", openSecondInput);
+    writeFile("v.txt", andOfAAndB);
+    const std::string line = "6 passed, 2 failed (check: nothing drives input 2 of the AND at (150, 95))\n";
+    EXPECT_EQ(testSummary("c"), line);
+    EXPECT_EQ(lines(runTool({"grade", "--vectors", "v.txt", "c"}).out).at(0) + "\n", "c: " + line);
+    // The JUnit report has the failure first, then what check found.
+    ASSERT_EQ(runTool({"grade", "--vectors", "v.txt", "c", "--junit", "r.xml"}).status, 1);
+    const std::string schema = std::string(LOGICPAD_SOURCE_DIR) + "/tests/tool/junit.xsd";
+    EXPECT_EQ(run("xmllint --noout --schema '" + schema + "' r.xml 2> lint.err"), 0) << readFile("lint.err");
+    const std::string xml = readFile("r.xml");
+    EXPECT_LT(xml.find("<failure"), xml.find("<system-out>")) << xml;
+    // Rows that all pass need no explaining, whatever check finds.
+    writeFile("v.txt", onlyA);
+    EXPECT_EQ(testSummary("c"), "8 passed, 0 failed\n");
+    EXPECT_EQ(lines(runTool({"grade", "--vectors", "v.txt", "c"}).out).at(0), "c: 8 passed, 0 failed");
+}
+
 // The worked example in examples/grading: two correct submissions and a
 // wrong one.
 TEST(Grade, TheWorkedExampleGradesTwoOfThree) {
@@ -280,8 +306,10 @@ TEST(Grade, TheWorkedExampleGradesTwoOfThree) {
     const std::string at = std::string(LOGICPAD_SOURCE_DIR) + "/examples/grading/";
     ToolRun r = runTool({"grade", "--vectors", at + "full-adder.vec", at + "ana", at + "ben", at + "carl"});
     EXPECT_EQ(r.status, 1);
+    // Carl left the carry's LED with nothing on its pin, as check says.
     EXPECT_EQ(r.out, at + "ana: 8 passed, 0 failed\n" + at + "ben: 8 passed, 0 failed\n" + at +
-                         "carl: 4 passed, 4 failed\n2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
+                         "carl: 4 passed, 4 failed (check: nothing drives the LED Co at (200, 100))\n"
+                         "2 of 3 circuits passed every vector\n2 passed, 1 failed\n");
 }
 
 }  // namespace

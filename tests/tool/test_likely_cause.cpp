@@ -13,8 +13,9 @@ std::string firstLine(const std::string& text) { return text.substr(0, text.find
 // The cause grade names for c.txt against v.txt, or empty.
 std::string causeOf() {
     const std::string line = firstLine(runTool({"grade", "--vectors", "v.txt", "c.txt"}).out);
+    // The cause's parentheses, which what check finds may follow in its own.
     const std::size_t at = line.find(" (they all pass ");
-    return at == std::string::npos ? "" : line.substr(at + 2, line.size() - at - 3);
+    return at == std::string::npos ? "" : line.substr(at + 2, line.find(')', at) - at - 2);
 }
 
 class LikelyCause : public ::testing::Test {

@@ -56,7 +56,8 @@ std::string measuringMemory(const std::string& path) {
            "sys.exit(r)'";
 }
 
-const std::string saveAsX = place(kindSwitch) + button(2) + typeLine("x") + anyKey();
+// A Save over the file x that is there, its replacing agreed to.
+const std::string saveOverX = place(kindSwitch) + button(2) + typeLine("x") + keys({'y'}) + anyKey();
 
 // Each of `editors` editors, in a folder of its own with a file x of its
 // own, saves over x at the same moment, all sharing one state folder. Every
@@ -64,7 +65,7 @@ const std::string saveAsX = place(kindSwitch) + button(2) + typeLine("x") + anyK
 void everyOldContentsKept(int editors) {
     StateHome state;
     TempDir dir;
-    writeFile("save.replay", saveAsX);
+    writeFile("save.replay", saveOverX);
     for (int i = 0; i < editors; ++i) {
         fs::create_directory("e" + std::to_string(i));
         writeFile("e" + std::to_string(i) + "/x", "6 " + std::to_string(100 + 5 * i) + " 100 0\n");
@@ -104,8 +105,10 @@ void everyContentSurvives(int editors, bool xExists) {
     }
     for (int i = 0; i < editors; ++i) {
         const int at = 100 + 5 * i;
-        writeFile("e" + std::to_string(i) + ".replay",
-                  place(kindSwitch) + drag(30, 30, at, 100) + button(2) + typeLine("x") + anyKey() + idle());
+        // Y agrees to replace an x that is there by then, or else closes the
+        // box that says x was saved.
+        writeFile("e" + std::to_string(i) + ".replay", place(kindSwitch) + drag(30, 30, at, 100) + button(2) +
+                                                           typeLine("x") + keys({'y'}) + anyKey() + idle());
         contents.insert("6 " + std::to_string(at) + " 100 0\n");
     }
     const Outcome o = run("for i in $(seq 0 " + std::to_string(editors - 1) +
@@ -246,7 +249,8 @@ TEST(SafetyNet, ASaveOverAHugeFileRefusesItWithoutReadingIt) {
     TempDir dir;
     writeFile("f", "");
     ASSERT_EQ(::truncate("f", off_t(1) << 30), 0);
-    writeFile("save.replay", place(kindSwitch) + button(2) + typeLine("f") + snapStep("refused.png") + anyKey());
+    writeFile("save.replay",
+              place(kindSwitch) + button(2) + typeLine("f") + keys({'y'}) + snapStep("refused.png") + anyKey());
     const Outcome o = run(measuringMemory("kib") + " \"$TOOL\" replay save.replay", 20);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(messageBoxDifference(snapped("refused.png"), "File could not be Saved"), "");
@@ -273,7 +277,7 @@ TEST(SafetyNet, AFileWhoseOwnerCannotBeSetAgainIsWrittenInPlace) {
     ASSERT_EQ(::chown("state", 1234, 1234), 0);
     writeFile("x", "6 200 100 0\n");
     ASSERT_EQ(::chmod("x", 0666), 0);
-    writeFile("save.replay", saveAsX);
+    writeFile("save.replay", saveOverX);
     ASSERT_EQ(::chmod("save.replay", 0644), 0);
     const Outcome o =
         run("XDG_STATE_HOME=$PWD/state setpriv --reuid 1234 --regid 1234 --clear-groups \"$TOOL\" replay "
@@ -303,9 +307,9 @@ TEST(SafetyNet, ASaveNeedsRoomForTheNewBytesOnceNotForASecondCopy) {
     writeFile("z", "6 200 100 0\n");
     fs::create_directory("pics");
     for (const char* name : {"x", "z", "new"})
-        writeFile(std::string("save-") + name + ".replay", place(kindSwitch) + button(2) + typeLine(name) +
-                                                               snapStep("pics/" + std::string(name) + ".png") +
-                                                               anyKey() + idle());
+        writeFile(std::string("save-") + name + ".replay",
+                  place(kindSwitch) + button(2) + typeLine(name) + (std::string(name) == "new" ? "" : keys({'y'})) +
+                      snapStep("pics/" + std::string(name) + ".png") + anyKey() + idle());
     const std::string shim =
         "LD_PRELOAD='" + std::string(LOGICPAD_NO_ROOM_SHIM) +
         "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" LOGICPAD_NO_ROOM_IN=\"$PWD\" ";

@@ -323,10 +323,12 @@ TEST(Tool, AHelpOrVersionThatCannotBeWrittenFails) {
 
 TEST(Tool, VersionIsTheOneTheBuildDeclares) {
     TempDir dir;
-    ToolRun r = runTool({"--version"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string("logicpad-tool ") + LOGICPAD_VERSION + "\n");
-    EXPECT_EQ(r.err, "");
+    for (const char* option : {"--version", "-V"}) {
+        ToolRun r = runTool({option});
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_EQ(r.out, std::string("logicpad-tool ") + LOGICPAD_VERSION + "\n") << option;
+        EXPECT_EQ(r.err, "") << option;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "support/session.h"
 #include "tool/circuits.h"
@@ -73,7 +75,8 @@ TEST_F(VectorTest, AnOscillatingLedMatchesNeitherValue) {
     ToolRun r = runTool({"test", "r.txt", "--vectors", "v.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("line 2: S1=1 expected L1=1 L2=1 found L1=~ L2=1\n"), std::string::npos) << r.out;
-    EXPECT_EQ(summary(r.out), "1 passed, 2 failed\n");
+    EXPECT_EQ(summary(r.out),
+              "1 passed, 2 failed (check: the NOT at (200, 100) is in a loop that can keep changing)\n");
 }
 
 // What table prints is a vector file that its circuit passes row for row,
@@ -82,6 +85,13 @@ TEST_F(VectorTest, TheOutputOfTableAndOfTableCsvAreVectorsAsTheyStand) {
     decoder().save("d.txt");
     notRing().save("r.txt");
     norLatch(true).save("l.txt");
+    // What check finds first in each, said on the line of a failing row.
+    const std::string loop = " (check: the NOT at (200, 100) is in a loop that can keep changing)";
+    const std::map<std::string, std::string> found = {
+        {"h.txt", ""},
+        {"d.txt", " (check: nothing drives input 3 of the AND at (300, 200))"},
+        {"r.txt", loop},
+        {"l.txt", ""}};
     for (const char* circuit : {"h.txt", "d.txt", "r.txt", "l.txt"}) {
         for (bool csv : {false, true}) {
             std::vector<std::string> args = {"table", circuit};
@@ -100,14 +110,15 @@ TEST_F(VectorTest, TheOutputOfTableAndOfTableCsvAreVectorsAsTheyStand) {
             writeFile("v.txt", changed);
             ToolRun f = runTool({"test", circuit, "--vectors", "v.txt"});
             EXPECT_EQ(f.status, 1) << circuit << csv;
-            EXPECT_EQ(summary(f.out), std::to_string(rows - 1) + " passed, 1 failed\n") << circuit << csv;
+            EXPECT_EQ(summary(f.out), std::to_string(rows - 1) + " passed, 1 failed" + found.at(circuit) + "\n")
+                << circuit << csv;
             EXPECT_EQ(f.out.rfind("line 2: ", 0), 0u) << f.out;
         }
     }
     // The ring's L1 is ~ in every row; expecting ~ of a steady LED fails.
     writeFile("v.txt", "S1 | L1 L2\n0 | ~ 0\n1 | x ~\n");
     ToolRun steady = runTool({"test", "r.txt", "--vectors", "v.txt"});
-    EXPECT_EQ(steady.out, "line 3: S1=1 expected L1=x L2=~ found L1=~ L2=1\n1 passed, 1 failed\n");
+    EXPECT_EQ(steady.out, "line 3: S1=1 expected L1=x L2=~ found L1=~ L2=1\n1 passed, 1 failed" + loop + "\n");
 }
 
 TEST_F(VectorTest, PackedRowsNameOnePortAColumn) {

@@ -144,6 +144,53 @@ test('the touch keys Undo and Redo take a change back and bring it again, as Ctr
     );
 });
 
+test('touch only: the offer of kept work is answered Yes below its box, and the Kept key finds a declined circuit', async () => {
+    await withBrowser(
+        async (page) => {
+            await h.openEditor(page, site.url);
+            const finger = new h.Finger(page, await page.context().newCDPSession(page));
+            const placed = [`click ${switchSample}`, 'drag 30 30 200 100'];
+            for (const step of placed) await finger.step(step);
+            // Ended as a closed tab ends it (the work is kept), and started again.
+            await page.evaluate(() => window.logicpad.testQuit());
+            await page.waitForFunction(() => window.logicpad.state === 'ended', null, { timeout: 5000 });
+            await page.tap('#restart');
+            await h.waitForRunning(page);
+            await page.waitForFunction(() => window.logicpad.waiting === 'yesNo', null, { timeout: 5000 });
+            assert.ok(await page.isHidden('#answer-text'), 'a question has no field');
+            await finger.key('121');
+            await expectAfter(page, 'touch-offer-yes', placed);
+            // Ended and started again: declined, then found with Kept.
+            await page.evaluate(() => window.logicpad.testQuit());
+            await page.waitForFunction(() => window.logicpad.state === 'ended', null, { timeout: 5000 });
+            await page.tap('#restart');
+            await h.waitForRunning(page);
+            await page.waitForFunction(() => window.logicpad.waiting === 'yesNo', null, { timeout: 5000 });
+            await finger.key('110');
+            await finger.key('32');
+            await page.waitForFunction(() => window.logicpad.waiting === 'none');
+            await finger.key('18');
+            await page.waitForFunction(() => window.logicpad.waiting === 'yesNo', null, { timeout: 5000 });
+            assert.equal(await page.innerText('#answer-yes'), 'Load it');
+            assert.equal(await page.innerText('#answer-no'), 'Next');
+            await finger.key('121');
+            await expectAfter(page, 'touch-kept-yes', placed);
+            // Saved under a name, Save as still asks for one.
+            await finger.step(`click ${saveButton}`);
+            await finger.type('a');
+            await finger.key('13');
+            await page.waitForFunction(() => window.logicpad.waiting === 'anyKey');
+            await finger.key('32');
+            await page.waitForFunction(() => window.logicpad.waiting === 'none');
+            // The tab's title names the file, as the window's does.
+            await page.waitForFunction(() => document.title === 'logicpad - a');
+            await finger.key('19');
+            await page.waitForFunction(() => window.logicpad.waiting === 'line', null, { timeout: 5000 });
+        },
+        { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
+    );
+});
+
 // Every touch key on show at least 44 CSS pixels high, inside the viewport,
 // off the canvas and not covered or cut off.
 async function touchKeysWithinReach(page, device) {
@@ -199,7 +246,7 @@ test('touch only: Wires along keeps the wires for the next drag as Shift does; S
 const twoElements = [`click ${andSample}`, 'type 2', 'key 13', 'drag 30 30 150 95', `click ${switchSample}`, 'drag 30 30 200 100'];
 const wireFrom = [185, 100], wireTo = [160, 100];
 
-test('a finger lays a wire 8 CSS px off both pins onto them, a line following it as it goes; a mouse 8 px off lays none, as the design has it', async () => {
+test('a finger lays a wire 8 CSS px off both pins onto them, a line following it as it goes; a mouse 8 px off lays none, as before', async () => {
     const tablet = touchDevices[0];
     const errors = await withBrowser(
         async (page) => {
@@ -274,6 +321,12 @@ test('touch only: the offer of kept work is answered Load it or Start empty, and
                 await h.sleep(300);
                 assert.equal(await page.evaluate(() => window.logicpad.waiting), 'yesNo', 'a tap on the canvas is no answer');
                 await finger.tapOn(answer);
+                // Declined, the editor says how to find it again, and a tap
+                // closes that.
+                if (answer === '#answer-no') {
+                    await page.waitForFunction(() => window.logicpad.waiting === 'anyKey');
+                    await finger.key('32');
+                }
                 await page.waitForFunction(() => window.logicpad.waiting === 'none');
                 await expectAfter(page, `offer-${answer.slice(1)}`, [], expected);
             },
@@ -444,6 +497,15 @@ test('the canvas size: sharp or fit by the room there is, the choice kept, on wh
                     await page.check(`#size input[value="${c.choice}"]`);
                     await page.reload(); // the choice is the browser's to keep
                     await h.waitForRunning(page);
+                    // What the case before left unsaved may be offered back:
+                    // declined, and the box that says how to find it closed.
+                    if (await page.evaluate(() => window.logicpad.waiting === 'yesNo')) {
+                        await page.focus('#screen');
+                        await page.keyboard.press('n');
+                        await page.waitForFunction(() => window.logicpad.waiting === 'anyKey');
+                        await page.keyboard.press(' ');
+                        await page.waitForFunction(() => window.logicpad.waiting === 'none');
+                    }
                     assert.ok(await page.isChecked(`#size input[value="${c.choice}"]`), what);
                     const got = await page.evaluate(() => {
                         const r = document.getElementById('screen').getBoundingClientRect();

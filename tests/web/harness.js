@@ -427,11 +427,16 @@ class Finger {
         await sleep(stepPauseMs);
     }
 
-    // Enter is the OK button, Esc its Cancel; any other key, which only a
-    // message box waits for, is a tap on the canvas.
+    // Enter is the OK button, Esc its Cancel, and to a question Y and N are
+    // its two named answers; any other key, which only a message box waits for, is
+    // a tap on the canvas.
     async key(codes) {
         if (codes === '13') return this.tapOn('#answer-ok');
         if (codes === '27') return this.tapOn('#answer-cancel');
+        if (codes === '121') return this.tapOn('#answer-yes');
+        if (codes === '110') return this.tapOn('#answer-no');
+        if (codes === '18') return this.tapOn('#key-kept');
+        if (codes === '19') return this.tapOn('#key-save-as');
         if (codes === '0 83') return this.tapOn('#key-delete');
         if (codes === '26') return this.tapOn('#key-undo');
         if (codes === '25') return this.tapOn('#key-redo');

@@ -103,11 +103,12 @@ test('"Use it here" in a second tab ends the first with its unsaved work kept, a
         assert.equal((await downloadBytes(second, 'unsaved1')).toString('latin1'), '6 200 100 0\n');
         await kept.first().locator('button.copy').click();
         await second.waitForFunction(() => /Copied .* to "unsaved2"/.test(document.getElementById('upload-result').innerText));
-        // The second tab's editor started with nothing named, so it offers the
-        // first tab's circuit back; N declines (headless, with nothing kept,
-        // N names nothing) and the copy is opened instead.
+        // The second tab's editor offers the first tab's circuit back; N
+        // declines, a key closes the box that says how to find it again
+        // (headless, with nothing kept, neither does anything), and the copy
+        // is opened instead.
         await second.focus('#screen');
-        await play(second, 'taken-over-second', ['type n', `click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
+        await play(second, 'taken-over-second', ['type n', 'key 32', `click ${openButton}`, 'type unsaved1', 'key 13', 'expect'], {
             files: { unsaved1: '6 200 100 0\n' },
         });
     });
@@ -383,7 +384,9 @@ test('Copy link holds the circuit on screen: the link opens it with nothing fetc
         // The page's link and the tool's both open the circuit, fetching
         // nothing of it.
         const toolLink = toolText(['link', halfAdderPath, '--site', site.url + 'index.html']).trim();
-        for (const [name, l] of [['page', link], ['tool', toolLink]]) {
+        // Each saved under a name of its own: a name of a file that is
+        // there would first ask whether to replace it.
+        for (const [name, l, saved] of [['page', link, 'back1'], ['tool', toolLink, 'back2']]) {
             const fetched = [];
             const listen = (r) => fetched.push(new URL(r.url()).pathname);
             page.on('request', listen);
@@ -392,10 +395,10 @@ test('Copy link holds the circuit on screen: the link opens it with nothing fetc
             await h.waitForRunning(page);
             page.off('request', listen);
             assert.deepEqual(fetched.filter((p) => p.includes('half-adder')), [], name);
-            await play(page, `link-${name}`, ['expect', `click ${saveButton}`, 'expect', 'type back', 'key 13', 'expect'], {
+            await play(page, `link-${name}`, ['expect', `click ${saveButton}`, 'expect', `type ${saved}`, 'key 13', 'expect'], {
                 args: [halfAdderPath],
             });
-            assert.deepEqual(await downloadBytes(page, 'back'), bytes, `Save after the ${name}'s link`);
+            assert.deepEqual(await downloadBytes(page, saved), bytes, `Save after the ${name}'s link`);
         }
     });
 });

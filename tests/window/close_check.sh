@@ -24,9 +24,11 @@ printf '%s\n' "4 300 100 1" "7 0 0 1" "290 100 265 100" "4 250 100 1" "7 0 0 1" 
     "4 200 100 1" "7 0 0 1" "190 100 175 100" "7 0 0 1" "190 100 190 140" "7 0 0 1" "190 140 315 140" \
     "7 0 0 1" "315 140 315 100" "5 175 100 1" >"$ring"
 
-# Starts the editor in a fresh empty folder with FILE loaded.
+# Starts the editor in a fresh empty folder with FILE loaded, and with a
+# state folder of its own, so that no case is offered what the one before
+# it left unsaved.
 start_in_desk() {
-    rm -rf "$work/desk"
+    rm -rf "$work/desk" "$XDG_STATE_HOME"
     mkdir "$work/desk"
     cd "$work/desk"
     start_editor "$1"

@@ -71,7 +71,7 @@ start_xvfb() {
 start_editor() {
     "$build/logicpad" "$@" >"$work/editor.log" 2>&1 &
     app_pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^logicpad$' | head -n1) || true
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^logicpad( |$)' | head -n1) || true
     [ -n "$window" ] || { cat "$work/editor.log" >&2; fail "no logicpad window appeared"; }
     scale=$(window_scale)
 }
@@ -101,6 +101,17 @@ headless_snap_loading() {
     (cd "$work/replay" && XDG_STATE_HOME="$work/replay-state" \
         "$build/logicpad-tool" replay "$work/snap-script" "${files[@]}" 2>"$work/replay.err") ||
         { cat "$work/replay.err" >&2; fail "the headless replay failed"; }
+}
+
+# Waits (up to 5 s) until the window's title is TITLE.
+expect_title() {
+    local want=$1 got= i
+    for i in $(seq 50); do
+        got=$(xdotool getwindowname "$window")
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "the window's title is \"$got\", not \"$want\""
 }
 
 window_size() {
@@ -213,6 +224,8 @@ key_name() {
         "0 83") echo Delete ;;
         1) echo ctrl+a ;;
         3) echo ctrl+c ;;
+        18) echo ctrl+r ;;
+        19) echo ctrl+s ;;
         22) echo ctrl+v ;;
         25) echo ctrl+y ;;
         26) echo ctrl+z ;;
@@ -221,6 +234,8 @@ key_name() {
         116) echo t ;;
         86) echo V ;;
         118) echo v ;;
+        110) echo n ;;
+        121) echo y ;;
         *) return 1 ;;
     esac
 }

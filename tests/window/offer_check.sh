@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kept work offered back in the real window: with the recovery file of an
 # editor that is gone in the state folder, the editor started without a file
-# asks whether to load it, as the headless editor does; Y loads it, N goes
-# on, and a file once offered is not offered again.
+# asks whether to load it, as the headless editor does; Y loads it, N says
+# how to find it again (Ctrl+R) and goes on, and a file once offered is not
+# offered again.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 window_setup offer_check "${1:?usage: offer_check.sh BUILD_DIR}"
@@ -30,6 +31,7 @@ start_xvfb 1280 1024
 cd "$work/desk"
 headless_offer "$work/asked.png"
 headless_offer "$work/loaded.png" "key 121"
+headless_offer "$work/declined.png" "key 110"
 start_editor
 expect_window_shows "$work/asked.png"
 press_key y
@@ -40,11 +42,14 @@ expect_editor_ends 5
 # The restored circuit was left unsaved, so the editor kept it anew.
 again=$(cd "$state" && ls | grep -v -- '-offered$') || fail "the restored circuit was not kept"
 
-# The next start offers that newer file; N goes on with an empty circuit.
+# The next start offers that newer file; N says that Ctrl+R finds it
+# again, and a key goes on with an empty circuit.
 headless_snap "$work/startup.png"
 start_editor
 expect_window_shows "$work/asked.png"
 press_key n
+expect_window_shows "$work/declined.png"
+press_key space
 expect_window_shows "$work/startup.png"
 press_key Escape
 expect_editor_ends 5

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "platform/key_codes.h"
+#include "platform/screen_scale.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/special_keys.h"
 #include "platform/text_input.h"
@@ -64,12 +67,12 @@ void takeKeyDown(const SDL_Keysym& k, EventQueue& events) {
         events.pushKey(controlCode(char('a' + (k.sym - SDLK_a)), (k.mod & KMOD_SHIFT) != 0));
 }
 
-// The largest whole-number scale of the screen that fits the usable part of
-// the display, at least 1.
-int scaleToFit() {
+// The scale the window opens at: the rule's for the usable part of the
+// display.
+double scaleToFit(bool wholeOnly) {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
-    return std::max(1, std::min(r.w / screenWidth, r.h / screenHeight));
+    return screenScale(r.w, r.h, wholeOnly);
 }
 
 // With text input off (an on-screen keyboard put away after a dialog) the
@@ -112,9 +115,10 @@ bool SdlBackend::open(Framebuffer&) {
         SDL_Quit();
         return false;
     }
-    const int scale = scaleToFit();
-    window = SDL_CreateWindow("logicpad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                              screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    const double scale = scaleToFit(wholeScaleOnly);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              int(std::lround(screenWidth * scale)), int(std::lround(screenHeight * scale)),
+                              SDL_WINDOW_RESIZABLE);
     // The software renderer: under a plain X server it costs a fraction of
     // what a GL one does per frame. The texture has no alpha, so it is
     // copied, not blended.
@@ -127,6 +131,9 @@ bool SdlBackend::open(Framebuffer&) {
         close();
         return false;
     }
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11) quitWhenServerGoes(wm.info.x11.display);
     // A hint that window managers keep; without one the window can still be
     // made smaller, and fitToWindow deals with that.
     SDL_SetWindowMinimumSize(window, screenWidth, screenHeight);
@@ -139,6 +146,14 @@ bool SdlBackend::open(Framebuffer&) {
 }
 
 void SdlBackend::close() {
+    // With the server gone there is nothing left to close but the program.
+    if (serverGone()) {
+        texture = nullptr;
+        renderer = nullptr;
+        window = nullptr;
+        shownPixels.clear();
+        return;
+    }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -285,6 +300,11 @@ void SdlBackend::textInputChanged(const TextInput& wanted) {
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
+void SdlBackend::titleChanged(const char* text) {
+    title = text;
+    if (window) SDL_SetWindowTitle(window, title.c_str());
+}
+
 void SdlBackend::showPointer(const InputState& input) {
     const int want = input.visibility >= 0 ? 1 : 0;
     if (want == pointerShown) return;
@@ -292,17 +312,19 @@ void SdlBackend::showPointer(const InputState& input) {
     pointerShown = want;
 }
 
-// Whole-number scale, letterboxed, while the window can hold the screen at
-// least once. A window made smaller all the same shows the screen at scale 1
-// from its top left corner, cut at its right and bottom edges: a scale below
-// 1 would drop whole rows and columns, and with them wires and pin stubs.
-// Pointer positions then are window positions, as the screen's are.
+// The platform's rule, letterboxed, while the window can hold the screen at
+// least once: a whole-number scale, or an exact fit where the whole number
+// would leave more than a quarter of the room unused. A window made smaller
+// all the same shows the screen at scale 1 from its top left corner, cut at
+// its right and bottom edges. Pointer positions then are window positions,
+// as the screen's are.
 void SdlBackend::fitToWindow() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w >= screenWidth && h >= screenHeight) {
+        const double scale = screenScale(w, h, wholeScaleOnly);
         SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
-        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+        SDL_RenderSetIntegerScale(renderer, std::floor(scale) == scale ? SDL_TRUE : SDL_FALSE);
         return;
     }
     SDL_RenderSetLogicalSize(renderer, 0, 0);

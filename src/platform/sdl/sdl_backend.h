@@ -1,9 +1,11 @@
 // Window back end on SDL2: the only part of the program that knows SDL.
 //
-// Implements: a resizable window titled "logicpad", opened at the largest
-// whole-number scale of 640 x 480 that fits the usable display and kept sharp
-// (nearest neighbour, letterboxed, whole-number scale whenever the window is
-// at least 640 x 480), with a minimum size of 640 x 480, and a window made
+// Implements: a resizable window titled as the program asks ("logicpad" to
+// begin with), opened at the platform's scale of 640 x 480 for the usable
+// display and kept at it as the window changes (screen_scale.h: a whole
+// number where that fills at least three quarters of the room, else an
+// exact fit; nearest neighbour, letterboxed; whole numbers only when asked),
+// with a minimum size of 640 x 480, and a window made
 // smaller all the same showing the screen at scale 1 from its top left
 // corner, cut at the right and bottom; the software renderer fed from the
 // indexed screen through the VGA colours; frames presented only when a pixel
@@ -16,7 +18,8 @@
 // F10); what a dialog waits for passed to SDL's text input with the field's
 // place in the window, so that a system with an on-screen keyboard shows it
 // (text input otherwise stays on, so capital S still arrives as text);
-// closing the window as a quit; waiting instead of spinning when
+// closing the window as a quit, and so a window destroyed under the
+// program or an X server gone (x11_errors); waiting instead of spinning when
 // nothing happens, and pacing a program that changes pixels on every pass to
 // the frame rate; the program's time as SDL's real time in milliseconds, and
 // a wait that ends by the program's next timed work.
@@ -24,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -35,7 +39,9 @@ union SDL_Event;
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend() = default;
+    // With `wholeScaleOnly`, the screen is shown at whole-number scales
+    // only (screen_scale.h).
+    explicit SdlBackend(bool wholeOnly = false) : wholeScaleOnly(wholeOnly) {}
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -45,6 +51,7 @@ public:
     void pump(Framebuffer& screen, const InputState& input, EventQueue& events) override;
     long framesShown() const override { return frames; }
     void textInputChanged(const TextInput& wanted) override;
+    void titleChanged(const char* title) override;
     long long milliseconds() override;
     void timedWorkAt(long long at) override { timedWork = at; }
 
@@ -67,5 +74,7 @@ private:
     std::vector<std::uint8_t> shownPixels;  // the picture now in the window
     std::uint64_t lastFrame = 0;            // when a frame was last due and dealt with
     long frames = 0;
+    std::string title = "logicpad";  // given to the window when it opens
+    bool wholeScaleOnly;
     long long timedWork = -1;  // the program's next timed work, -1 for none
 };

@@ -306,6 +306,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  web_set_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
   web_announce_end: function(status) {
     if (Module.onEnded) Module.onEnded(status);
   },

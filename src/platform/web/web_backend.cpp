@@ -110,6 +110,8 @@ void web_storage_ready(const char* work, const char* state);
 int web_storage_changed();
 // Writes every change of the folders back to the browser's storage.
 void web_save_storage();
+// The tab's title follows the window's.
+void web_set_title(const char* title);
 void web_announce_end(int status);
 void web_announce_error(const char* what);
 }
@@ -188,6 +190,8 @@ void WebBackend::textInputChanged(const TextInput& wanted) {
     if (attached)
         web_text_input(int(wanted.kind), wanted.x, wanted.y, wanted.w, wanted.h, wanted.most, wanted.text.c_str());
 }
+
+void WebBackend::titleChanged(const char* title) { web_set_title(title); }
 
 void WebBackend::takeAll(EventQueue& events) {
     int v[4];

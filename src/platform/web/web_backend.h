@@ -25,6 +25,7 @@
 // - the working folder and the state folder in the browser's storage
 //   (IndexedDB), written back before the program goes on after every file it
 //   writes;
+// - the window's title as the tab's title;
 // - the page told when the program has ended or stopped with an error.
 // Does not implement: the wheel, the extra mouse buttons, non-ASCII text.
 #pragma once
@@ -54,6 +55,7 @@ public:
     long framesShown() const override { return frames; }
     void fileWritten(const char* path) override;
     void textInputChanged(const TextInput& wanted) override;
+    void titleChanged(const char* title) override;
     long long milliseconds() override;
     void timedWorkAt(long long at) override { timedWork = at; }
 
