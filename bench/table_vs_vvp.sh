@@ -22,41 +22,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The circuit: 16 switches on the right, three columns of 2- and 3-input
-# gates of random kinds, each input wired to a random output of the column
-# to its right, and an LED on every gate of the last column and on some of
-# the middle one. A fixed seed keeps the circuit the same from run to run.
-awk -v seed=4 '
-function rnd(n) { seed = (seed * 1103515245 + 12345) % 2147483648; return int(seed / 65536) % n }
-function near5(x,   r) { r = x % 10; return r <= 2 ? x - r : r <= 7 ? x - r + 5 : x - r + 10 }
-function outx(kind, ox, n,   t) {
-    t = int((86 * 10 * n - 1) / 100)
-    if (kind == 0) return ox - 5 * n - 5
-    if (kind == 1) return ox - 5 * n - 10
-    if (kind == 2) return near5(ox - t) - 5
-    return near5(ox - t) - 10
-}
-function wire(x1, y1, x2, y2) { print "7 0 0 1"; print x1, y1, x2, y2 }
-BEGIN {
-    for (i = 0; i < 16; i++) { sx[i] = 525; sy[i] = 20 + 25 * i; print 6, 540, sy[i], 0 }
-    # column c takes its inputs from the outputs px[], py[] of column c - 1
-    for (i = 0; i < 16; i++) { px[i] = sx[i]; py[i] = sy[i] }
-    np = 16
-    split("12 8 4", sizes, " ")
-    split("430 320 210", xs, " ")
-    for (c = 1; c <= 3; c++) {
-        m = sizes[c]; ox = xs[c]; step = int(420 / m)
-        for (g = 0; g < m; g++) {
-            kind = rnd(4); n = 2 + rnd(2); oy = 25 + step * g
-            print kind, ox, oy, n
-            for (i = 0; i < n; i++) { s = rnd(np); wire(px[s], py[s], ox + 10, oy - 5 * n + 10 * i + 5) }
-            qx[g] = outx(kind, ox, n); qy[g] = oy
-            if (c == 3 || (c == 2 && g % 2 == 0)) print 5, qx[g], qy[g], 1
-        }
-        for (g = 0; g < m; g++) { px[g] = qx[g]; py[g] = qy[g] }
-        np = m
-    }
-}' > circuit.txt
+# The circuit of 16 switches that bench/layered_circuit.sh makes.
+"$repo_root/bench/layered_circuit.sh" 16 > circuit.txt
 
 elements=$(awk '$1 != "" { n++ } END { print n }' circuit.txt)
 wires=$(grep -c '^7 0 0 1$' circuit.txt)
