@@ -381,20 +381,13 @@ void Painter::setViewport(int left, int top, int right, int bottom, int clipOn) 
     clip.bottom = std::min(bottom, screenHeight - 1);
 }
 
-void Painter::plot(int x, int y, int c) {
-    if (!drawing) return;
-    Canvas{*fb, clip}.plot(x, y, c);
-}
+void Painter::plot(int x, int y, int c) { Canvas{*fb, clip}.plot(x, y, c); }
 
 void Painter::putPixel(int x, int y, int c) { plot(x, y, c); }
 
-void Painter::line(int x1, int y1, int x2, int y2) {
-    if (!drawing) return;
-    drawLine(Canvas{*fb, clip}, x1, y1, x2, y2, color);
-}
+void Painter::line(int x1, int y1, int x2, int y2) { drawLine(Canvas{*fb, clip}, x1, y1, x2, y2, color); }
 
 void Painter::rectangle(int left, int top, int right, int bottom) {
-    if (!drawing) return;
     const Canvas cv{*fb, clip};
     drawLine(cv, left, top, right, top, color);
     drawLine(cv, right, top, right, bottom, color);
@@ -403,24 +396,18 @@ void Painter::rectangle(int left, int top, int right, int bottom) {
 }
 
 void Painter::bar(int left, int top, int right, int bottom) {
-    if (!drawing) return;
     const int x0 = std::max(std::min(left, right), clip.left), x1 = std::min(std::max(left, right), clip.right);
     const int y0 = std::max(std::min(top, bottom), clip.top), y1 = std::min(std::max(top, bottom), clip.bottom);
     for (int y = y0; y <= y1; ++y) fb->fillSpan(y, x0, x1, fillColor);
 }
 
 void Painter::arc(int x, int y, int startAngle, int endAngle, int radius) {
-    if (!drawing) return;
     drawArc(Canvas{*fb, clip}, x, y, Sweep(startAngle, endAngle), radius, color);
 }
 
-void Painter::circle(int x, int y, int radius) {
-    if (!drawing) return;
-    drawArc(Canvas{*fb, clip}, x, y, Sweep(0, 360), radius, color);
-}
+void Painter::circle(int x, int y, int radius) { drawArc(Canvas{*fb, clip}, x, y, Sweep(0, 360), radius, color); }
 
 void Painter::pieSlice(int x, int y, int startAngle, int endAngle, int radius) {
-    if (!drawing) return;
     const Canvas cv{*fb, clip};
     const Sweep sweep(startAngle, endAngle);
     if (radius > 0) fillSector(cv, x, y, sweep, radius, fillColor);
@@ -434,7 +421,6 @@ void Painter::pieSlice(int x, int y, int startAngle, int endAngle, int radius) {
 }
 
 void Painter::floodFill(int x, int y, int border) {
-    if (!drawing) return;
     const Canvas cv{*fb, clip};
     if (!cv.visible(x, y) || fb->get(x, y) == (border & 15)) return;
     // Pixels are marked when queued, so a region already in the fill colour
@@ -459,7 +445,6 @@ void Painter::floodFill(int x, int y, int border) {
 }
 
 void Painter::outText(int x, int y, const char* s) {
-    if (!drawing) return;
     if (!s) return;
     const Canvas cv{*fb, clip};
     for (i64 gx = x; *s && gx <= clip.right; ++s, gx += fontWidth) {
@@ -503,7 +488,6 @@ void Painter::getImage(int left, int top, int right, int bottom, void* buf) cons
 }
 
 void Painter::putImage(int left, int top, const void* buf, int op) {
-    if (!drawing) return;
     if (!buf) return;
     const auto* in = static_cast<const uint8_t*>(buf);
     uint16_t w = 0, h = 0;

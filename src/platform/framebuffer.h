@@ -55,10 +55,6 @@ public:
 
     Framebuffer& target() { return *fb; }
 
-    // Off, every drawing operation leaves the screen as it is: for a caller
-    // that runs the editor's code for its logic alone and reads no pixel.
-    void setDrawing(bool on) { drawing = on; }
-
     void setColor(int c) { color = c & 15; }
     int getColor() const { return color; }
     void setFillStyle(int pattern, int c);
@@ -93,5 +89,4 @@ private:
     int color = 15;
     int fillColor = 15;
     ClipRect clip;
-    bool drawing = true;
 };
